@@ -1,0 +1,29 @@
+#include "engine/log.hpp"
+
+#include <cstdio>
+
+namespace bg {
+namespace {
+std::vector<LogLine>& sink() {
+    static std::vector<LogLine> lines;
+    return lines;
+}
+bool& echo() {
+    static bool on = false;
+    return on;
+}
+void write(bool error, std::string_view line) {
+    // A runaway loop must not eat the memory; keep the first lines, they explain the rest.
+    constexpr std::size_t kMaxLines = 200000;
+    if (sink().size() < kMaxLines) sink().push_back({error, std::string(line)});
+    if (echo()) std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", int(line.size()), line.data());
+}
+} // namespace
+
+void debugLog(std::string_view line) { write(false, line); }
+void errorLog(std::string_view line) { write(true, line); }
+const std::vector<LogLine>& logLines() { return sink(); }
+void clearLog() { sink().clear(); }
+void setLogEcho(bool on) { echo() = on; }
+
+} // namespace bg

@@ -1,0 +1,53 @@
+#include "engine/sprite_collection.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.hpp"
+
+namespace bg {
+
+bool SpriteCollection::loadManifest(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        SpriteDefinition def;
+        std::string file;
+        if (!(words >> def.name >> file >> def.width >> def.height)) continue;
+        add(def);
+    }
+    return true;
+}
+
+const SpriteDefinition* SpriteCollection::find(const std::string& name) const {
+    auto it = defs_.find(name);
+    return it == defs_.end() ? nullptr : &it->second;
+}
+
+std::string assetDir() {
+    if (const char* env = std::getenv("BG_ASSET_DIR"); env && *env) return env;
+#ifdef BG_DEFAULT_ASSET_DIR
+    return BG_DEFAULT_ASSET_DIR;
+#else
+    return "assets";
+#endif
+}
+
+SpriteCollection& mainCollection() {
+    static SpriteCollection collection = [] {
+        SpriteCollection c;
+        if (c.loadManifest(assetDir() + "/sprites/manifest.txt")) return c;
+#ifdef BG_SOURCE_DIR
+        if (c.loadManifest(std::string(BG_SOURCE_DIR) + "/assets/sprites/manifest.txt")) return c;
+#endif
+        errorLog("sprite manifest not found under " + assetDir());
+        return c;
+    }();
+    return collection;
+}
+
+} // namespace bg

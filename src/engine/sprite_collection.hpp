@@ -1,0 +1,31 @@
+// sprite_collection.hpp -- the named sprite definitions of an atlas: frame sizes in stage units.
+#pragma once
+#include <map>
+#include <string>
+
+namespace bg {
+
+struct SpriteDefinition {
+    std::string name;
+    float width = 0, height = 0; // untrimmed frame, stage units
+};
+
+class SpriteCollection {
+public:
+    // Reads a manifest: one "<name> <file.svg> <width> <height>" per line, '#' comments. False if unreadable.
+    bool loadManifest(const std::string& path);
+    void add(SpriteDefinition def) { defs_[def.name] = std::move(def); }
+    const SpriteDefinition* find(const std::string& name) const;
+    std::size_t size() const { return defs_.size(); }
+
+private:
+    std::map<std::string, SpriteDefinition> defs_;
+};
+
+// The game's one collection, loaded from <assets>/sprites/manifest.txt (or the source manifest when the
+// built assets are not there, as in a tree built without them).
+SpriteCollection& mainCollection();
+// The folder of the built assets: BG_ASSET_DIR from the environment, else the build's own.
+std::string assetDir();
+
+} // namespace bg

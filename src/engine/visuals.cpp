@@ -1,0 +1,32 @@
+#include "engine/visuals.hpp"
+
+#include <algorithm>
+
+namespace bg {
+
+float SpriteRenderer::frameWidth() const {
+    if (sizeX > 0) return sizeX;
+    const auto* d = collection_ ? collection_->find(definition_) : nullptr;
+    return d ? d->width : 0;
+}
+
+float SpriteRenderer::frameHeight() const {
+    if (sizeY > 0) return sizeY;
+    const auto* d = collection_ ? collection_->find(definition_) : nullptr;
+    return d ? d->height : 0;
+}
+
+void Camera::viewport(int screenW, int screenH, float& scale, float& offX, float& offY) const {
+    const float sw = float(std::max(1, screenW)), sh = float(std::max(1, screenH));
+    scale = std::min(sw / width, sh / height);
+    offX = (sw - width * scale) / 2;
+    offY = (sh - height * scale) / 2;
+}
+
+Vec3 Camera::screenToWorld(float px, float py, int screenW, int screenH) const {
+    float scale, offX, offY;
+    viewport(screenW, screenH, scale, offX, offY);
+    return {(px - offX) / scale, (py - offY) / scale, 0};
+}
+
+} // namespace bg

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.hpp"
+
+using namespace bg;
+using namespace bg::test;
+
+TEST(Loop, FiveFixedStepsEveryThreeFrames) {
+    EngineFixture f;
+    auto* probe = f.scene().create("p")->addComponent<Probe>();
+    struct Case {
+        int frames;
+        int steps;
+    };
+    // Start runs in the first frame, before that frame's steps; 30 Hz frames, 50 Hz steps.
+    for (Case c : {Case{1, 1}, Case{2, 3}, Case{3, 5}, Case{30, 50}, Case{90, 150}}) {
+        while (f.engine.frameCount() < c.frames) f.frames(1);
+        EXPECT_EQ(probe->fixeds, c.steps) << "after " << c.frames << " frames";
+        EXPECT_EQ(probe->updates, c.frames);
+    }
+    EXPECT_EQ(probe->starts, 1);
+    EXPECT_DOUBLE_EQ(f.engine.timeExact(), 3.0);
+    EXPECT_DOUBLE_EQ(f.engine.realtimeSinceStartup(), 3.0f);
+}
+
+TEST(Loop, FixedStepSeesItsOwnTime) {
+    EngineFixture f;
+    std::vector<double> times;
+    auto* probe = f.scene().create("p")->addComponent<Probe>();
+    probe->onFixed = [&] { times.push_back(f.engine.timeExact()); };
+    f.frames(3);
+    ASSERT_EQ(times.size(), 5u);
+    EXPECT_NEAR(times[0], 0.02, 1e-12);
+    EXPECT_NEAR(times[4], 0.10, 1e-12);
+}
+
+TEST(Loop, StallIsCappedNotReplayed) {
+    EngineFixture f;
+    auto* probe = f.scene().create("p")->addComponent<Probe>();
+    f.frames(1);
+    const int before = probe->fixeds;
+    InputFrame in;
+    f.engine.frame(5.0, in); // a five-second stall counts as a third of a second at most
+    EXPECT_LE(probe->fixeds - before, Engine::kMaxStepsPerFrame);
+    EXPECT_NEAR(f.engine.timeExact(), 1.0 / 30 + 1.0 / 3, 1e-9);
+}
+
+TEST(Loop, InactiveObjectsWaitForTheirStart) {
+    EngineFixture f;
+    auto* obj = f.scene().create("p");
+    auto* probe = obj->addComponent<Probe>();
+    obj->setActive(false);
+    f.frames(3);
+    EXPECT_EQ(probe->starts, 0);
+    EXPECT_EQ(probe->updates, 0);
+    obj->setActive(true);
+    f.frames(1);
+    EXPECT_EQ(probe->starts, 1);
+    EXPECT_EQ(probe->updates, 1);
+}
+
+TEST(Loop, SceneLoadIsDeferredToTheEndOfTheFrame) {
+    EngineFixture f;
+    int built = 0;
+    f.engine.setSceneBuilder(4, [&](Scene& s) {
+        ++built;
+        s.create("fresh");
+    });
+    auto* old = f.scene().create("old");
+    auto* keep = f.scene().create("keep");
+    keep->persistent = true;
+    auto* probe = old->addComponent<Probe>();
+    bool sawOldAfterRequest = false;
+    probe->onUpdate = [&] {
+        f.engine.loadScene(4);
+        sawOldAfterRequest = f.scene().find("old") != nullptr;
+    };
+    f.frames(1);
+    EXPECT_TRUE(sawOldAfterRequest);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(f.scene().buildIndex(), 4);
+    EXPECT_EQ(f.scene().find("old"), nullptr);
+    EXPECT_NE(f.scene().find("keep"), nullptr);
+    EXPECT_NE(f.scene().find("fresh"), nullptr);
+    EXPECT_NE(f.scene().camera(), nullptr);
+}
+
+TEST(Loop, StageHeightFollowsTheAspect) {
+    HeadlessPlatform p;
+    Engine e(p);
+    struct Case {
+        int w, h;
+        float stage;
+    };
+    for (Case c : {Case{768, 1024, 1024}, Case{576, 768, 1024}, Case{1080, 2340, 1664}, Case{1080, 2400, 1706}, Case{1024, 768, 1024},
+                   Case{100, 1000, 1708}}) {
+        EXPECT_EQ(e.stageHeightFor(c.w, c.h), c.stage) << c.w << "x" << c.h;
+    }
+    e.stageHeightOverride = 1300;
+    EXPECT_EQ(e.stageHeightFor(768, 1024), 1300);
+}
