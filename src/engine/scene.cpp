@@ -40,6 +40,15 @@ std::vector<SceneObject*> Scene::findAll(const std::string& name) const {
     return out;
 }
 
+std::vector<std::string> Scene::namesWithPrefix(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (auto& o : objects_)
+        if (o->name().compare(0, prefix.size(), prefix) == 0 &&
+            std::find(out.begin(), out.end(), o->name()) == out.end())
+            out.push_back(o->name());
+    return out;
+}
+
 void Scene::markDestroyed(SceneObject* obj, double at) {
     doomed_.push_back({at, Ref<SceneObject>(obj)});
 }
@@ -130,6 +139,9 @@ void Scene::destroyNow(SceneObject* obj) {
 }
 
 void Scene::endOfFrame(double now) {
+    for (auto& r : retiredOwners_)
+        if (auto* o = r.get()) o->retired_.clear();
+    retiredOwners_.clear();
     // Destruction may destroy more (onDestroy); loop until nothing due is left.
     for (int guard = 0; guard < 16; ++guard) {
         std::vector<Ref<SceneObject>> due;
@@ -178,8 +190,8 @@ void Scene::collectDrawList(DrawList& out) const {
                 if (sr->definition().empty() || sr->color.a <= 0) continue;
                 DrawSprite d;
                 d.image = sr->definition();
-                d.x = p.x;
-                d.y = p.y;
+                d.x = p.x + sr->offsetX;
+                d.y = p.y + sr->offsetY;
                 d.width = sr->frameWidth();
                 d.height = sr->frameHeight();
                 d.scaleX = s.x;

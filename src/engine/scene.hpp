@@ -28,6 +28,8 @@ public:
     // the end of the frame, as the game expects of a destroy it has just asked for.
     SceneObject* find(const std::string& name) const;
     std::vector<SceneObject*> findAll(const std::string& name) const;
+    // The distinct names that start with `prefix`, in creation order of their first object.
+    std::vector<std::string> namesWithPrefix(const std::string& prefix) const;
     // Destroys the object and its subtree at the end of this frame, or once `delay` seconds have passed.
     void destroy(SceneObject* obj, float delay = 0);
     std::size_t objectCount() const { return objects_.size(); }
@@ -45,6 +47,7 @@ public:
 
     // Engine side.
     void noteNewComponent(Component* c);
+    void noteRetired(SceneObject* o) { retiredOwners_.push_back(Ref<SceneObject>(o)); }
     void startPending();
     void fixedStep();
     void update();
@@ -64,6 +67,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<std::pair<double, Ref<SceneObject>>> doomed_;
     std::vector<Ref<Component>> unstarted_;
+    std::vector<Ref<SceneObject>> retiredOwners_;
     std::map<std::string, Template> templates_;
     Tweens tweens_;
     Scheduler scheduler_;

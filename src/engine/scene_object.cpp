@@ -76,6 +76,16 @@ SceneObject* SceneObject::findChild(const std::string& name) const {
     return nullptr;
 }
 
+void SceneObject::retire(Component* c) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+    if (it == components_.end()) return;
+    c->onDestroy();
+    c->life_.end();
+    retired_.push_back(std::move(*it));
+    components_.erase(it);
+    scene_->noteRetired(this);
+}
+
 void SceneObject::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     components_.push_back(std::move(c));

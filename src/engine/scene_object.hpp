@@ -66,6 +66,17 @@ public:
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Takes the first component of that type off the object; it stops at once and is freed at the end of
+    // the frame (it may be the one running).
+    template <class T>
+    bool removeComponent() {
+        for (auto& c : components_)
+            if (dynamic_cast<T*>(c.get())) {
+                retire(c.get());
+                return true;
+            }
+        return false;
+    }
 
     bool destroyed() const { return destroyPending_; }
     // Survives scene loads.
@@ -74,6 +85,8 @@ public:
 private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
+    void retire(Component* c);
+    std::vector<std::unique_ptr<Component>> retired_;
     void detachChild(SceneObject* child);
 
     Scene* scene_;

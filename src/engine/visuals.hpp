@@ -27,6 +27,8 @@ public:
     Color color;
     // Stretches the frame (used for backdrops drawn from a small image).
     float sizeX = 0, sizeY = 0;
+    // Drawn this far from the object's position (a shake), without moving the object itself.
+    float offsetX = 0, offsetY = 0;
 
 private:
     const SpriteCollection* collection_ = nullptr;

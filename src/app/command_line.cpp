@@ -1,0 +1,99 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <cstring>
+
+namespace bg {
+
+const char* usageText() {
+    return "Usage: bubblegrove [options]\n"
+           "  --level N                start in level N (1-54), as if chosen on the level-selection screen\n"
+           "  --data-dir DIR           where the save file lives\n"
+           "  --seed N                 seed of the random generator\n"
+           "  --headless --scenario F  run a scripted game and print its result as JSON\n"
+           "  --frames N --screenshot FILE   run N frames in the window, save a PNG of the last one, quit\n"
+           "  --help | --version\n";
+}
+
+namespace {
+template <class T>
+bool number(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end && p != text;
+}
+} // namespace
+
+std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error) {
+    CommandLine cl;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--level") {
+            const char* v = value("a level number");
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!number(v, n) || n < 1 || n > 54) {
+                error = std::string("--level takes a level from 1 to 54, not ") + v;
+                return std::nullopt;
+            }
+            cl.level = n;
+        } else if (a == "--seed") {
+            const char* v = value("a number");
+            unsigned n = 0;
+            if (!v) return std::nullopt;
+            if (!number(v, n)) {
+                error = std::string("--seed takes a whole number, not ") + v;
+                return std::nullopt;
+            }
+            cl.seed = n;
+        } else if (a == "--data-dir") {
+            const char* v = value("a folder");
+            if (!v) return std::nullopt;
+            cl.dataDir = v;
+        } else if (a == "--scenario") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            cl.scenario = v;
+        } else if (a == "--frames") {
+            const char* v = value("a number");
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!number(v, n) || n < 1) {
+                error = std::string("--frames takes a positive number, not ") + v;
+                return std::nullopt;
+            }
+            cl.frames = n;
+        } else if (a == "--screenshot") {
+            const char* v = value("a file");
+            if (!v) return std::nullopt;
+            cl.screenshot = v;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (cl.scenario && !cl.headless) {
+        error = "--scenario runs headless: add --headless";
+        return std::nullopt;
+    }
+    if (cl.headless && !cl.scenario) {
+        error = "--headless needs --scenario FILE";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+} // namespace bg

@@ -1,0 +1,82 @@
+// main.cpp -- the bubblegrove program: reads the command line, picks a platform and runs the engine.
+#include <cstdio>
+#include <iostream>
+
+#include "app/command_line.hpp"
+#include "app/scenario.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/sprite_collection.hpp"
+#include "play/statics.hpp"
+#include "scenes/scene_table.hpp"
+
+#ifdef BG_HAVE_SDL
+#include "platform/sdl/sdl_platform.hpp"
+#endif
+
+using namespace bg;
+
+namespace {
+
+int runWindow(const CommandLine& cl) {
+#ifdef BG_HAVE_SDL
+    setLogEcho(true);
+    SdlPlatform platform(assetDir());
+    Engine engine(platform);
+    registerScenes(engine);
+    if (cl.level) {
+        SelectLevelStatics::levelSelected = *cl.level;
+        engine.loadScene(scenes::Game);
+    } else {
+        engine.loadScene(scenes::Boot);
+    }
+    engine.applyPendingLoad();
+    double last = platform.realSeconds();
+    int frames = 0;
+    for (;;) {
+        InputFrame input;
+        if (!platform.pollInput(input) || input.quit) break;
+        const double now = platform.realSeconds();
+        engine.frame(now - last, input);
+        last = now;
+        platform.render(engine.drawList());
+        if (engine.quitRequested()) break;
+        if (cl.frames && ++frames >= *cl.frames) {
+            if (cl.screenshot && !platform.saveScreenshot(*cl.screenshot)) {
+                std::cerr << "bubblegrove: could not save " << *cl.screenshot << "\n";
+                return 1;
+            }
+            break;
+        }
+        platform.waitFrame(engine.targetFrameRate);
+    }
+    return 0;
+#else
+    (void)cl;
+    std::cerr << "bubblegrove: this build has no window; use --headless --scenario FILE\n";
+    return 1;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = parseCommandLine(argc, argv, error);
+    if (!cl) {
+        std::cerr << "bubblegrove: " << error << "\n" << usageText();
+        return 2;
+    }
+    if (cl->help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (cl->version) {
+        std::cout << "Bubble Grove " << BG_VERSION << "\n";
+        return 0;
+    }
+    seedRandom(cl->seed.value_or(1));
+    if (cl->headless) return runScenarioFile(*cl->scenario, cl->seed, cl->dataDir);
+    return runWindow(*cl);
+}

@@ -1,0 +1,32 @@
+// scenario.hpp -- the headless scenario runner: a scripted game on the real frame loop with simulated
+// clocks, reported as one JSON object. Exact and repeatable for a given seed.
+#pragma once
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace bg {
+
+struct Scenario {
+    int level = 1;
+    std::optional<std::string> levelFile; // resolved against the scenario's folder
+    unsigned seed = 1;
+    float stageHeight = 1024;
+    bool replay = false;
+    int startScene = 1;
+    std::optional<int> gotScores, gotStars;
+    nlohmann::json actions = nlohmann::json::array();
+    std::vector<std::string> inspect;
+    nlohmann::json prefs = nlohmann::json::object();
+    std::optional<std::string> dataDir;
+};
+
+// Reads a scenario; on a malformed one returns nullopt with a message naming what is wrong.
+std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir, std::string& error);
+// Runs it and returns the result object. A bad action is reported through `error` (and the run stops).
+nlohmann::json runScenario(const Scenario& scenario, std::string& error);
+// The command-line entry: prints the result on stdout; 0 on success, 2 for a malformed scenario.
+int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride, std::optional<std::string> dataDir);
+
+} // namespace bg

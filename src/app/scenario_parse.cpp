@@ -1,0 +1,116 @@
+// scenario_parse.cpp -- reading and checking a scenario before anything runs.
+#include <filesystem>
+#include <set>
+
+#include "app/scenario.hpp"
+
+namespace bg {
+
+namespace {
+const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "press", "frames"};
+}
+
+std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir, std::string& error) {
+    // No exceptions: the browser build has them off.
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "the scenario is not valid JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        error = "the scenario must be a JSON object";
+        return std::nullopt;
+    }
+    Scenario s;
+    auto bad = [&](const std::string& m) {
+        error = m;
+        return std::nullopt;
+    };
+    if (!j.contains("level") || !j["level"].is_number_integer()) return bad("\"level\" (a whole number) is required");
+    s.level = j["level"].get<int>();
+    if (j.contains("level_file")) {
+        if (!j["level_file"].is_string()) return bad("\"level_file\" must be a file name");
+        std::filesystem::path p = j["level_file"].get<std::string>();
+        if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
+        s.levelFile = p.string();
+    }
+    if (j.contains("seed")) {
+        if (!j["seed"].is_number_unsigned()) return bad("\"seed\" must be a whole number, 0 or more");
+        s.seed = j["seed"].get<unsigned>();
+    }
+    if (j.contains("stage_height")) {
+        if (!j["stage_height"].is_number() || j["stage_height"].get<double>() < 200 || j["stage_height"].get<double>() > 4000)
+            return bad("\"stage_height\" must be a number from 200 to 4000");
+        s.stageHeight = j["stage_height"].get<float>();
+    }
+    if (j.contains("replay")) {
+        if (!j["replay"].is_boolean()) return bad("\"replay\" must be true or false");
+        s.replay = j["replay"].get<bool>();
+    }
+    if (j.contains("start_scene")) {
+        if (!j["start_scene"].is_number_integer() || j["start_scene"].get<int>() < 0 || j["start_scene"].get<int>() > 7)
+            return bad("\"start_scene\" must be a build index from 0 to 7");
+        s.startScene = j["start_scene"].get<int>();
+    }
+    if (j.contains("statics")) {
+        const auto& st = j["statics"];
+        if (!st.is_object()) return bad("\"statics\" must be an object");
+        for (auto it = st.begin(); it != st.end(); ++it) {
+            if (!it->is_number_integer()) return bad("\"statics\"." + it.key() + " must be a whole number");
+            if (it.key() == "gotScores") s.gotScores = it->get<int>();
+            else if (it.key() == "gotStars") s.gotStars = it->get<int>();
+            else return bad("\"statics\" knows gotScores and gotStars, not " + it.key());
+        }
+    }
+    if (j.contains("actions")) {
+        if (!j["actions"].is_array()) return bad("\"actions\" must be a list");
+        int i = 0;
+        for (const auto& a : j["actions"]) {
+            ++i;
+            const std::string where = "action " + std::to_string(i);
+            if (!a.is_object() || a.empty()) return bad(where + " must be an object such as {\"wait\": 1}");
+            std::string verb;
+            for (auto it = a.begin(); it != a.end(); ++it)
+                if (kActions.count(it.key())) {
+                    if (!verb.empty()) return bad(where + " has two verbs: " + verb + " and " + it.key());
+                    verb = it.key();
+                }
+            if (verb.empty()) return bad(where + " has no known verb (" + a.begin().key() + ")");
+            const auto& v = a[verb];
+            auto point = [&](const nlohmann::json& p) {
+                return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+            };
+            if ((verb == "down" || verb == "move" || verb == "shoot") && !point(v))
+                return bad(where + ": \"" + verb + "\" takes a point [x, y]");
+            if (verb == "up" && !v.is_boolean()) return bad(where + ": \"up\" takes true");
+            if (verb == "wait" && (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000))
+                return bad(where + ": \"wait\" takes seconds (0 to 36000)");
+            if (verb == "frames" && (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1080000))
+                return bad(where + ": \"frames\" takes a whole number of frames");
+            if ((verb == "call" || verb == "press" || verb == "until" || verb == "key") && !v.is_string())
+                return bad(where + ": \"" + verb + "\" takes a name");
+            if (verb == "key" && v.get<std::string>() != "back") return bad(where + ": the only key is \"back\"");
+            if (a.contains("timeout") && (!a["timeout"].is_number() || a["timeout"].get<double>() < 0))
+                return bad(where + ": \"timeout\" takes seconds");
+            if (a.contains("touch") && !a["touch"].is_boolean()) return bad(where + ": \"touch\" takes true or false");
+            if (a.contains("arg") && !a["arg"].is_string()) return bad(where + ": \"arg\" takes a text");
+        }
+        s.actions = j["actions"];
+    }
+    if (j.contains("inspect")) {
+        if (!j["inspect"].is_array()) return bad("\"inspect\" must be a list of names");
+        for (const auto& n : j["inspect"]) {
+            if (!n.is_string()) return bad("\"inspect\" must be a list of names");
+            s.inspect.push_back(n.get<std::string>());
+        }
+    }
+    if (j.contains("prefs")) {
+        if (!j["prefs"].is_object()) return bad("\"prefs\" must be an object of whole numbers");
+        for (auto it = j["prefs"].begin(); it != j["prefs"].end(); ++it)
+            if (!it->is_number_integer()) return bad("\"prefs\"." + it.key() + " must be a whole number");
+        s.prefs = j["prefs"];
+    }
+    return s;
+}
+
+} // namespace bg

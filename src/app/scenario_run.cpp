@@ -1,0 +1,245 @@
+// scenario_run.cpp -- drives the real frame loop from a scenario's actions and reports the result.
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <filesystem>
+
+#include "app/scenario.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/visuals.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "play/main_project.hpp"
+#include "presentation/sprite.hpp"
+#include "scenes/scene_table.hpp"
+
+namespace bg {
+
+namespace {
+
+struct Runner {
+    HeadlessPlatform platform;
+    Engine engine;
+    InputFrame input; // held between actions: a held pointer stays held through a wait
+    bool touch = false;
+
+    explicit Runner(float stageHeight) : platform(768, int(std::lround(stageHeight))), engine(platform) {
+        engine.stageHeightOverride = stageHeight;
+    }
+
+    void frame() {
+        platform.nextInput = input;
+        platform.waitFrame(engine.targetFrameRate);
+        InputFrame in;
+        platform.pollInput(in);
+        engine.frame(1.0 / engine.targetFrameRate, in);
+        // Touch phases last one frame; a held finger is stationary afterwards, a lifted one gone.
+        for (auto& t : input.touches) {
+            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+            t.deltaX = t.deltaY = 0;
+        }
+        input.touches.erase(std::remove_if(input.touches.begin(), input.touches.end(),
+                                           [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+                            input.touches.end());
+        input.backDown = false;
+    }
+    void frames(long long n) {
+        for (long long i = 0; i < n && !engine.quitRequested(); ++i) frame();
+    }
+    void wait(double seconds) { frames(std::llround(seconds * engine.targetFrameRate)); }
+
+    void pointer(float x, float y, int what /*0 down, 1 move, 2 up*/, bool asTouch) {
+        if (asTouch) {
+            if (what == 0) {
+                input.touches.clear();
+                input.touches.push_back({1, TouchPhase::Began, x, y, 0, 0});
+            } else if (!input.touches.empty()) {
+                auto& t = input.touches.front();
+                t.deltaX = x - t.x;
+                t.deltaY = y - t.y;
+                t.x = x;
+                t.y = y;
+                t.phase = what == 1 ? TouchPhase::Moved : TouchPhase::Ended;
+            }
+        } else {
+            input.mouseX = x;
+            input.mouseY = y;
+            if (what == 0) input.mouseDown = true;
+            if (what == 2) input.mouseDown = false;
+        }
+        frame();
+    }
+};
+
+nlohmann::json spriteJson(const SpriteRef& s) {
+    if (!s || !s->alive()) return nullptr;
+    return {{"name", s->name()}, {"kind", s->refName()}, {"x", s->x()}, {"y", s->y()}};
+}
+
+nlohmann::json objectJson(SceneObject* o) {
+    nlohmann::json j = {{"exists", o != nullptr}};
+    if (!o) return j;
+    j["active"] = o->activeInHierarchy();
+    j["x"] = o->position().x;
+    j["y"] = o->position().y;
+    if (auto* sr = o->getComponent<SpriteRenderer>()) {
+        j["alpha"] = sr->color.a;
+        j["sprite"] = sr->definition();
+    } else {
+        j["alpha"] = nullptr;
+        j["sprite"] = nullptr;
+    }
+    if (auto* t = o->getComponent<TextMesh>()) j["text"] = t->text;
+    else j["text"] = nullptr;
+    return j;
+}
+
+nlohmann::json result(Runner& r, const Scenario& s) {
+    Scene& scene = r.engine.scene();
+    MainProject* mp = MainProject::find(scene);
+    nlohmann::json out;
+    out["scene"] = scene.buildIndex();
+    out["levelSelected"] = SelectLevelStatics::levelSelected;
+    out["gotScores"] = LevelCompleteStatics::gotScores;
+    out["gotStars"] = LevelCompleteStatics::gotStars;
+    out["quit"] = r.engine.quitRequested();
+    nlohmann::json balls = nlohmann::json::array(), holders = nlohmann::json::array();
+    if (mp) {
+        out["levelType"] = mp->levelType;
+        out["state"] = mp->gameLost ? "lost" : "playing";
+        out["counter"] = mp->counter;
+        for (auto& b : mp->balls) balls.push_back(spriteJson(b));
+        for (auto& h : mp->holders) holders.push_back(spriteJson(h));
+        out["ballShoot"] = spriteJson(mp->ballShoot);
+        out["nextBall"] = mp->nextBall;
+        out["lastBallTouch"] = spriteJson(mp->lastBallTouch);
+        out["scoresObtained"] = mp->scoresObtained;
+        out["flags"] = {{"levelStarted", mp->levelStarted}, {"paused", mp->paused},     {"gameLost", mp->gameLost},
+                        {"inventarMode", mp->inventarMode}, {"scrolling", mp->scrolling}, {"shooting", mp->shooting},
+                        {"targeting", mp->targeting},       {"isTutorialOn", mp->isTutorialOn}};
+        out["time"] = {{"game", r.engine.time()}, {"real", r.engine.realtimeSinceStartup()},
+                       {"startsCurrentTiming", mp->startsCurrentTiming}};
+        nlohmann::json stock = nlohmann::json::array();
+        for (std::size_t i = 0; i < mp->inventarTypes.size(); ++i)
+            stock.push_back({{"kind", mp->inventarTypes[i]},
+                             {"count", i < mp->inventarTypesCount.size() ? mp->inventarTypesCount[i] : ""}});
+        out["stock"] = stock;
+    } else {
+        out["levelType"] = nullptr;
+        out["state"] = nullptr;
+        out["counter"] = nullptr;
+        out["ballShoot"] = nullptr;
+        out["nextBall"] = nullptr;
+        out["lastBallTouch"] = nullptr;
+        out["scoresObtained"] = nullptr;
+        out["flags"] = nullptr;
+        out["time"] = {{"game", r.engine.time()}, {"real", r.engine.realtimeSinceStartup()},
+                       {"startsCurrentTiming", nullptr}};
+        out["stock"] = nlohmann::json::array();
+    }
+    out["balls"] = balls;
+    out["holders"] = holders;
+    nlohmann::json queue = nlohmann::json::array();
+    for (int i = 1; i <= 20; ++i) {
+        auto* o = scene.find("useBall" + std::to_string(i));
+        auto* sr = o ? o->getComponent<SpriteRenderer>() : nullptr;
+        if (sr) queue.push_back(sr->definition());
+    }
+    out["queue"] = queue;
+    out["destroyed"] = nlohmann::json::array();
+    out["lastPath"] = nlohmann::json::array();
+    out["music"] = nullptr;
+    out["prefs"] = nullptr;
+    nlohmann::json objects = nlohmann::json::object();
+    for (const auto& name : s.inspect) {
+        if (!name.empty() && name.back() == '*') {
+            const std::string prefix = name.substr(0, name.size() - 1);
+            // Every object whose name starts so; the first of each name.
+            for (const auto& entry : scene.namesWithPrefix(prefix)) objects[entry] = objectJson(scene.find(entry));
+        } else {
+            objects[name] = objectJson(scene.find(name));
+        }
+    }
+    out["objects"] = objects;
+    nlohmann::json log = nlohmann::json::array();
+    for (const auto& l : logLines()) log.push_back(l.text);
+    out["log"] = log;
+    return out;
+}
+
+} // namespace
+
+nlohmann::json runScenario(const Scenario& s, std::string& error) {
+    clearLog();
+    seedRandom(s.seed);
+    SelectLevelStatics::levelSelected = s.level;
+    if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
+    if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;
+    MainProject::setLevelFileOverride(s.levelFile.value_or(""));
+
+    Runner r(s.stageHeight);
+    registerScenes(r.engine);
+    r.engine.loadScene(s.startScene);
+    r.engine.applyPendingLoad();
+    if (s.replay)
+        if (auto* mp = MainProject::find(r.engine.scene())) mp->firstTimeStarting = false;
+    r.frame(); // the scene starts: the set-up runs
+
+    for (const auto& a : s.actions) {
+        if (r.engine.quitRequested()) break;
+        const bool asTouch = a.value("touch", false);
+        if (a.contains("down")) r.pointer(a["down"][0].get<float>(), a["down"][1].get<float>(), 0, asTouch);
+        else if (a.contains("move")) r.pointer(a["move"][0].get<float>(), a["move"][1].get<float>(), 1, asTouch);
+        else if (a.contains("up")) r.pointer(r.input.mouseX, r.input.mouseY, 2, asTouch);
+        else if (a.contains("wait")) r.wait(a["wait"].get<double>());
+        else if (a.contains("frames")) r.frames(a["frames"].get<long long>());
+        else if (a.contains("key")) {
+            r.input.backDown = true;
+            r.frame();
+            r.frame();
+        } else if (a.contains("press")) {
+            auto* o = r.engine.scene().find(a["press"].get<std::string>());
+            if (!o) {
+                error = "\"press\": no object named " + a["press"].get<std::string>();
+                break;
+            }
+            const Vec3 p = o->position();
+            r.pointer(p.x, p.y, 0, asTouch);
+            r.pointer(p.x, p.y, 2, asTouch);
+        } else {
+            error = "the action " + a.begin().key() + " is not available in this version of the game";
+            break;
+        }
+    }
+    return result(r, s);
+}
+
+int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride, std::optional<std::string> dataDir) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "bubblegrove: cannot read the scenario " << path << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const std::string base = std::filesystem::path(path).parent_path().string();
+    auto s = parseScenario(text.str(), base.empty() ? "." : base, error);
+    if (!s) {
+        std::cerr << "bubblegrove: malformed scenario " << path << ": " << error << "\n";
+        return 2;
+    }
+    if (seedOverride) s->seed = *seedOverride;
+    s->dataDir = dataDir;
+    auto out = runScenario(*s, error);
+    if (!error.empty()) {
+        std::cerr << "bubblegrove: scenario " << path << ": " << error << "\n";
+        return 2;
+    }
+    std::cout << out.dump() << "\n";
+    return 0;
+}
+
+} // namespace bg

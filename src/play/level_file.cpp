@@ -1,0 +1,295 @@
+// level_file.cpp -- reading a level document: balls, holders, dealt kinds, the inventory offer, the level
+// type and the arcade parameters; and the random board of arcade levels.
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "board/kinds.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/scene.hpp"
+#include "engine/sprite_collection.hpp"
+#include "play/main_project.hpp"
+#include "presentation/special_ball_behaviour.hpp"
+
+namespace bg {
+namespace {
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == sep) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+// A decimal 32-bit signed integer and nothing else.
+bool parseInt(const char* text, int& out) {
+    const char* end = text + std::char_traits<char>::length(text);
+    const char* begin = text;
+    if (begin != end && *begin == '+') ++begin; // a leading plus is still a decimal integer
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && begin != end;
+}
+
+int rowWidth(int yPos) { return (yPos % 2 != 0) ? 9 : 8; }
+
+// Walks every element in document order, as the reader acts on nodes by name wherever they sit.
+template <class F>
+void eachElement(const pugi::xml_node& root, F&& f) {
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_element) {
+            f(n);
+            eachElement(n, f);
+        }
+    }
+}
+
+// Checks the whole document before anything is built, so a bad file never leaves half a level on screen.
+// Returns the first problem, or "" when the level can be read.
+std::string validate(const pugi::xml_document& doc) {
+    std::string problem;
+    int index = 0;
+    bool sawType = false;
+    eachElement(doc, [&](const pugi::xml_node& n) {
+        if (!problem.empty()) return;
+        ++index;
+        const std::string name = n.name();
+        auto where = [&](const char* attr) {
+            return "element <" + name + "> (element " + std::to_string(index) + "), attribute \"" + attr + "\"";
+        };
+        auto needInt = [&](const char* attr, int& out) {
+            auto a = n.attribute(attr);
+            if (!a) {
+                problem = where(attr) + " is missing";
+                return false;
+            }
+            if (!parseInt(a.value(), out)) {
+                problem = where(attr) + " is not an integer: \"" + std::string(a.value()) + "\"";
+                return false;
+            }
+            return true;
+        };
+        if (name == "ball" || name == "holder") {
+            if (!n.attribute("type")) {
+                problem = where("type") + " is missing";
+                return;
+            }
+            int x = 0, y = 0;
+            if (!needInt("xPos", x) || !needInt("yPos", y)) return;
+            if (y < 1 || y > 1000) {
+                problem = where("yPos") + " is outside the board: " + std::to_string(y);
+                return;
+            }
+            if (x < 1 || x > rowWidth(y)) {
+                problem = where("xPos") + " is outside row " + std::to_string(y) + ": " + std::to_string(x);
+                return;
+            }
+        } else if (name == "config") {
+            auto type = n.attribute("levleType");
+            if (!type) {
+                problem = where("levleType") + " is missing";
+                return;
+            }
+            const std::string t = type.value();
+            if (t != "puzzle1" && t != "puzzle2" && t != "arcade") {
+                problem = where("levleType") + " is not a level type: \"" + t + "\"";
+                return;
+            }
+            sawType = true;
+            if (t == "arcade") {
+                if (!n.attribute("useBalls")) {
+                    problem = where("useBalls") + " is missing";
+                    return;
+                }
+                int v = 0;
+                if (!needInt("scoresRequired", v) || !needInt("shootsIntervalRowsPopup", v)) return;
+                bool anyKind = false;
+                for (auto& k : split(n.attribute("useBalls").value(), ','))
+                    if (!k.empty()) anyKind = true;
+                if (!anyKind) problem = where("useBalls") + " names no kind";
+            }
+        } else if (name == "inventarBall") {
+            if (!n.attribute("type")) problem = where("type") + " is missing";
+            else if (!n.attribute("ammount")) problem = where("ammount") + " is missing";
+        }
+    });
+    if (problem.empty() && !sawType) problem = "no <config> element with a \"levleType\"";
+    return problem;
+}
+
+} // namespace
+
+std::string& MainProject::levelFileOverride() {
+    static std::string path;
+    return path;
+}
+
+std::string MainProject::levelFilePath(int level) const {
+    if (!levelFileOverride().empty()) return levelFileOverride();
+    const std::string file = "level" + std::to_string(level) + ".xml";
+    const std::string built = assetDir() + "/levels/" + file;
+    if (std::filesystem::exists(built)) return built;
+#ifdef BG_SOURCE_DIR
+    return std::string(BG_SOURCE_DIR) + "/data/levels/" + file;
+#else
+    return built;
+#endif
+}
+
+int MainProject::flatIndex(int xPos, int yPos) {
+    // ceil(yPos * 0.5) in 32-bit floats, as the generated board's plan is laid out.
+    const int half = toIntSat(std::ceil(float(yPos) * 0.5f));
+    return xPos + 9 * yPos - half - 9;
+}
+
+std::string MainProject::getElementAt(int xPos, int yPos, const std::vector<std::string>& list) {
+    const int i = flatIndex(xPos, yPos);
+    return (i >= 0 && std::size_t(i) < list.size()) ? list[std::size_t(i)] : std::string();
+}
+
+void MainProject::setElement(int xPos, int yPos, const std::string& type, std::vector<std::string>& list) {
+    const int i = flatIndex(xPos, yPos);
+    if (i >= 0 && std::size_t(i) < list.size()) list[std::size_t(i)] = type;
+}
+
+float MainProject::fileX(int xPos, int yPos) {
+    const int w2 = BALL_WIDTH / 2;
+    return float(((yPos % 2 != 0) ? w2 : BALL_WIDTH) + (xPos - 1) * BALL_WIDTH + 27);
+}
+
+float MainProject::fileY(int yPos, float H) {
+    const float pitch = 39.0f * -1.7318182f;
+    return ((H - 27.0f) - 39.0f) + pitch * float(yPos - 1);
+}
+
+SpriteRef MainProject::addBall(const std::string& ballType, int xPos, int yPos) {
+    const std::string name = "ball_" + std::to_string(yPos) + "_" + std::to_string(xPos);
+    auto sp = Sprite::make(scene(), name, ballType, mainAtlas);
+    const float H = stage ? stage->height() : 1024.0f;
+    sp->setX(fileX(xPos, yPos));
+    sp->setZ(9.9f);
+    const float h = sp->height();
+    sp->setY((H - 27.0f) - h / 2.0f - (h / 2.0f) * 1.7318182f * float(yPos - 1));
+    balls.push_back(sp);
+    return sp;
+}
+
+void MainProject::populateLevel() {
+    std::vector<std::string> plan(51);
+    auto& rnd = rulesRandom();
+    for (int y = 1; y <= 6; ++y) {
+        const int width = rowWidth(y);
+        for (int x = 1; x <= width; ++x) {
+            if (!getElementAt(x, y, plan).empty()) continue;
+            const std::string kind = typePicks.empty() ? std::string() : typePicks[std::size_t(rnd.range(0, int(typePicks.size())))];
+            setElement(x, y, kind, plan);
+            addBall(kind, x, y);
+            const int e = rnd.range(0, 100);
+            const int f = rnd.range(0, 100);
+            if (e < 71) continue;
+            int px = x, py = y;
+            if (f % 2 != 0) {
+                py = y + 1;
+                if (py > 6 || px > rowWidth(py)) continue;
+            } else {
+                px = x + 1;
+                if (px > width) continue;
+            }
+            if (getElementAt(px, py, plan).empty()) {
+                setElement(px, py, kind, plan);
+                addBall(kind, px, py);
+            }
+        }
+    }
+    ballsCounter = 51;
+}
+
+bool MainProject::readLevelFile() {
+    levelReadOk = false;
+    const int level = SelectLevelStatics::levelSelected;
+    const std::string path = levelFilePath(level);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        leaveForLevelSelection("level " + std::to_string(level) + ": the level file is missing (" +
+                               std::filesystem::path(path).filename().string() + ")");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
+    pugi::xml_document doc;
+    auto parsed = doc.load_buffer(content.data(), content.size());
+    if (!parsed) {
+        leaveForLevelSelection("level " + std::to_string(level) + ": not a readable level file: " +
+                               parsed.description() + " at offset " + std::to_string(parsed.offset));
+        return false;
+    }
+    if (auto problem = validate(doc); !problem.empty()) {
+        leaveForLevelSelection("level " + std::to_string(level) + ": " + problem);
+        return false;
+    }
+
+    inventarTypes.clear();
+    inventarTypesCount.clear();
+    const float H = stage ? stage->height() : 1024.0f;
+    eachElement(doc, [&](const pugi::xml_node& n) {
+        const std::string name = n.name();
+        if (name == "ball" || name == "holder") {
+            ++ballsCounter;
+            const std::string kind = n.attribute("type").value();
+            int xPos = 0, yPos = 0;
+            parseInt(n.attribute("xPos").value(), xPos);
+            parseInt(n.attribute("yPos").value(), yPos);
+            auto sp = Sprite::make(scene(), name + std::to_string(ballsCounter), kind, mainAtlas);
+            sp->setX(fileX(xPos, yPos));
+            sp->setY(fileY(yPos, H));
+            sp->setZ(9.9f);
+            if (name == "ball") {
+                balls.push_back(sp);
+            } else {
+                sp->setAlpha(0.4f);
+                holders.push_back(sp);
+            }
+            if (kinds::isShaking(kind)) sp->gameObject()->addComponent<SpecialBallBehaviour>();
+            if (kind == "ball18") {
+                if (auto* fx = scene().instantiate(sceneData.fireballEffect)) {
+                    fx->setParent(sp->gameObject(), false);
+                    fx->localPosition = {0, 0, -11};
+                    hideOnMenu.push_back(Ref<SceneObject>(fx));
+                }
+            }
+        } else if (name == "shootPicks") {
+            typePicks = split(n.attribute("types").value(), '|');
+        } else if (name == "inventarBall") {
+            inventarTypes.push_back(n.attribute("type").value());
+            inventarTypesCount.push_back(n.attribute("ammount").value());
+        } else if (name == "config") {
+            levelType = n.attribute("levleType").value();
+            if (levelType == "arcade") {
+                typePicks = split(n.attribute("useBalls").value(), ',');
+                int required = 0, interval = 0;
+                parseInt(n.attribute("scoresRequired").value(), required);
+                parseInt(n.attribute("shootsIntervalRowsPopup").value(), interval);
+                scoresRequired = required == 0 ? -1 : required;
+                newRawInterval = useRawInterval = interval;
+                populateLevel();
+            }
+        }
+    });
+    levelReadOk = true;
+    return true;
+}
+
+} // namespace bg

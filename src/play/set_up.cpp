@@ -1,0 +1,190 @@
+// set_up.cpp -- the game scene's set-up routine: dress the world, reset the play state, find the scene
+// objects, read the level and prepare the launcher or the inventory. Runs at scene start and on replay.
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
+#include "play/main_project.hpp"
+
+namespace bg {
+
+MainProject* MainProject::find(Scene& scene) {
+    auto* o = scene.find(kObjectName);
+    return o ? o->getComponent<MainProject>() : nullptr;
+}
+
+int MainProject::worldOfLevel(int level) {
+    if (level < 1 || level > 54) return 0;
+    return (level - 1) / 9 + 1;
+}
+
+void MainProject::start() {
+    mainAtlas = &mainCollection();
+    setUp();
+}
+
+void MainProject::onDestroy() {}
+
+void MainProject::printScore(const std::string& text) {
+    if (auto* o = scene().find("Score"))
+        if (auto* t = o->getComponent<TextMesh>()) t->text = text;
+}
+
+SceneObject* MainProject::CreateInstance(const std::string& templateName) { return scene().instantiate(templateName); }
+
+void MainProject::DestroyObject(SceneObject* target) { scene().destroy(target); }
+
+void MainProject::leaveForLevelSelection(const std::string& why) {
+    debugLog(why);
+    errorLog(why);
+    levelType.clear();
+    engine().loadScene(2);
+}
+
+void MainProject::dressWorld() {
+    const int world = worldOfLevel(SelectLevelStatics::levelSelected);
+    SceneObject* center = scene().find("Center");
+    SceneObject* background = nullptr;
+    if (world > 0) {
+        background = scene().instantiate(sceneData.backgroundTemplates[std::size_t(world - 1)]);
+        // The world's music object starts its track when it is made.
+        if (scene().hasTemplate(sceneData.musicTemplates[std::size_t(world - 1)]))
+            scene().instantiate(sceneData.musicTemplates[std::size_t(world - 1)]);
+    }
+    if (!background) background = scene().create("Background");
+    if (center) background->setParent(center, false);
+    background->localPosition = {0, 0, 40};
+}
+
+void MainProject::findNamedObjects() {
+    auto wrap = [&](const char* name) { return Sprite::wrap(scene().find(name)); };
+    youLooseTitle = wrap("youLooseText");
+    menuButton = wrap("youLooseMenu");
+    replayButton = wrap("youLooseReplay");
+    closeBtn = wrap("closeBtn");
+    pauseBtn = wrap("pauseBtn");
+    bookBtn = wrap("bottom_book");
+    startBtn = wrap("startBtn");
+    hideBtn = wrap("hideBtn");
+    undoBtn = wrap("undoBtn");
+    pauseScreen = wrap("PauseScreen");
+    hintsHolder = Ref<SceneObject>(scene().find("HintsMessage"));
+    topStuff = Ref<SceneObject>(scene().find("all_top_buttons"));
+}
+
+void MainProject::setUp() {
+    debugLog("Start THE LEVEL");
+    const int level = SelectLevelStatics::levelSelected;
+    if (level < 1 || level > 54) {
+        leaveForLevelSelection("level " + std::to_string(level) + " does not exist: levels are 1 to 54");
+        return;
+    }
+    const bool firstDressing = !areYouSureBackground;
+    if (firstDressing) dressWorld();
+
+    counter = 0;
+    printScore("0");
+    startCount = false;
+    LevelCompleteStatics::gotScores = 0;
+
+    hideOnMenu.clear();
+    ballShoot.reset();
+    lastBallTouch.reset();
+    newRowCounter = 0;
+    scrolling = drawnFrozen = targeting = shooting = false;
+    newLine = 8;
+    resumedMove = true;
+    holders.clear();
+    levelStarted = false;
+    buildIndexInventar = 1;
+    gameLost = false;
+    nextBall.clear();
+
+    if (!areYouSureBackground) {
+        areYouSureBackground = Sprite::wrap(scene().find("AreYouSureBackground"));
+        if (areYouSureBackground) areYouSureBackground->setAlpha(0);
+    }
+
+    stage = std::make_unique<Stage>(scene().camera());
+    balls.clear();
+
+    if (!bookEffect) {
+        bookEffect = Ref<SceneObject>(scene().find("bookEffect"));
+        auto* holder = scene().create("fireEffectHolder");
+        if (auto* fx = scene().instantiate(sceneData.fireballEffect)) {
+            fx->setParent(holder, false);
+            fx->localPosition = {0, 0, -1};
+        }
+        fireEffect = Ref<SceneObject>(holder);
+    }
+
+    startsCurrentTiming = engine().time();
+    if (auto* fx = fireEffect.get()) {
+        fx->setPosition({-9000, 0, 0});
+        fx->setActive(true);
+    }
+    if (auto* be = bookEffect.get()) be->setActive(false);
+
+    if (!readLevelFile()) return;
+
+    if (!youLooseTitle) {
+        findNamedObjects();
+        firstRunFoundObjects_ = true;
+    } else {
+        firstRunFoundObjects_ = false;
+    }
+
+    if (bookBtn) {
+        bookBtn->setActive(true);
+        bookBtn->setAlpha(levelType == "arcade" ? 0.0f : 1.0f);
+    }
+    for (auto* b : {&hideBtn, &startBtn, &undoBtn})
+        if (*b) (*b)->setActive(false);
+
+    if (auto* t = topStuff.get()) t->setActive(true);
+
+    if (levelType == "puzzle1" || levelType == "puzzle2") {
+        if (auto* be = bookEffect.get()) be->setActive(true);
+        if (auto* fairy = scene().find("fairy")) {
+            Vec3 p = fairy->position();
+            fairy->setPosition({-200, 0, p.z});
+        }
+        prepareBoard();
+    } else if (levelType == "arcade") {
+        prepareBoard();
+        if (!typePicks.empty()) {
+            newShootBall();
+            nextBall = typePicks[std::size_t(rulesRandom().range(0, int(typePicks.size())))];
+            setBubble(nextBall);
+        }
+        levelStarted = true;
+    }
+
+    if (levelType == "puzzle2") {
+        LevelCompleteStatics::gotScores = 2000;
+        counter = 2000;
+        printScore("2000");
+    }
+
+    if (auto* o = scene().find("level"))
+        if (auto* t = o->getComponent<TextMesh>()) t->text = std::to_string(level);
+
+    publishBoard();
+
+    if (firstTimeStarting) {
+        firstTimeStarting = false;
+    } else if (scoresRequired != 0 && scoresRequired != -1) {
+        scoresObtained = scoresRequired / 2;
+        debugLog("scoresRequired `" + std::to_string(scoresRequired));
+    }
+}
+
+void MainProject::startGame() {
+    if (!startBtn || startBtn->alpha() < 0.98f) return;
+    if (levelType != "puzzle1" && levelType != "puzzle2") return;
+    if (auto* be = bookEffect.get()) be->setActive(false);
+    levelStarted = true;
+}
+
+} // namespace bg

@@ -1,0 +1,87 @@
+// game_scene.cpp -- lays out the game scene for a portrait screen: the board hangs from the top, the
+// launcher, the fairy, the book and the buttons share the band at the bottom, overlays sit in front.
+#include "scenes/game_scene.hpp"
+
+#include "engine/visuals.hpp"
+#include "play/main_project.hpp"
+#include "scenes/fairy_rig.hpp"
+#include "presentation/scene_kit.hpp"
+
+namespace bg {
+
+namespace {
+
+void registerTemplates(Scene& s) {
+    for (int w = 1; w <= 6; ++w) {
+        s.registerTemplate("Background" + std::to_string(w), [w](Scene& sc) {
+            return kit::sprite(sc, "Background", "bg_world" + std::to_string(w), {0, 0, 0});
+        });
+    }
+    s.registerTemplate("fireballEffect", [](Scene& sc) {
+        auto* o = kit::sprite(sc, "fireballEffect", "fire_effect", {0, 0, 0});
+        o->localPosition.y = 10; // the flames rise above the ball
+        return o;
+    });
+}
+
+} // namespace
+
+void buildGameScene(Scene& s) {
+    const float H = s.camera() ? s.camera()->height : 1024.0f;
+    registerTemplates(s);
+
+    // The world background hangs under "Center"; its bottom edge meets the bottom of the screen.
+    auto* center = s.create("Center");
+    center->localPosition = {384, 854, 0};
+
+    // The launcher and the fairy who throws the balls in.
+    kit::sprite(s, "launcherBase", "launcher", {384, 62, 5});
+    auto* fairy = buildFairy(s);
+    fairy->localPosition = {590, 118, 4};
+
+    // The bottom band: score, level, book, pause and close.
+    auto* top = s.create("all_top_buttons");
+    kit::sprite(s, "scoreBG", "score_panel", {150, 44, 3}, top);
+    kit::text(s, "Score", "0", {150, 44, 2}, 40, true, top);
+    kit::text(s, "levelLabel", "LEVEL", {112, 98, 2}, 24, true, top, {1, 0.96f, 0.85f, 1});
+    kit::text(s, "level", "", {186, 98, 2}, 30, true, top, {1, 0.96f, 0.85f, 1});
+    kit::sprite(s, "bottom_book", "btn_book", {70, 170, 2});
+    kit::sprite(s, "bookEffect", "book_glow", {70, 170, 2.5f});
+    kit::sprite(s, "pauseBtn", "btn_pause", {714, 164, 2}, top);
+    kit::sprite(s, "closeBtn", "btn_close", {714, 58, 2}, top);
+
+    // The inventory panel's buttons (the panel itself comes with the queue).
+    for (const char* n : {"startBtn", "hideBtn", "undoBtn"}) {
+        const std::string image = std::string(n) == "startBtn" ? "btn_start" : (std::string(n) == "hideBtn" ? "btn_hide" : "btn_undo");
+        const float x = std::string(n) == "startBtn" ? 384 : (std::string(n) == "hideBtn" ? 700 : 580);
+        kit::sprite(s, n, image, {x, 300, -2})->setActive(false);
+    }
+
+    // Overlays, in front of everything.
+    const float midY = H / 2;
+    auto* pause = kit::box(s, "PauseScreen", "dim", {384, midY, -20}, 768, H, 0.6f);
+    kit::sprite(s, "pausePanel", "panel", {0, 0, -1}, pause);
+    kit::text(s, "pauseTitle", "Paused", {0, 250, -2}, 64, true, pause);
+    pause->setActive(false);
+
+    auto* lose = kit::text(s, "youLooseText", "Out of luck!", {384, midY + 160, -31}, 72, true);
+    lose->setActive(false);
+    kit::sprite(s, "youLooseMenu", "btn_menu", {300, midY - 60, -31})->setActive(false);
+    kit::sprite(s, "youLooseReplay", "btn_replay", {468, midY - 60, -31})->setActive(false);
+
+    auto* hints = s.create("HintsMessage");
+    hints->localPosition = {384, midY, -40};
+    hints->setActive(false);
+
+    auto* sure = kit::box(s, "AreYouSureBackground", "dim", {384, midY, -50}, 768, H, 0.6f);
+    kit::sprite(s, "AreYouSureDialog", "dialog", {0, 0, -1}, sure);
+    kit::text(s, "AreYouSureBackgroundMessage", "Leave the game?", {0, 70, -2}, 48, true, sure,
+              {0.35f, 0.22f, 0.1f, 1});
+    kit::sprite(s, "yes", "btn_yes", {-130, -80, -2}, sure);
+    kit::sprite(s, "no", "btn_no", {130, -80, -2}, sure);
+
+    auto* controller = s.create(MainProject::kObjectName);
+    controller->addComponent<MainProject>();
+}
+
+} // namespace bg
