@@ -188,16 +188,16 @@ SpriteRef MainProject::addBall(const std::string& ballType, int xPos, int yPos) 
 
 void MainProject::populateLevel() {
     std::vector<std::string> plan(51);
-    auto& rnd = rulesRandom();
+    auto draw = [this](int lo, int hi) { return drawRange ? drawRange(lo, hi) : rulesRandom().range(lo, hi); };
     for (int y = 1; y <= 6; ++y) {
         const int width = rowWidth(y);
         for (int x = 1; x <= width; ++x) {
             if (!getElementAt(x, y, plan).empty()) continue;
-            const std::string kind = typePicks.empty() ? std::string() : typePicks[std::size_t(rnd.range(0, int(typePicks.size())))];
+            const std::string kind = typePicks.empty() ? std::string() : typePicks[std::size_t(draw(0, int(typePicks.size())))];
             setElement(x, y, kind, plan);
             addBall(kind, x, y);
-            const int e = rnd.range(0, 100);
-            const int f = rnd.range(0, 100);
+            const int e = draw(0, 100);
+            const int f = draw(0, 100);
             if (e < 71) continue;
             int px = x, py = y;
             if (f % 2 != 0) {

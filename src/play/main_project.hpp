@@ -2,6 +2,7 @@
 // Its work is split by concern over several files of play/ (level file, set-up, ...).
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -110,6 +111,8 @@ public:
     std::array<std::pair<float, float>, 54> starsTimings{};
 
     MainProjectScene sceneData;
+    // Where populateLevel draws its integers in [lo, hi); the rules' stream unless a test injects draws.
+    std::function<int(int lo, int hi)> drawRange;
     // Whether the last reading found a usable level.
     bool levelReadOk = false;
 
