@@ -90,6 +90,12 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
             if ((verb == "call" || verb == "press" || verb == "until" || verb == "key") && !v.is_string())
                 return bad(where + ": \"" + verb + "\" takes a name");
             if (verb == "key" && v.get<std::string>() != "back") return bad(where + ": the only key is \"back\"");
+            if (verb == "until") {
+                const std::string u = v.get<std::string>();
+                const bool scene = u.size() == 7 && u.rfind("scene:", 0) == 0 && u[6] >= '0' && u[6] <= '7';
+                if (u != "ready" && u != "won" && u != "lost" && !scene)
+                    return bad(where + ": \"until\" takes ready, won, lost or scene:N (0-7)");
+            }
             if (a.contains("timeout") && (!a["timeout"].is_number() || a["timeout"].get<double>() < 0))
                 return bad(where + ": \"timeout\" takes seconds");
             if (a.contains("touch") && !a["touch"].is_boolean()) return bad(where + ": \"touch\" takes true or false");

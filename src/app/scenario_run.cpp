@@ -1,5 +1,7 @@
 // scenario_run.cpp -- drives the real frame loop from a scenario's actions and reports the result.
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -49,6 +51,41 @@ struct Runner {
         for (long long i = 0; i < n && !engine.quitRequested(); ++i) frame();
     }
     void wait(double seconds) { frames(std::llround(seconds * engine.targetFrameRate)); }
+
+    Component* controller() {
+        for (const char* name : {MainProject::kObjectName, "@SceneController"})
+            if (auto* o = engine.scene().find(name))
+                for (auto& c : o->components())
+                    if (c->isBehaviour()) return c.get();
+        return nullptr;
+    }
+
+    // Runs frames until the condition holds; false (with a message) for an unknown condition. A timeout is
+    // not an error: the result shows where the game stood.
+    bool runUntil(const std::string& what, double timeout, std::string& error) {
+        auto cond = [&]() -> std::optional<bool> {
+            MainProject* mp = MainProject::find(engine.scene());
+            if (what.rfind("scene:", 0) == 0) {
+                int n = -1;
+                const char* b = what.data() + 6;
+                auto [p, ec] = std::from_chars(b, what.data() + what.size(), n);
+                if (ec != std::errc() || p != what.data() + what.size() || p == b) return std::nullopt;
+                return engine.scene().buildIndex() == n;
+            }
+            if (what == "ready") return mp && mp->readyToAim();
+            if (what == "won") return mp && mp->levelWon;
+            if (what == "lost") return mp && mp->gameLost;
+            if (what == "settled") return !mp || mp->readyToAim() || mp->levelWon || mp->gameLost;
+            return std::nullopt;
+        };
+        if (!cond().has_value()) {
+            error = "\"until\" knows ready, won, lost and scene:N, not " + what;
+            return false;
+        }
+        const long long limit = std::llround(timeout * engine.targetFrameRate);
+        for (long long i = 0; i < limit && !*cond() && !engine.quitRequested(); ++i) frame();
+        return true;
+    }
 
     void pointer(float x, float y, int what /*0 down, 1 move, 2 up*/, bool asTouch) {
         if (asTouch) {
@@ -108,7 +145,7 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     nlohmann::json balls = nlohmann::json::array(), holders = nlohmann::json::array();
     if (mp) {
         out["levelType"] = mp->levelType;
-        out["state"] = mp->gameLost ? "lost" : "playing";
+        out["state"] = mp->levelWon ? "won" : (mp->gameLost ? "lost" : "playing");
         out["counter"] = mp->counter;
         for (auto& b : mp->balls) balls.push_back(spriteJson(b));
         for (auto& h : mp->holders) holders.push_back(spriteJson(h));
@@ -208,9 +245,23 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
             const Vec3 p = o->position();
             r.pointer(p.x, p.y, 0, asTouch);
             r.pointer(p.x, p.y, 2, asTouch);
-        } else {
-            error = "the action " + a.begin().key() + " is not available in this version of the game";
-            break;
+        } else if (a.contains("call")) {
+            const std::string name = a["call"].get<std::string>();
+            const std::string arg = a.value("arg", std::string());
+            Component* controller = r.controller();
+            if (!controller || !controller->callHandler(name, arg)) {
+                error = "\"call\": the current controller has no handler " + name;
+                break;
+            }
+            r.frame();
+        } else if (a.contains("until")) {
+            const std::string what = a["until"].get<std::string>();
+            if (!r.runUntil(what, a.value("timeout", 30.0), error)) break;
+        } else if (a.contains("shoot")) {
+            const float x = a["shoot"][0].get<float>(), y = a["shoot"][1].get<float>();
+            r.pointer(x, y, 0, asTouch);
+            r.pointer(x, y, 2, asTouch);
+            if (!r.runUntil("settled", a.value("timeout", 30.0), error)) break;
         }
     }
     return result(r, s);

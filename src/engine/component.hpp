@@ -1,5 +1,7 @@
 // component.hpp -- behaviour attached to a scene object; the engine calls start, update and fixedUpdate.
 #pragma once
+#include <string>
+
 #include "engine/life.hpp"
 
 namespace bg {
@@ -19,6 +21,9 @@ public:
     virtual void fixedUpdate() {}
     // Just before the component is destroyed with its object.
     virtual void onDestroy() {}
+    // A button handler or other entry point by name (a controller's "onPause", "startGame", ...), for the
+    // scene's wiring and the scenario runner. False when the component has no such handler.
+    virtual bool callHandler(const std::string& /*name*/, const std::string& /*arg*/) { return false; }
     // Whether the engine calls start/update/fixedUpdate on it at all (visual components say no).
     virtual bool isBehaviour() const { return true; }
 

@@ -34,6 +34,11 @@ public:
 
     void start() override;
     void onDestroy() override;
+    bool callHandler(const std::string& name, const std::string& arg) override;
+    // A ball is in the launcher and aiming is accepted (level started, nothing flying, scrolling or thrown).
+    bool readyToAim() const;
+    // The level-complete sequence has begun.
+    bool levelWon = false;
 
     // The set-up routine: runs at scene start and on every replay.
     void setUp();

@@ -26,6 +26,21 @@ void MainProject::start() {
 
 void MainProject::onDestroy() {}
 
+bool MainProject::callHandler(const std::string& name, const std::string& arg) {
+    (void)arg;
+    if (name == "startGame") {
+        startGame();
+        return true;
+    }
+    return false;
+}
+
+bool MainProject::readyToAim() const {
+    const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
+    return levelStarted && ballShoot && ballShoot->alive() && !shooting && !scrolling && !paused && !gameLost &&
+           !inventarMode && !dialogUp;
+}
+
 void MainProject::printScore(const std::string& text) {
     if (auto* o = scene().find("Score"))
         if (auto* t = o->getComponent<TextMesh>()) t->text = text;
@@ -99,6 +114,7 @@ void MainProject::setUp() {
     levelStarted = false;
     buildIndexInventar = 1;
     gameLost = false;
+    levelWon = false;
     nextBall.clear();
 
     if (!areYouSureBackground) {

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.hpp"
+
+using namespace bg;
+
+TEST(CommandLine, Table) {
+    struct Case {
+        std::vector<const char*> args;
+        bool ok;
+        const char* errorPart;
+    };
+    const std::vector<Case> cases = {
+        {{"--level", "4"}, true, ""},
+        {{"--level", "54", "--seed", "7", "--data-dir", "/tmp/x"}, true, ""},
+        {{"--level", "0"}, false, "1 to 54"},
+        {{"--level", "55"}, false, "1 to 54"},
+        {{"--level", "4x"}, false, "1 to 54"},
+        {{"--level"}, false, "needs"},
+        {{"--seed", "-1"}, false, "whole number"},
+        {{"--headless"}, false, "--scenario"},
+        {{"--scenario", "a.json"}, false, "--headless"},
+        {{"--headless", "--scenario", "a.json"}, true, ""},
+        {{"--frobnicate"}, false, "unknown option"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"bubblegrove"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string error;
+        auto cl = parseCommandLine(int(argv.size()), argv.data(), error);
+        EXPECT_EQ(cl.has_value(), c.ok) << c.args.front();
+        if (!c.ok) EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
+    std::string error;
+    const char* argv[] = {"bubblegrove", "--level", "12", "--seed", "99"};
+    auto cl = parseCommandLine(5, argv, error);
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(*cl->level, 12);
+    EXPECT_EQ(*cl->seed, 99u);
+}
