@@ -9,9 +9,12 @@
 #include "engine/random.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/statics.hpp"
+#include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
 #ifdef BG_HAVE_SDL
+#include <SDL.h>
+
 #include "platform/sdl/sdl_platform.hpp"
 #endif
 
@@ -23,6 +26,18 @@ int runWindow(const CommandLine& cl) {
 #ifdef BG_HAVE_SDL
     setLogEcho(true);
     SdlPlatform platform(assetDir());
+    // The store is keyed and loaded once at start, so that a game started straight into a level saves.
+    std::string dataDir;
+    if (cl.dataDir) {
+        dataDir = *cl.dataDir;
+    } else if (char* pref = SDL_GetPrefPath("BubbleGrove", "BubbleGrove")) {
+        dataDir = pref;
+        SDL_free(pref);
+    } else {
+        dataDir = ".";
+    }
+    SecuredPlayerPrefs::setDataFolder(dataDir);
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
     Engine engine(platform);
     registerScenes(engine);
     if (cl.level) {
@@ -51,6 +66,7 @@ int runWindow(const CommandLine& cl) {
         }
         platform.waitFrame(engine.targetFrameRate);
     }
+    SecuredPlayerPrefs::saveAtExit();
     return 0;
 #else
     (void)cl;

@@ -1,6 +1,7 @@
 // scenario_run.cpp -- drives the real frame loop from a scenario's actions and reports the result.
 #include <charconv>
 #include <cmath>
+#include <unistd.h>
 #include <optional>
 #include <fstream>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/sprite.hpp"
+#include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
 namespace bg {
@@ -188,7 +190,13 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     out["destroyed"] = nlohmann::json::array();
     out["lastPath"] = nlohmann::json::array();
     out["music"] = nullptr;
-    out["prefs"] = nullptr;
+    if (SecuredPlayerPrefs::isLoaded()) {
+        nlohmann::json prefs = nlohmann::json::object();
+        for (const auto& [k, v] : SecuredPlayerPrefs::integerValues()) prefs[k] = v;
+        out["prefs"] = prefs;
+    } else {
+        out["prefs"] = nullptr;
+    }
     nlohmann::json objects = nlohmann::json::object();
     for (const auto& name : s.inspect) {
         if (!name.empty() && name.back() == '*') {
@@ -215,6 +223,27 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;
     MainProject::setLevelFileOverride(s.levelFile.value_or(""));
+
+    // The store is keyed and loaded once at start, as the game does, so that a run started straight into a
+    // level keeps its results; a run without a data folder gets a fresh one of its own.
+    std::filesystem::path tempData;
+    std::string dataDir;
+    if (s.dataDir) {
+        dataDir = *s.dataDir;
+    } else {
+        static int runs = 0;
+        tempData = std::filesystem::temp_directory_path() /
+                   ("bubblegrove-run-" + std::to_string(::getpid()) + "-" + std::to_string(runs++));
+        std::filesystem::create_directories(tempData);
+        dataDir = tempData.string();
+    }
+    SecuredPlayerPrefs::resetInstance();
+    SecuredPlayerPrefs::setDataFolder(dataDir);
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    if (!s.prefs.empty()) {
+        for (auto it = s.prefs.begin(); it != s.prefs.end(); ++it) SecuredPlayerPrefs::SetInt(it.key(), it->get<int>());
+        SecuredPlayerPrefs::Save();
+    }
 
     Runner r(s.stageHeight);
     registerScenes(r.engine);
@@ -264,7 +293,13 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
             if (!r.runUntil("settled", a.value("timeout", 30.0), error)) break;
         }
     }
-    return result(r, s);
+    auto out = result(r, s);
+    SecuredPlayerPrefs::saveAtExit();
+    if (!tempData.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempData, ec);
+    }
+    return out;
 }
 
 int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride, std::optional<std::string> dataDir) {

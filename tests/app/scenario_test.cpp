@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 
 #include "app/scenario.hpp"
@@ -101,4 +103,24 @@ TEST(Scenario, InspectAndWaitAdvanceTheClocks) {
     EXPECT_TRUE(r["objects"].contains("pauseBtn"));
     EXPECT_TRUE(r["objects"].contains("pauseTitle"));
     EXPECT_FALSE(r["objects"]["nothing"]["exists"]);
+}
+
+TEST(Scenario, PrefsPresetIsSavedAndReported) {
+    const auto dir = std::filesystem::temp_directory_path() / ("bg_scn_prefs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string error;
+    auto s = parseScenario(R"({"level": 1, "prefs": {"levelsLoaded": 9, "stars3": 2}})", ".", error);
+    ASSERT_TRUE(s) << error;
+    s->dataDir = dir.string();
+    auto r = runScenario(*s, error);
+    EXPECT_EQ(r["prefs"]["levelsLoaded"], 9);
+    EXPECT_EQ(r["prefs"]["stars3"], 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "SecuredPlayerPrefs.json"));
+    // A second run on the same folder finds them saved.
+    auto again = parseScenario(R"({"level": 1})", ".", error);
+    again->dataDir = dir.string();
+    auto r2 = runScenario(*again, error);
+    EXPECT_EQ(r2["prefs"]["levelsLoaded"], 9);
+    std::filesystem::remove_all(dir);
 }
