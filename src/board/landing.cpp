@@ -1,0 +1,141 @@
+// landing.cpp -- landing resolution and the removal of balls from the board.
+#include "board/landing.hpp"
+
+#include <unordered_set>
+
+#include "board/connection_search.hpp"
+#include "board/game_play_utils.hpp"
+#include "board/kinds.hpp"
+#include "board/special_rules.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+
+namespace bg {
+namespace {
+
+// Where a collected special flies to: beside the launcher, where the waiting row is.
+constexpr Vec3 kCollectTarget{649.0f, 103.0f, 0.0f};
+
+void eraseBall(BallList& balls, const SpriteRef& b) { balls.erase(std::remove(balls.begin(), balls.end(), b), balls.end()); }
+
+bool touchesBurning(const SpriteRef& ball) {
+    for (const SpriteRef& n : GamePlayUtils::getSurroundings(ball))
+        if (n && n->refName() == "ball18") return true;
+    return false;
+}
+
+} // namespace
+
+LandingResult resolveLanding(BoardState& state, LandingHost& host) {
+    using namespace GamePlayUtils;
+    LandingResult result;
+    const SpriteRef shot = state.ballShoot;
+    if (!shot) return result;
+    const SpriteRef touched = state.lastBallTouch;
+
+    addToCache(shot);
+    BallList list;
+    getColorConnected2(list, shot, touched);
+
+    const std::string shotKind = shot->refName();
+    const bool touchedSpecial = touched && kinds::isCollectable(touched->refName());
+    const bool touchedHole = touched && touched->refName() == "ball11";
+    result.burst = list.size() > 2 || shotKind == "ball8" || shotKind == "ball7" || touchedSpecial || touchedHole ||
+                   shotKind == "ball16";
+
+    if (result.burst) {
+        if (touchedHole) list = BallList{shot};
+        if (touchedSpecial) {
+            // The special wins over the colour: the shot's own kind stays on the board, except the shot and
+            // the touched special itself (which is collected even when it is of the shot's kind).
+            for (std::size_t i = list.size(); i-- > 0;) {
+                const SpriteRef& b = list[i];
+                if (b != shot && b != touched && b && b->refName() == shotKind) list.erase(list.begin() + std::ptrdiff_t(i));
+            }
+        }
+        if (!touchedHole) fireballRule(state, host, list, shot, touched);
+        if (SceneObject* obj = shot->gameObject()) {
+            const std::vector<SceneObject*> markers = obj->children(); // copied: destroying edits the tree
+            for (SceneObject* child : markers) obj->scene().destroy(child);
+        }
+        if (!touchedHole) landingEffects(state, host, shot);
+        const BallList falling = getExtraDropBalls(list);
+        list.insert(list.end(), falling.begin(), falling.end());
+        destroyList(state, host, list);
+        result.destroyed = std::move(list);
+        return result;
+    }
+
+    if (touchesBurning(shot)) {
+        result.destroyed = BallList{shot};
+        destroyList(state, host, result.destroyed);
+    }
+    // The wobble is asked for even when the shot has just burnt: it is gone with its object.
+    if (SceneObject* obj = shot->gameObject()) obj->scene().tweens().punchScale(obj, {0.1f, 0.1f, 0.1f}, 0.7f);
+    return result;
+}
+
+void destroyList(BoardState& state, LandingHost& host, const BallList& entries) {
+    const BallList list = entries; // a copy: the caller may pass one of the lists this edits
+    const int n = int(list.size());
+    float side = host.rulesStream().value() < 0.5f ? -50.0f : 50.0f;
+
+    if (state.scoresRequired != -1 && state.scoresRequired != 0) {
+        state.scoresObtained += n;
+        if (state.scoresObtained >= 200) {
+            state.levelStarted = false;
+            host.startSequence("onLevelComplete", 0);
+        }
+    }
+    host.startSequence("burstBubbles", n);
+    host.addGotScores(10 * n);
+    state.startCount = true;
+    state.lastDestroyed = list;
+
+    // A ball named twice is scored twice above but leaves the board once.
+    std::unordered_set<const Sprite*> done;
+    for (const SpriteRef& b : list) {
+        if (!b || !done.insert(b.get()).second) continue;
+        GamePlayUtils::removeFromCache(b);
+        SceneObject* obj = b->gameObject();
+        const std::string kind = b->refName();
+        const bool collected = kinds::isCollectable(kind) && (!state.ballShoot || b != state.ballShoot);
+
+        if (collected) {
+            host.inventarBallSelectEx(kind);
+            state.nextBall = kind;
+            if (SceneObject* effect = host.instantiateTemplate("colllectingBallEffect2"); effect && obj) {
+                effect->setParent(obj, false);
+                effect->localPosition = {0.0f, 0.0f, -5.0f};
+            }
+            const float x = b->x(), y = b->y(), z = b->z();
+            side = x > 350.0f ? -50.0f : 50.0f;
+            host.removeShakingComponent(*b);
+            if (obj) {
+                obj->scene().tweens().movePath(obj,
+                                               {{x, y, z}, {x + side, y + 50.0f, z}, {x + 2.0f * side, y - 10.0f, z},
+                                                {kCollectTarget.x, kCollectTarget.y, z}},
+                                               1.79f, Ease::Linear);
+            }
+            eraseBall(state.balls, b);
+            if (obj) obj->scene().destroy(obj, 1.8f);
+            continue;
+        }
+
+        const float x = b->x(), y = b->y(), z = b->z();
+        const SpriteRef& hole = state.lastBallTouch;
+        if (obj) {
+            if (b == state.ballShoot && hole && hole->refName() == "ball11")
+                obj->scene().tweens().moveTo(obj, {hole->x(), hole->y(), z}, 0.8f, Ease::Linear);
+            else
+                obj->scene().tweens().movePath(obj, {{x, y, z}, {x - side, y + 50.0f, z}, {x - 2.0f * side, y - 10.0f, z}},
+                                               2.5f, Ease::Linear);
+        }
+        b->fadeOut("linear", 0.6f);
+        side = -side;
+        eraseBall(state.balls, b);
+        if (obj) obj->scene().destroy(obj, 0.59f);
+    }
+}
+
+} // namespace bg

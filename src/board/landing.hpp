@@ -1,0 +1,48 @@
+// landing.hpp -- what happens when a shot has landed: the list of balls that burst and fall, and their
+// removal from the board with score, sound and animation.
+#pragma once
+#include <string>
+
+#include "board/ball_list.hpp"
+#include "board/board_state.hpp"
+#include "engine/random.hpp"
+
+namespace bg {
+
+class SceneObject;
+
+// What the board cannot do by itself; the game-scene controller provides it.
+class LandingHost {
+public:
+    virtual ~LandingHost() = default;
+    // The kind joins the row of balls waiting to be shot.
+    virtual void inventarBallSelectEx(const std::string& kind) = 0;
+    // Begins one of the controller's timed sequences by name: "onLevelComplete" (arg 0) or "burstBubbles"
+    // (arg: the number of entries removed).
+    virtual void startSequence(const std::string& name, int arg) = 0;
+    // Adds to the score of the level being played (LevelComplete's gotScores).
+    virtual void addGotScores(int points) = 0;
+    // A new instance of the template held by the controller's field of that name (for instance
+    // "colllectingBallEffect2"), or nullptr when the scene has none.
+    virtual SceneObject* instantiateTemplate(const std::string& fieldName) = 0;
+    // Takes the shaking behaviour off a ball that is being collected.
+    virtual void removeShakingComponent(Sprite& ball) = 0;
+    // The stream the first falling side is drawn from.
+    virtual Random& rulesStream() { return rulesRandom(); }
+};
+
+struct LandingResult {
+    bool burst = false;
+    BallList destroyed; // what was handed to destroyList (empty when nothing left the board)
+};
+
+// Resolves the landing of `state.ballShoot`, which touched `state.lastBallTouch` (or nothing). `state` must
+// be the game-play reference whose `balls` the neighbour cache is built from.
+LandingResult resolveLanding(BoardState& state, LandingHost& host);
+
+// Removes the balls of `list` from the board: 10 points an entry (an entry naming a ball again counts
+// again), the burst sound, the score-target count; each ball once leaves `balls` and the cache and is
+// animated away (collected specials fly to the launcher area and join the waiting row).
+void destroyList(BoardState& state, LandingHost& host, const BallList& list);
+
+} // namespace bg

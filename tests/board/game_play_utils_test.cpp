@@ -1,0 +1,257 @@
+// game_play_utils_test.cpp -- the neighbour cache and the lattice queries.
+#include <gtest/gtest.h>
+
+#include "board_fixture.hpp"
+#include "engine/log.hpp"
+
+using namespace bg;
+using namespace bg::test;
+namespace gpu = bg::GamePlayUtils;
+
+namespace {
+
+struct PairCase {
+    float dx, dy;
+    bool touching;
+};
+
+class NeighbourBoundary : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(NeighbourBoundary, StrictlyCloserThan86BothWhenBuiltAndWhenAdded) {
+    const PairCase c = GetParam();
+    for (bool added : {false, true}) {
+        BoardFixture f;
+        SpriteRef a = f.putAt("ball1", 200.0f, 500.0f);
+        SpriteRef b = f.putAt("ball2", 200.0f + c.dx, 500.0f + c.dy);
+        if (added) {
+            gpu::addToCache(a);
+            gpu::addToCache(b);
+        } else {
+            gpu::initialiseAllCache();
+        }
+        EXPECT_EQ(containsBall(gpu::getSurroundings(a), b), c.touching) << "dx " << c.dx << " dy " << c.dy;
+        EXPECT_EQ(containsBall(gpu::getSurroundings(b), a), c.touching);
+        EXPECT_FALSE(containsBall(gpu::getSurroundings(a), a));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, NeighbourBoundary,
+                         ::testing::Values(PairCase{86.0f, 0, false}, PairCase{85.9f, 0, true},
+                                           PairCase{0, 86.0f, false}, PairCase{0, -85.9f, true},
+                                           PairCase{79.0f, 0, true},                  // along a row
+                                           PairCase{40.0f, -67.540909f, true},        // to the row below
+                                           PairCase{119.0f, -67.540909f, false},      // next ring
+                                           PairCase{0, -135.08182f, false}));         // two rows down
+
+// Row 1: A B C, row 2: D E (cells (1,1) (2,1) (3,1) (1,2) (2,2)), listed in that order.
+struct SmallBoard : BoardFixture {
+    SpriteRef A = put("ball1", 1, 1), B = put("ball1", 2, 1), C = put("ball1", 3, 1), D = put("ball1", 1, 2),
+              E = put("ball1", 2, 2);
+    std::vector<std::string> around(const SpriteRef& s) { return names(gpu::getSurroundings(s)); }
+};
+
+TEST(NeighbourCache, EntriesListNeighboursInBallsOrder) {
+    SmallBoard f;
+    gpu::initialiseAllCache();
+    EXPECT_EQ(f.around(f.A), (std::vector<std::string>{"b2", "b4"}));
+    EXPECT_EQ(f.around(f.B), (std::vector<std::string>{"b1", "b3", "b4", "b5"}));
+    EXPECT_EQ(f.around(f.C), (std::vector<std::string>{"b2", "b5"}));
+    EXPECT_EQ(f.around(f.D), (std::vector<std::string>{"b1", "b2", "b5"}));
+    EXPECT_EQ(f.around(f.E), (std::vector<std::string>{"b2", "b3", "b4"}));
+}
+
+TEST(NeighbourCache, AddedBallGoesToTheEndOfItsNeighboursLists) {
+    SmallBoard f;
+    gpu::initialiseAllCache();
+    SpriteRef F = f.put("ball1", 3, 2); // b6
+    gpu::addToCache(F);
+    EXPECT_EQ(f.around(F), (std::vector<std::string>{"b3", "b5"}));
+    EXPECT_EQ(f.around(f.C), (std::vector<std::string>{"b2", "b5", "b6"}));
+    EXPECT_EQ(f.around(f.E), (std::vector<std::string>{"b2", "b3", "b4", "b6"}));
+}
+
+TEST(NeighbourCache, ReAddingAMovedBallDropsItsOldLinks) {
+    SmallBoard f;
+    gpu::initialiseAllCache();
+    SpriteRef F = f.put("ball1", 3, 2);
+    gpu::addToCache(F);
+    f.A->setX(cellX(4, 1)); // A moves from (1, 1) to (4, 1)
+    gpu::addToCache(f.A);
+    EXPECT_EQ(f.around(f.A), (std::vector<std::string>{"b3", "b6"}));
+    EXPECT_EQ(f.around(f.B), (std::vector<std::string>{"b3", "b4", "b5"}));
+    EXPECT_EQ(f.around(f.D), (std::vector<std::string>{"b2", "b5"}));
+    EXPECT_EQ(f.around(f.C), (std::vector<std::string>{"b2", "b5", "b6", "b1"}));
+    EXPECT_EQ(f.around(F), (std::vector<std::string>{"b3", "b5", "b1"}));
+}
+
+TEST(NeighbourCache, StaysSymmetricThroughAddsMovesAndRemovals) {
+    BoardFixture f;
+    Random r(7);
+    for (int y = 1; y <= 8; ++y)
+        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            if (r.range(0, 100) < 75) f.put("ball" + std::to_string(r.range(1, 4)), x, y);
+    gpu::initialiseAllCache();
+    for (int step = 0; step < 60; ++step) {
+        SpriteRef b = f.state.balls[std::size_t(r.range(0, int(f.state.balls.size())))];
+        switch (r.range(0, 3)) {
+        case 0: gpu::removeFromCache(b); break;
+        case 1: gpu::addToCache(b); break;
+        default:
+            b->setPosition({cellX(r.range(1, 9), 9), cellY(9), 9.9f}); // to the row below the board
+            gpu::addToCache(b);
+        }
+    }
+    for (const auto& [key, entry] : gpu::_cacheData)
+        for (const SpriteRef& n : entry.neighbours) {
+            if (!gpu::hasCacheEntry(n)) continue; // taken out and not re-added: an add does not make entries
+            EXPECT_TRUE(containsBall(gpu::getSurroundings(n), key)) << n->name() << " lacks " << entry.ball->name();
+            EXPECT_LT(distance2d(n->x(), n->y(), key->x(), key->y()), 86.0f);
+        }
+}
+
+TEST(NeighbourCache, AddingDoesNotCreateEntriesForNeighboursWithoutOne) {
+    BoardFixture f;
+    SpriteRef p = f.put("ball1", 1, 1), q = f.put("ball2", 2, 1);
+    gpu::addToCache(p);
+    EXPECT_EQ(BoardFixture::names(gpu::getSurroundings(p)), std::vector<std::string>{q->name()});
+    EXPECT_FALSE(gpu::hasCacheEntry(q));
+}
+
+TEST(NeighbourCache, MissingEntryLogsAndYieldsNothing) {
+    BoardFixture f;
+    SpriteRef p = f.put("ball1", 1, 1);
+    f.put("ball1", 2, 1);
+    gpu::removeFromCache(p); // no entry: nothing happens
+    EXPECT_TRUE(gpu::getSurroundings(p).empty());
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(logLines()[0].text, "Error =>getSurroundings key doesn't exist for " + p->name());
+    EXPECT_FALSE(logLines()[0].error);
+}
+
+TEST(NeighbourCache, RemoveBallTakesItOffTheBoardAndOutOfEveryList) {
+    SmallBoard f;
+    gpu::initialiseAllCache();
+    removeBall(f.state, f.B);
+    EXPECT_FALSE(f.onBoard(f.B));
+    EXPECT_FALSE(gpu::hasCacheEntry(f.B));
+    for (const SpriteRef& s : {f.A, f.C, f.D, f.E}) EXPECT_FALSE(containsBall(gpu::getSurroundings(s), f.B));
+    EXPECT_EQ(f.around(f.A), (std::vector<std::string>{"b4"}));
+}
+
+TEST(NeighbourCache, ClearingReleasesEveryBall) {
+    std::weak_ptr<Sprite> watched;
+    {
+        SmallBoard f;
+        gpu::initialiseAllCache();
+        watched = f.C;
+        f.state.balls.clear();
+        f.C.reset();
+        EXPECT_FALSE(watched.expired()); // the cache still holds it
+        gpu::clearCache();
+        EXPECT_TRUE(gpu::_cacheData.empty());
+    }
+    EXPECT_TRUE(watched.expired());
+}
+
+struct SiblingCase {
+    float columns, dy;
+    int offset;
+    bool found;
+};
+
+class Siblings : public ::testing::TestWithParam<SiblingCase> {};
+
+TEST_P(Siblings, RoundsHalvesToEvenAndIgnoresOtherRows) {
+    const SiblingCase c = GetParam();
+    BoardFixture f;
+    SpriteRef s = f.putAt("ball2", 300.0f + c.columns * 79.0f, 500.0f + c.dy);
+    SpriteRef target = f.putAt("ball1", 300.0f, 500.0f);
+    const SpriteRef got = gpu::getSibling(target, c.offset);
+    if (c.found) {
+        EXPECT_EQ(got, s);
+    } else {
+        EXPECT_NE(got, s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, Siblings,
+                         ::testing::Values(SiblingCase{1.5f, 0, 2, true}, SiblingCase{1.5f, 0, 1, false},
+                                           SiblingCase{2.5f, 0, 2, true}, SiblingCase{2.5f, 0, 3, false},
+                                           SiblingCase{-0.5f, 0, 0, true}, SiblingCase{-0.5f, 0, -1, false},
+                                           SiblingCase{-1.0f, 0, -1, true}, SiblingCase{1.0f, 6.9f, 1, true},
+                                           SiblingCase{1.0f, 7.0f, 1, false}, SiblingCase{1.0f, -7.0f, 1, false}));
+
+TEST(Siblings, FirstMatchInListOrderWinsAndOffsetZeroFindsTheTarget) {
+    BoardFixture f;
+    SpriteRef target = f.put("ball1", 2, 3);
+    SpriteRef right1 = f.put("ball2", 3, 3);
+    SpriteRef right1b = f.putAt("ball3", cellX(3, 3) + 20.0f, cellY(3));
+    EXPECT_EQ(gpu::getSibling(target, 0), target);
+    EXPECT_EQ(gpu::getSibling(target, 1), right1);
+    EXPECT_EQ(gpu::getSibling(right1b, 0), right1); // right1 lies earlier, within half a column
+    EXPECT_EQ(gpu::getSibling(target, -1), nullptr);
+}
+
+struct TopCase {
+    float H;
+    bool addBallPitch; // placed as addBall places (from the sprite's height) rather than as the file does
+    int row;
+    bool top;
+};
+
+class MostTop : public ::testing::TestWithParam<TopCase> {};
+
+TEST_P(MostTop, RowOneIsTopRowTwoIsNot) {
+    const TopCase c = GetParam();
+    BoardFixture f;
+    f.scene().camera()->height = c.H;
+    const float h = 79.0f;
+    const float y = c.addBallPitch ? (c.H - 27.0f) - h / 2 - (h / 2) * 1.7318182f * float(c.row - 1) : cellY(c.row, c.H);
+    SpriteRef b = f.putAt("ball1", cellX(1, c.row), y);
+    EXPECT_EQ(gpu::isMostTop(b, f.state.balls), c.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MostTop,
+                         ::testing::Values(TopCase{1024, false, 1, true}, TopCase{1024, false, 2, false},
+                                           TopCase{1024, true, 1, true}, TopCase{1024, true, 2, false},
+                                           TopCase{1280, false, 1, true}, TopCase{1280, false, 2, false},
+                                           TopCase{1280, true, 1, true}));
+
+TEST(MostTop, BoundaryIsFiveUnitsBelowTheFirstRowCentre) {
+    BoardFixture f;
+    SpriteRef b = f.putAt("ball1", 66.0f, kStageHeight - 71.5f);
+    EXPECT_FALSE(gpu::isMostTop(b));
+    b->setY(kStageHeight - 71.4f);
+    EXPECT_TRUE(gpu::isMostTop(b));
+}
+
+struct HolderCase {
+    float dx, dy;
+    std::string kind;
+    bool on;
+};
+
+class OnHolder : public ::testing::TestWithParam<HolderCase> {};
+
+TEST_P(OnHolder, WithinFourUnitsOfAHolderOfItsKind) {
+    const HolderCase c = GetParam();
+    BoardFixture f;
+    f.state.holders.push_back(f.makeBall("ball1", 145.0f, 958.0f, "holder"));
+    SpriteRef b = f.putAt(c.kind, 145.0f + c.dx, 958.0f + c.dy);
+    EXPECT_EQ(checkIfOnHolder(f.state, b), c.on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, OnHolder,
+                         ::testing::Values(HolderCase{3.9f, 3.9f, "ball1", true}, HolderCase{-3.9f, -3.9f, "ball1", true},
+                                           HolderCase{4.0f, 0, "ball1", false}, HolderCase{0, 4.0f, "ball1", false},
+                                           HolderCase{0, 0, "ball2", false}));
+
+TEST(OnHolder, OnlyTheFirstHolderWithinReachIsCompared) {
+    BoardFixture f;
+    f.state.holders.push_back(f.makeBall("ball2", 146.0f, 958.0f, "holder"));
+    f.state.holders.push_back(f.makeBall("ball1", 145.0f, 958.0f, "holder"));
+    EXPECT_FALSE(checkIfOnHolder(f.state, f.putAt("ball1", 145.0f, 958.0f)));
+    EXPECT_TRUE(checkIfOnHolder(f.state, f.putAt("ball2", 145.0f, 958.0f)));
+}
+
+} // namespace
