@@ -1,10 +1,74 @@
-// board_link.cpp -- hands the board rules this controller's lists and stage, and builds the neighbour cache.
+// board_link.cpp -- hands the board rules this controller's lists and stage, builds the neighbour cache,
+// and does for the rules what only the controller can: score, sequences, templates, sounds.
+#include "board/game_play_utils.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene.hpp"
 #include "play/main_project.hpp"
+#include "presentation/special_ball_behaviour.hpp"
 
 namespace bg {
 
-void MainProject::prepareBoard() {}
+void MainProject::publishBoard() {
+    GamePlayUtils::setGamePlayReference(this);
+    GamePlayUtils::stage = stage.get();
+}
 
-void MainProject::publishBoard() {}
+void MainProject::prepareBoard() {
+    publishBoard();
+    GamePlayUtils::initialiseAllCache();
+}
+
+bool MainProject::checkIfOnHolder(const SpriteRef& checkSp) const { return bg::checkIfOnHolder(*this, checkSp); }
+
+void MainProject::destroyList(const BallList& list) { bg::destroyList(*this, *this, list); }
+
+LandingResult MainProject::resolveShotLanding() { return resolveLanding(*this, *this); }
+
+void MainProject::inventarBallSelectEx(const std::string& kind) {
+    // The collected kind takes the first free slot of the ball queue (puzzle levels have one).
+    for (int i = 1; i <= 20; ++i) {
+        auto* slot = scene().find("useBall" + std::to_string(i));
+        auto* sr = slot ? slot->getComponent<SpriteRenderer>() : nullptr;
+        if (sr && (sr->definition() == "empty" || sr->definition().empty())) {
+            sr->setDefinition(kind);
+            buildIndexInventar = i + 1;
+            return;
+        }
+    }
+}
+
+void MainProject::startSequence(const std::string& name, int arg) {
+    if (name == "burstBubbles") scene().scheduler().start(life().watch(), name, burstBubbles(arg));
+    else if (name == "onLevelComplete") scene().scheduler().start(life().watch(), name, onLevelComplete());
+}
+
+void MainProject::addGotScores(int points) { LevelCompleteStatics::gotScores += points; }
+
+SceneObject* MainProject::instantiateTemplate(const std::string& fieldName) {
+    return scene().hasTemplate(fieldName) ? scene().instantiate(fieldName) : nullptr;
+}
+
+void MainProject::removeShakingComponent(Sprite& ball) {
+    if (auto* o = ball.gameObject()) o->removeComponent<SpecialBallBehaviour>();
+}
+
+void MainProject::playSound(const std::string& name, float volume) {
+    engine().platform().playSound(name + ".wav", volume, false);
+}
+
+Sequence MainProject::burstBubbles(int num) {
+    // One pop for the burst; the sequence then idles a moment per ball, up to six.
+    playSound("bubble_burst");
+    const int n = std::min(num, 6);
+    for (int i = 0; i < n; ++i) co_await wait(0.04);
+}
+
+Sequence MainProject::onLevelComplete() {
+    levelWon = true;
+    levelStarted = false;
+    playSound("level_passed");
+    co_await wait(2.2);
+    engine().loadScene(3);
+}
 
 } // namespace bg

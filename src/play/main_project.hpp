@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/board_state.hpp"
+#include "board/landing.hpp"
 #include "engine/component.hpp"
 #include "engine/sequence.hpp"
 #include "presentation/sprite.hpp"
@@ -26,7 +27,7 @@ struct MainProjectScene {
     std::string fireballEffect = "fireballEffect";
 };
 
-class MainProject : public Component, public BoardState {
+class MainProject : public Component, public BoardState, public LandingHost {
 public:
     static constexpr const char* kObjectName = "@MainController";
     // The controller of the running game scene, or nullptr.
@@ -78,6 +79,23 @@ public:
     // --- board (neighbour cache and the rules' view of this controller) ---
     void prepareBoard();
     void publishBoard();
+    bool checkIfOnHolder(const SpriteRef& checkSp) const;
+    void destroyList(const BallList& list);
+    // The landing of the shot that has just arrived: what it takes with it leaves the board.
+    LandingResult resolveShotLanding();
+
+    // What the board rules ask of the controller.
+    void inventarBallSelectEx(const std::string& kind) override;
+    void startSequence(const std::string& name, int arg) override;
+    void addGotScores(int points) override;
+    SceneObject* instantiateTemplate(const std::string& fieldName) override;
+    void removeShakingComponent(Sprite& ball) override;
+
+    // Timed sequences.
+    Sequence burstBubbles(int num);
+    Sequence onLevelComplete();
+    // Plays a sound effect of the game once.
+    void playSound(const std::string& name, float volume = 1.0f);
 
     // --- play state (see the set-up for what each run resets) ---
     bool gameLost = true;

@@ -1,5 +1,6 @@
 // set_up.cpp -- the game scene's set-up routine: dress the world, reset the play state, find the scene
 // objects, read the level and prepare the launcher or the inventory. Runs at scene start and on replay.
+#include "board/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -24,7 +25,14 @@ void MainProject::start() {
     setUp();
 }
 
-void MainProject::onDestroy() {}
+void MainProject::onDestroy() {
+    // The cache keeps the board's balls; it must not outlive the scene.
+    if (GamePlayUtils::getGamePlayReference() == this) {
+        GamePlayUtils::clearCache();
+        GamePlayUtils::setGamePlayReference(nullptr);
+        GamePlayUtils::stage = nullptr;
+    }
+}
 
 bool MainProject::callHandler(const std::string& name, const std::string& arg) {
     (void)arg;

@@ -17,6 +17,11 @@ void registerTemplates(Scene& s) {
             return kit::sprite(sc, "Background", "bg_world" + std::to_string(w), {0, 0, 0});
         });
     }
+    s.registerTemplate("colllectingBallEffect2", [](Scene& sc) {
+        auto* o = kit::sprite(sc, "collectingBallEffect", "collect_glow", {0, 0, 0});
+        o->getComponent<SpriteRenderer>()->color.a = 0.85f;
+        return o;
+    });
     s.registerTemplate("fireballEffect", [](Scene& sc) {
         auto* o = kit::sprite(sc, "fireballEffect", "fire_effect", {0, 0, 0});
         o->localPosition.y = 10; // the flames rise above the ball
