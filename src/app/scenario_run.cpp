@@ -187,8 +187,13 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         if (sr) queue.push_back(sr->definition());
     }
     out["queue"] = queue;
-    out["destroyed"] = nlohmann::json::array();
-    out["lastPath"] = nlohmann::json::array();
+    nlohmann::json destroyed = nlohmann::json::array(), lastPath = nlohmann::json::array();
+    if (mp) {
+        for (const auto& b : mp->lastDestroyed) destroyed.push_back(b ? b->name() : "");
+        for (const auto& p : mp->lastPath) lastPath.push_back({p.x, p.y});
+    }
+    out["destroyed"] = destroyed;
+    out["lastPath"] = lastPath;
     out["music"] = nullptr;
     if (SecuredPlayerPrefs::isLoaded()) {
         nlohmann::json prefs = nlohmann::json::object();

@@ -26,6 +26,24 @@ bool touchesBurning(const SpriteRef& ball) {
 
 } // namespace
 
+bool landingBursts(const BallList& list, const SpriteRef& shot, const SpriteRef& touched) {
+    const std::string shotKind = shot ? shot->refName() : std::string();
+    const bool touchedSpecial = touched && kinds::isCollectable(touched->refName());
+    const bool touchedHole = touched && touched->refName() == "ball11";
+    return list.size() > 2 || shotKind == "ball8" || shotKind == "ball7" || touchedSpecial || touchedHole ||
+           shotKind == "ball16";
+}
+
+void keepOwnKindBesideSpecial(BallList& list, const SpriteRef& shot, const SpriteRef& touched) {
+    if (!touched || !kinds::isCollectable(touched->refName())) return;
+    const std::string shotKind = shot->refName();
+    // The touched special is collected even when it is of the shot's kind.
+    for (std::size_t i = list.size(); i-- > 0;) {
+        const SpriteRef& b = list[i];
+        if (b != shot && b != touched && b && b->refName() == shotKind) list.erase(list.begin() + std::ptrdiff_t(i));
+    }
+}
+
 LandingResult resolveLanding(BoardState& state, LandingHost& host) {
     using namespace GamePlayUtils;
     LandingResult result;
@@ -37,22 +55,12 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
     BallList list;
     getColorConnected2(list, shot, touched);
 
-    const std::string shotKind = shot->refName();
-    const bool touchedSpecial = touched && kinds::isCollectable(touched->refName());
     const bool touchedHole = touched && touched->refName() == "ball11";
-    result.burst = list.size() > 2 || shotKind == "ball8" || shotKind == "ball7" || touchedSpecial || touchedHole ||
-                   shotKind == "ball16";
+    result.burst = landingBursts(list, shot, touched);
 
     if (result.burst) {
         if (touchedHole) list = BallList{shot};
-        if (touchedSpecial) {
-            // The special wins over the colour: the shot's own kind stays on the board, except the shot and
-            // the touched special itself (which is collected even when it is of the shot's kind).
-            for (std::size_t i = list.size(); i-- > 0;) {
-                const SpriteRef& b = list[i];
-                if (b != shot && b != touched && b && b->refName() == shotKind) list.erase(list.begin() + std::ptrdiff_t(i));
-            }
-        }
+        keepOwnKindBesideSpecial(list, shot, touched);
         if (!touchedHole) fireballRule(state, host, list, shot, touched);
         if (SceneObject* obj = shot->gameObject()) {
             const std::vector<SceneObject*> markers = obj->children(); // copied: destroying edits the tree

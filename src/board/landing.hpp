@@ -36,6 +36,13 @@ struct LandingResult {
     BallList destroyed; // what was handed to destroyList (empty when nothing left the board)
 };
 
+// Whether a landing of `shot` that touched `touched` and gathered `list` bursts: a group of three, a bomb or
+// sweeper shot, a touched collectable or sink, or a fireball.
+bool landingBursts(const BallList& list, const SpriteRef& shot, const SpriteRef& touched);
+// A bursting landing that touched a collectable special keeps the shot's own kind on the board: only the
+// shot, the touched special and what a special shot added leave.
+void keepOwnKindBesideSpecial(BallList& list, const SpriteRef& shot, const SpriteRef& touched);
+
 // Resolves the landing of `state.ballShoot`, which touched `state.lastBallTouch` (or nothing). `state` must
 // be the game-play reference whose `balls` the neighbour cache is built from.
 LandingResult resolveLanding(BoardState& state, LandingHost& host);

@@ -1,6 +1,7 @@
 // launcher.cpp -- putting a ball into the launcher at the bottom centre, and the fairy's next-ball bubble.
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
+#include "engine/skeleton.hpp"
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
 
@@ -28,18 +29,14 @@ SpriteRef MainProject::newShootBall(const std::string& type, bool mainShootingBa
 
 void MainProject::setBubble(const std::string& kind) {
     auto* fairy = scene().find("fairy");
-    auto* slot = fairy ? fairy->findChild("bubble") : nullptr;
-    if (!slot) return;
-    auto* ball = slot->findChild("bubbleBall");
-    if (auto* sr = ball ? ball->getComponent<SpriteRenderer>() : nullptr) sr->setDefinition(kind);
+    if (auto* skeleton = fairy ? fairy->getComponent<SkeletonAnimation>() : nullptr)
+        skeleton->setAttachment("bubble", kind);
 }
 
 std::string MainProject::bubbleKind() const {
     auto* fairy = scene().find("fairy");
-    auto* slot = fairy ? fairy->findChild("bubble") : nullptr;
-    auto* ball = slot ? slot->findChild("bubbleBall") : nullptr;
-    auto* sr = ball ? ball->getComponent<SpriteRenderer>() : nullptr;
-    return sr ? sr->definition() : std::string();
+    auto* skeleton = fairy ? fairy->getComponent<SkeletonAnimation>() : nullptr;
+    return skeleton ? skeleton->attachment("bubble") : std::string();
 }
 
 } // namespace bg

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "board/board_state.hpp"
+#include "geometry/auto_aimer.hpp"
+#include "geometry/ball_tween.hpp"
+#include "geometry/shot_state.hpp"
 #include "board/landing.hpp"
 #include "engine/component.hpp"
 #include "engine/sequence.hpp"
@@ -27,7 +30,7 @@ struct MainProjectScene {
     std::string fireballEffect = "fireballEffect";
 };
 
-class MainProject : public Component, public BoardState, public LandingHost {
+class MainProject : public Component, public ShotState, public LandingHost {
 public:
     static constexpr const char* kObjectName = "@MainController";
     // The controller of the running game scene, or nullptr.
@@ -35,6 +38,8 @@ public:
 
     void start() override;
     void onDestroy() override;
+    void update() override;
+    void fixedUpdate() override;
     bool callHandler(const std::string& name, const std::string& arg) override;
     // A ball is in the launcher and aiming is accepted (level started, nothing flying, scrolling or thrown).
     bool readyToAim() const;
@@ -75,6 +80,30 @@ public:
     // Shows a kind in the fairy's "bubble" slot (the next ball).
     void setBubble(const std::string& kind);
     std::string bubbleKind() const;
+
+    // --- shot cycle ---
+    std::vector<Vec3> getProjecPath(const Vec3& target, bool forDrawingLines);
+    void drawLines(const std::vector<Vec3>& points, bool confirmed);
+    void destroyLines();
+    void onBallFinished();
+    // Stops a drag in progress (a pause, a loss, the panel or the quit dialog covers the board).
+    void cancelDrag();
+    // Counted balls are gone ("puzzle1", "arcade") or every holder is covered ("puzzle2").
+    bool isLevelWon() const;
+    bool isCompletedPuzzle2() const;
+    void onLevelFailed();
+    Sequence laserShot();
+    Sequence waterLaserShot();
+    SceneObject* makeWaterLaser(Vec3 touchPoint, float extraDegrees);
+
+    // --- ball supply ---
+    Sequence generateNewBall();
+    Sequence scrollDown(int rowLength);
+    std::string getNewType();
+    void shiftPositions();
+    // The kind a queue slot "useBall<i>" shows, "" when there is no such slot.
+    std::string queueSlotKind(int i) const;
+    void setQueueSlotKind(int i, const std::string& kind);
 
     // --- board (neighbour cache and the rules' view of this controller) ---
     void prepareBoard();
@@ -134,6 +163,13 @@ public:
     std::array<std::pair<float, float>, 54> starsTimings{};
 
     MainProjectScene sceneData;
+    std::unique_ptr<AutoAimer> aimer;
+    std::unique_ptr<BallTween> ballTween;
+    Ref<SceneObject> pathLine, laserObj;
+    std::vector<Ref<SceneObject>> waterLasers;
+    std::string lineTexture = "aim_line", lineTexture2 = "aim_line_end";
+    // The points of the last shot's flight path (for tools and tests).
+    std::vector<Vec3> lastPath;
     // Where populateLevel draws its integers in [lo, hi); the rules' stream unless a test injects draws.
     std::function<int(int lo, int hi)> drawRange;
     // Whether the last reading found a usable level.

@@ -40,6 +40,10 @@ bool MainProject::callHandler(const std::string& name, const std::string& arg) {
         startGame();
         return true;
     }
+    if (name == "inventarBallSelectEx") {
+        inventarBallSelectEx(arg);
+        return true;
+    }
     return false;
 }
 
@@ -131,6 +135,9 @@ void MainProject::setUp() {
     }
 
     stage = std::make_unique<Stage>(scene().camera());
+    aimer = std::make_unique<AutoAimer>(*this);
+    ballTween.reset();
+    lastPath.clear();
     balls.clear();
 
     if (!bookEffect) {
@@ -209,6 +216,13 @@ void MainProject::startGame() {
     if (levelType != "puzzle1" && levelType != "puzzle2") return;
     if (auto* be = bookEffect.get()) be->setActive(false);
     levelStarted = true;
+    const std::string next = queueSlotKind(2);
+    setBubble(next.empty() ? "empty" : next);
+    nextBall = bubbleKind();
+    const std::string first = queueSlotKind(1);
+    if (auto b = newShootBall(first.empty() ? "empty" : first)) b->setAlpha(0);
+    // The panel closes and shows the launcher ball; the panel's own animation comes with the inventory.
+    if (ballShoot) ballShoot->fadeIn("linear", 0.3f);
 }
 
 } // namespace bg

@@ -17,6 +17,18 @@ void registerTemplates(Scene& s) {
             return kit::sprite(sc, "Background", "bg_world" + std::to_string(w), {0, 0, 0});
         });
     }
+    // The beams are one unit wide and 768 / 95.736 units long before the shot scales them; their foot is at
+    // the object's origin (the launcher) and they point along its local y.
+    for (const char* beam : {"laserEffect", "waterBeam"}) {
+        const std::string image = std::string(beam) == "laserEffect" ? "laser_beam" : "water_beam";
+        s.registerTemplate(beam, [beam, image](Scene& sc) {
+            auto* o = sc.create(beam);
+            const float length = 768.0f / 95.736f;
+            auto* ray = kit::box(sc, "ray", image, {0, length / 2, 0}, 1, length, 1, o);
+            (void)ray;
+            return o;
+        });
+    }
     s.registerTemplate("colllectingBallEffect2", [](Scene& sc) {
         auto* o = kit::sprite(sc, "collectingBallEffect", "collect_glow", {0, 0, 0});
         o->getComponent<SpriteRenderer>()->color.a = 0.85f;
@@ -54,6 +66,17 @@ void buildGameScene(Scene& s) {
     kit::sprite(s, "bookEffect", "book_glow", {70, 170, 2.5f});
     kit::sprite(s, "pauseBtn", "btn_pause", {714, 164, 2}, top);
     kit::sprite(s, "closeBtn", "btn_close", {714, 58, 2}, top);
+
+    // The ball queue: twenty slots, the first two the launcher ball and the next one. The panel that shows
+    // and fills them is the book's; until it opens they wait, hidden, below the board.
+    auto* queue = s.create("ballQueue");
+    queue->localPosition = {384, 300, -3};
+    for (int i = 1; i <= 20; ++i) {
+        const int col = (i - 1) % 10, row = (i - 1) / 10;
+        auto* slot = kit::sprite(s, "useBall" + std::to_string(i), "empty", {-306.0f + 68.0f * col, 40.0f - 70.0f * row, 0}, queue);
+        slot->localScale = {0.8f, 0.8f, 1};
+    }
+    queue->setActive(false);
 
     // The inventory panel's buttons (the panel itself comes with the queue).
     for (const char* n : {"startBtn", "hideBtn", "undoBtn"}) {

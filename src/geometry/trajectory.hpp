@@ -1,0 +1,37 @@
+// trajectory.hpp -- one straight segment of a shot: the wall, top line or board ball it meets first, the
+// snap of a landing next to the touched ball or into the top row, and the victims of a beam.
+#pragma once
+#include "engine/math.hpp"
+#include "geometry/logic_point.hpp"
+#include "geometry/shot_state.hpp"
+
+namespace bg::GamePlayUtils {
+
+// How a traced segment ended.
+enum class SegmentEnd {
+    SideWall,  // reflected by a side wall; the path goes on
+    Top,       // the top line: a landing in the top row
+    Bottom,    // the bottom line
+    Ball,      // a board ball: a landing next to it (or, for a beam, the beam's stop)
+    Mirror,    // a "ball9": reflected, the path goes on
+    BeamLine,  // a beam that ran to the top line or a side line
+    NoMove,    // a direction of zero length: the path ends where it is
+};
+
+// Radius with which a real shot (not the aiming line) meets a sink, "ball11": it slips past a sink it only
+// grazes.
+inline constexpr float kSinkRadius = 39.0f * 0.6f;
+// Distance from the touched ball's centre to the cell a landing snaps to.
+inline constexpr float kSnapDistance = 78.0f;
+
+// Traces one segment of `game.ballShoot` from `sourcePosition` towards `target`. `forDrawingLines` is true
+// for the aiming line (contact points unsnapped, sinks met at full size, no water victims). Writes
+// `lastBallTouch`, `laserDropBalls` (replaced), `waterLaserDropBalls` (appended) and `lastHitTop`.
+LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
+                        SegmentEnd* end = nullptr);
+
+// The x of the top-row cell that a top-line hit at `x` settles in: the columns of a 9-cell top row
+// (`newLine` 8) or of an 8-cell one (`newLine` 9), kept inside the row.
+int snapTopRowX(int x, int newLine);
+
+} // namespace bg::GamePlayUtils

@@ -1,0 +1,319 @@
+// shot_cycle.cpp -- every frame: aim, freeze the aim, shoot; every fixed step: the score display, the
+// flight and its landing, the unfreeze and freeze of the aim; and the settling of a shot.
+#include <cmath>
+
+#include "board/connection_search.hpp"
+#include "board/game_play_utils.hpp"
+#include "board/kinds.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
+#include "geometry/plane_math.hpp"
+#include "geometry/projection_path.hpp"
+#include "play/main_project.hpp"
+#include "presentation/input_util.hpp"
+
+namespace bg {
+
+namespace {
+float now(const Engine& e) { return e.realtimeSinceStartup(); }
+} // namespace
+
+std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawingLines) {
+    return GamePlayUtils::getProjecPath(*this, target, forDrawingLines);
+}
+
+void MainProject::destroyLines() {
+    if (auto* line = pathLine.get()) scene().destroy(line);
+    pathLine = {};
+}
+
+void MainProject::drawLines(const std::vector<Vec3>& pathPoints, bool confirmed) {
+    destroyLines();
+    if (!ballShoot) return;
+    std::vector<Vec3> points = pathPoints;
+    points.insert(points.begin(), ballShoot->position());
+    // A one-point path gets a point just off the launcher, so the line still has a stretch to fade over.
+    if (pathPoints.size() <= 1 && points.size() >= 2)
+        points.insert(points.begin() + 1, GamePlayUtils::GetThirdPoint(points[0], points[1], 2));
+    const std::size_t n = points.size();
+    if (n >= 2 && GamePlayUtils::distance(points[n - 2], points[n - 1]) > 100) {
+        const Vec3 q = GamePlayUtils::GetThirdPoint(points[n - 1], points[n - 2], 100);
+        if (GamePlayUtils::distance(q, points[n - 2]) > 90) points.insert(points.end() - 1, q);
+    }
+    auto* line = scene().create("Path");
+    line->localPosition = {0, 0, 1};
+    auto* lr = line->addComponent<LineRenderer>();
+    lr->image = confirmed ? lineTexture2 : lineTexture;
+    lr->width = 24;
+    for (const Vec3& p : points) {
+        lr->points.push_back({p.x, p.y});
+        lr->colors.push_back({1, 1, 1, 1});
+    }
+    // The last stretch fades out.
+    if (!lr->colors.empty()) lr->colors.back().a = 0;
+    pathLine = Ref<SceneObject>(line);
+}
+
+void MainProject::cancelDrag() {
+    if (targeting) destroyLines();
+    targeting = false;
+    drawnFrozen = false;
+    resumedMove = true;
+    lastPos = {};
+}
+
+void MainProject::update() {
+    // The back key pauses; the pause screen arrives with the pause handlers.
+    isUnderBook = false;
+    const InputUtil::TouchPoint tp = InputUtil::Check2();
+    const float x = float(tp.x), y = float(tp.y);
+    const std::string& phase = tp.phase;
+
+    const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
+    if (dialogUp || paused || gameLost || inventarMode || scrolling || !levelStarted) {
+        // Whatever covers the board ends a drag in progress: the aim must never freeze behind it.
+        if (targeting) cancelDrag();
+        return;
+    }
+    const Vec3 point{x, y, 0};
+    if (!targeting && (Stage::isObjectUnderPoint(point, pauseBtn) || Stage::isObjectUnderPoint(point, closeBtn) ||
+                       Stage::isObjectUnderPoint(point, bookBtn))) {
+        isUnderBook = true;
+        if (phase == "end") {
+            targeting = false;
+            destroyLines();
+            if (ballShoot && ballShoot->refName() == "ball14" && ballShoot->gameObject())
+                ballShoot->gameObject()->localRotation = 0;
+        }
+        return;
+    }
+    if (shooting) return;
+
+    if (phase == "begin") {
+        destroyLines();
+        if (ballShoot && y > ballShoot->y()) {
+            drawnFrozen = false;
+            drawLines(getProjecPath(point, true), false);
+            const float t = now(engine());
+            lastMoved = t;
+            resumeMoveDetectAtTime = t;
+            resumedMove = true;
+            lastPos = point;
+            targeting = true;
+        }
+    } else if (phase == "moved" && targeting) {
+        if (!(std::fabs(lastPos.x - x) > 5 || std::fabs(lastPos.y - y) > 5)) return;
+        if (!drawnFrozen) {
+            destroyLines();
+            if (!ballShoot) return;
+            if (y > ballShoot->y()) {
+                drawLines(getProjecPath(point, true), false);
+                drawnFrozen = false;
+                aimer->doProjection(x, y);
+            }
+        } else if (resumedMove) {
+            resumeMoveDetectAtTime = now(engine()) + timeMouseFrozen;
+            resumedMove = false;
+            const auto pts = getProjecPath({lastPos.x, lastPos.y, 0}, true);
+            destroyLines();
+            drawLines(pts, false);
+        }
+        lastPos = point;
+        resumeMove = point;
+        lastMoved = now(engine());
+    } else if (phase == "end" && targeting) {
+        lastPos = {};
+        destroyLines();
+        if (!ballShoot) return;
+        targeting = false;
+        Vec3 target = point;
+        if (drawnFrozen) target = {float(toIntSat(frozenMove.x)), float(toIntSat(frozenMove.y)), 0};
+        if (!(target.y > ballShoot->y())) return;
+
+        shooting = true;
+        waterLaserDropBalls.clear();
+        getProjecPath(target, true);
+        aimer->doProjection(target.x, target.y);
+        const Vec3 aim = aimer->getAimedResult();
+        const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
+        std::vector<Vec3> path = getProjecPath(aimed, false);
+        lastPath = path;
+        const std::string kind = ballShoot->refName();
+        if (kind == "ball16") {
+            ballTween = std::make_unique<BallTween>(ballShoot, fireEffect.get(), path);
+        } else if (kind == "ball14") {
+            const Vec3 P = path.empty() ? aimed : path.back();
+            const Vec3 L0 = ballShoot->position();
+            if (auto* beam = CreateInstance("laserEffect")) {
+                const float d = distance2d(L0.x, L0.y, P.x, P.y);
+                beam->localScale = {27, (d + float(BALL_WIDTH / 2)) * 95.736f / 768.0f, 1};
+                beam->setPosition({L0.x, L0.y, 9.91f});
+                beam->localRotation = GamePlayUtils::getAngle(beam->position(), P) + 270.0f;
+                laserObj = Ref<SceneObject>(beam);
+            }
+            SpriteRef gone = ballShoot;
+            removeBall(*this, gone);
+            if (gone->gameObject()) scene().destroy(gone->gameObject());
+            ballShoot.reset();
+            scene().scheduler().start(life().watch(), "laserShot", laserShot());
+        } else if (kind == "ball17") {
+            waterLasers.clear();
+            for (float deg : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f}) makeWaterLaser(aimed, deg);
+            SpriteRef gone = ballShoot;
+            removeBall(*this, gone);
+            if (gone->gameObject()) scene().destroy(gone->gameObject());
+            ballShoot.reset();
+            scene().scheduler().start(life().watch(), "waterLaserShot", waterLaserShot());
+        } else {
+            ballTween = std::make_unique<BallTween>(ballShoot, path);
+        }
+        playSound("shoot", 0.8f);
+        if (levelType == "puzzle2") {
+            LevelCompleteStatics::gotScores -= 100;
+            startCount = true;
+        }
+    }
+}
+
+void MainProject::fixedUpdate() {
+    if (paused) return;
+    // The score display moves one point toward the score per step.
+    if (startCount) {
+        const int target = LevelCompleteStatics::gotScores;
+        if (counter < target) ++counter;
+        else --counter;
+        if (std::abs(counter - target) <= 1) {
+            counter = target;
+            startCount = false;
+        }
+        printScore(std::to_string(counter));
+    }
+    if (ballTween && !ballTween->finished) {
+        if (ballTween->tween()) {
+            resolveShotLanding();
+            playSound("bubble_land", 0.6f);
+            onBallFinished();
+        }
+    }
+    const float t = now(engine());
+    if (!resumedMove && resumeMoveDetectAtTime <= t && targeting) {
+        if (!ballShoot || shooting) return;
+        drawnFrozen = false;
+        lastMoved = t;
+        destroyLines();
+        if (resumeMove.y > ballShoot->y()) {
+            drawLines(getProjecPath({resumeMove.x, resumeMove.y, 0}, true), false);
+            aimer->doProjection(resumeMove.x, resumeMove.y);
+        }
+        resumedMove = true;
+        return;
+    }
+    if (t - lastMoved > holdTimeForFreezeMouse && resumedMove && !drawnFrozen && targeting && !isUnderBook &&
+        ballShoot && !shooting) {
+        const auto pts = getProjecPath({lastPos.x, lastPos.y, 0}, true);
+        frozenMove = {lastPos.x, lastPos.y, 0};
+        destroyLines();
+        drawLines(pts, true);
+        drawnFrozen = true;
+    }
+}
+
+bool MainProject::isLevelWon() const {
+    if (levelType == "puzzle2") return isCompletedPuzzle2();
+    for (const auto& b : balls)
+        if (b && !kinds::isUncounted(b->refName())) return false;
+    return true;
+}
+
+bool MainProject::isCompletedPuzzle2() const {
+    {
+        for (const auto& h : holders) {
+            bool covered = false;
+            for (const auto& b : balls)
+                if (b && b->refName() == h->refName() && std::fabs(b->x() - h->x()) < 4 &&
+                    std::fabs(b->y() - h->y()) < 4)
+                    covered = true;
+            if (!covered) return false;
+        }
+        return true;
+    }
+}
+
+void MainProject::onBallFinished() {
+    ballTween.reset();
+    if (isLevelWon()) {
+        levelStarted = false;
+        startSequence("onLevelComplete", 0);
+        return;
+    }
+    if (!balls.empty()) {
+        SpriteRef last = balls.back();
+        if (last->y() < 50 && (levelType == "puzzle1" || levelType == "puzzle2")) {
+            removeBall(*this, last);
+            if (last->gameObject()) scene().destroy(last->gameObject());
+            ballShoot.reset();
+        } else if (last->y() < 230) {
+            onLevelFailed();
+            return;
+        }
+    }
+    ballShoot.reset();
+    scene().scheduler().start(life().watch(), "generateNewBall", generateNewBall());
+}
+
+void MainProject::onLevelFailed() {
+    // The lose screen comes with the pause and failure handlers; here the level stops.
+    if (gameLost) return;
+    cancelDrag();
+    gameLost = true;
+    levelStarted = false;
+    playSound("level_lost");
+}
+
+Sequence MainProject::laserShot() {
+    const BallList extra = GamePlayUtils::getExtraDropBalls(laserDropBalls);
+    laserDropBalls.insert(laserDropBalls.end(), extra.begin(), extra.end());
+    if (!laserDropBalls.empty()) destroyList(laserDropBalls);
+    playSound("laser");
+    co_await wait(0.7);
+    if (auto* beam = laserObj.get()) scene().destroy(beam);
+    laserObj = {};
+    onBallFinished();
+}
+
+SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
+    auto* beam = CreateInstance("waterBeam");
+    if (!ballShoot) return beam;
+    const Vec3 L0 = ballShoot->position();
+    const Vec3 P{touchPoint.x, touchPoint.y, 0};
+    const float a = GamePlayUtils::getAngle(L0, P);
+    const float r = GamePlayUtils::distance(L0, P);
+    const float rad = (a + extraDegrees) * GamePlayUtils::kPi / 180.0f;
+    const auto path = getProjecPath({L0.x + 2 * r * std::cos(rad), L0.y + 2 * r * std::sin(rad), 0}, false);
+    const Vec3 E = path.empty() ? P : path.back();
+    const float len = distance2d(L0.x, L0.y, E.x, E.y);
+    if (beam) {
+        beam->localScale = {32.4f, (len + float(BALL_WIDTH / 3)) * 95.736f / 768.0f, 1};
+        beam->setPosition({L0.x, L0.y, 9.91f});
+        const float b = GamePlayUtils::getAngle(beam->position(), E);
+        beam->localRotation = b + 270.0f;
+        const float back = (b + 180.0f) * GamePlayUtils::kPi / 180.0f;
+        beam->setPosition({L0.x + 2 * len * std::cos(back), L0.y + 2 * len * std::sin(back), 9.91f});
+        scene().tweens().moveTo(beam, {L0.x, L0.y, 9.91f}, 0.6f, Ease::EaseOutExpo);
+        waterLasers.push_back(Ref<SceneObject>(beam));
+    }
+    return beam;
+}
+
+Sequence MainProject::waterLaserShot() {
+    playSound("water");
+    co_await wait(0.7);
+    if (!waterLaserDropBalls.empty()) destroyList(waterLaserDropBalls);
+    for (auto& w : waterLasers)
+        if (auto* o = w.get()) scene().destroy(o);
+    waterLasers.clear();
+    onBallFinished();
+}
+
+} // namespace bg
