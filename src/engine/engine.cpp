@@ -51,6 +51,7 @@ void Engine::applyPendingLoad() {
 }
 
 void Engine::frame(double seconds, const InputFrame& input) {
+    previousInput_ = std::move(input_);
     input_ = input;
     const double capped = std::clamp(seconds, 0.0, 1.0 / 3.0);
     const std::int64_t dt = std::int64_t(std::llround(capped * double(kTicksPerSecond)));

@@ -39,6 +39,8 @@ public:
     void frame(double seconds, const InputFrame& input);
 
     const InputFrame& input() const { return input_; }
+    // The input of the frame before, for presses and releases that happen between two frames.
+    const InputFrame& previousInput() const { return previousInput_; }
     // Game time: engine time since start, in seconds; during a fixed step, the time of that step.
     float time() const { return float(timeNow_); }
     double timeExact() const { return timeNow_; }
@@ -67,7 +69,7 @@ private:
     std::map<int, SceneBuilder> builders_;
     std::function<void(Scene&, int)> fallback_;
     int pending_ = -1;
-    InputFrame input_;
+    InputFrame input_, previousInput_;
     bool quitRequested_ = false;
 };
 
