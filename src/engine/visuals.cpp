@@ -17,10 +17,11 @@ float SpriteRenderer::frameHeight() const {
 }
 
 void Camera::viewport(int screenW, int screenH, float& scale, float& offX, float& offY) const {
-    const float sw = float(std::max(1, screenW)), sh = float(std::max(1, screenH));
-    scale = std::min(sw / width, sh / height);
-    offX = (sw - width * scale) / 2;
-    offY = (sh - height * scale) / 2;
+    // The same letterbox the platform draws with, to the pixel.
+    const StageViewport v = letterbox(std::max(1, screenW), std::max(1, screenH), width, height);
+    scale = v.scale > 0 ? v.scale : 1.0f;
+    offX = v.offsetX;
+    offY = v.offsetY;
 }
 
 Vec3 Camera::screenToWorld(float px, float py, int screenW, int screenH) const {
