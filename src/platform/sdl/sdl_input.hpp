@@ -1,0 +1,75 @@
+// sdl_input.hpp -- SDL events to InputFrame: y-up drawable pixels, touch phases, one press or release per frame.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace bg {
+
+// Window points to drawable pixels (they differ on high-DPI screens).
+struct ScreenMapping {
+    int windowWidth = 1, windowHeight = 1;
+    int drawableWidth = 1, drawableHeight = 1;
+};
+
+class InputTracker {
+public:
+    // Starts a frame: touches that ended or were cancelled last frame go, the rest become stationary, and the
+    // events held back last frame are replayed first.
+    void beginFrame();
+    void handle(const SDL_Event& event, const ScreenMapping& screen);
+    // This frame's state; the screen size is left to the caller.
+    void fill(InputFrame& frame) const;
+
+    std::size_t heldBack() const { return deferred_.size(); }
+    // More held-back events than this means frames have stalled; the oldest movements are dropped first.
+    static constexpr std::size_t kMaxHeldBack = 256;
+
+private:
+    enum class Device { Mouse, Finger, Back };
+    enum class Kind { Down, Up, Move, Cancel };
+    struct Event {
+        Device device = Device::Mouse;
+        std::int64_t finger = 0;
+        Kind kind = Kind::Move;
+        float x = 0, y = 0; // drawable pixels, y up
+    };
+    struct Key {
+        Device device;
+        std::int64_t finger;
+        bool operator<(const Key& o) const {
+            return device != o.device ? device < o.device : finger < o.finger;
+        }
+    };
+    struct TouchState {
+        std::int64_t id = 0;
+        TouchPhase phase = TouchPhase::Began;
+        float x = 0, y = 0;
+        float frameStartX = 0, frameStartY = 0;
+    };
+
+    static Key keyOf(const Event& e) { return {e.device, e.device == Device::Finger ? e.finger : 0}; }
+    void offer(const Event& e);
+    bool isDown(const Key& k) const;
+    bool changesDown(const Event& e) const;
+    void apply(const Event& e);
+    void releaseEverything();
+    TouchState* findTouch(std::int64_t id);
+    const TouchState* findTouch(std::int64_t id) const;
+
+    bool mouseDown_ = false;
+    float mouseX_ = 0, mouseY_ = 0;
+    bool backDown_ = false;
+    bool quit_ = false;
+    std::vector<TouchState> touches_; // oldest first
+    std::deque<Event> deferred_;       // held back for the next frame, in arrival order
+    std::set<Key> changedThisFrame_;   // pointers that already had their one press or release
+    std::set<Key> deferredThisFrame_;  // pointers whose later events must wait behind a held-back one
+};
+
+} // namespace bg

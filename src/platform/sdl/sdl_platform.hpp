@@ -1,0 +1,82 @@
+// sdl_platform.hpp -- the desktop backend: one SDL2 window that draws the draw list, plays sounds, reads input.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace bg {
+
+class TextureCache;
+class TextPainter;
+class SoundMixer;
+class InputTracker;
+
+class SdlPlatform : public Platform {
+public:
+    // Opens the window. Sprites, fonts and sounds are read from under assetDir. When SDL cannot give a window
+    // and a renderer, ok() is false, the reason is in error() and in the error log, and pollInput returns false.
+    explicit SdlPlatform(std::string assetDir);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // BG_ASSET_DIR from the environment when set, else the folder the build put the assets in.
+    static std::string defaultAssetDir();
+
+    bool ok() const { return renderer_ != nullptr; }
+    const std::string& error() const { return error_; }
+    const std::string& assetDir() const { return assetDir_; }
+    // The SDL render driver in use ("opengl", "software", ...), for the log and for tests.
+    std::string rendererName() const;
+    // Whether a sound device opened; without one every sound call quietly does nothing.
+    bool audioOpen() const;
+
+    // Platform. The window's close button sets InputFrame::quit (and keeps it set); pollInput still
+    // returns true then, false only without a window.
+    bool pollInput(InputFrame& frame) override;
+    void render(const DrawList& list) override;
+    double realSeconds() override;
+    void waitFrame(int framesPerSecond) override;
+    int screenWidth() override;
+    int screenHeight() override;
+
+    SoundId playSound(const std::string& file, float volume, bool loop) override;
+    void setSoundVolume(SoundId id, float volume) override;
+    void setSoundPaused(SoundId id, bool paused) override;
+    void stopSound(SoundId id) override;
+    bool soundPlaying(SoundId id) override;
+
+    // The last rendered frame as RGBA bytes, top row first, the whole drawable (bars included).
+    // False before the first frame. May be called between frames.
+    bool readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // The same frame written as a PNG file.
+    bool saveScreenshot(const std::string& pngPath);
+
+private:
+    void drawList(const DrawList& list);
+
+    std::string assetDir_;
+    std::string error_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextPainter> text_;
+    std::unique_ptr<SoundMixer> sound_;
+    std::unique_ptr<InputTracker> input_;
+    // The frame on screen, kept so that a screenshot between frames draws exactly it again.
+    DrawList lastList_;
+    bool rendered_ = false;
+    std::uint64_t counterStart_ = 0;
+    double counterFrequency_ = 1;
+    double frameDue_ = 0;
+    int cadenceFps_ = 0;
+};
+
+} // namespace bg

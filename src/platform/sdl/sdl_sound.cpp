@@ -1,0 +1,138 @@
+// sdl_sound.cpp -- sound ids carry their channel and its start generation, so a stale id touches nothing.
+#include "platform/sdl/sdl_sound.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "engine/log.hpp"
+#include "platform/sdl/sdl_textures.hpp"
+
+namespace bg {
+
+namespace {
+
+// An id is generation << kChannelBits | channel; it stays a non-negative 32-bit number.
+constexpr int kChannelBits = 7;
+constexpr std::uint32_t kGenerationMask = (1u << (31 - kChannelBits)) - 1;
+
+int mixVolume(float volume) {
+    if (!(volume > 0)) return 0; // NaN too
+    if (volume >= 1) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+static_assert(SoundMixer::kMaxChannels <= (1 << kChannelBits));
+
+SoundMixer::SoundMixer(std::string soundDir) : dir_(std::move(soundDir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        debugLog(std::string("No sound: ") + SDL_GetError());
+        return;
+    }
+    subsystemStarted_ = true;
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        debugLog(std::string("No sound device: ") + Mix_GetError());
+        return;
+    }
+    open_ = true;
+    int channels = Mix_AllocateChannels(kChannels);
+    generations_.assign(static_cast<std::size_t>(channels > 0 ? channels : 0), 0);
+}
+
+SoundMixer::~SoundMixer() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [file, c] : chunks_)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (subsystemStarted_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+Mix_Chunk* SoundMixer::chunk(const std::string& file) {
+    auto it = chunks_.find(file);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    if (!TextureCache::safeName(file)) {
+        errorLog("Sound name not allowed: \"" + file + "\"");
+    } else {
+        std::string path = dir_ + "/" + file;
+        // Mix_LoadWAV reads Ogg Vorbis too; as chunks, several music tracks can cross-fade on their channels.
+        c = Mix_LoadWAV(path.c_str());
+        if (!c) errorLog("Sound missing: " + path + " (" + Mix_GetError() + ")");
+    }
+    chunks_.emplace(file, c);
+    return c;
+}
+
+SoundId SoundMixer::play(const std::string& file, float volume, bool loop) {
+    if (!open_) return -1;
+    Mix_Chunk* c = chunk(file);
+    if (!c) return -1;
+    int channel = -1;
+    for (int i = 0; i < static_cast<int>(generations_.size()); ++i)
+        if (!Mix_Playing(i)) {
+            channel = i;
+            break;
+        }
+    if (channel < 0 && static_cast<int>(generations_.size()) < kMaxChannels) {
+        int grown = Mix_AllocateChannels(static_cast<int>(generations_.size()) * 2 > kMaxChannels
+                                             ? kMaxChannels
+                                             : static_cast<int>(generations_.size()) * 2);
+        channel = static_cast<int>(generations_.size());
+        generations_.resize(static_cast<std::size_t>(grown), 0);
+        if (channel >= grown) channel = -1;
+    }
+    if (channel < 0) {
+        debugLog("No free sound channel for " + file);
+        return -1;
+    }
+    // Volume first, so the sound never starts at the channel's old level.
+    Mix_Volume(channel, mixVolume(volume));
+    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+        debugLog("Sound did not start: " + file + " (" + Mix_GetError() + ")");
+        return -1;
+    }
+    std::uint32_t gen = (generations_[static_cast<std::size_t>(channel)] + 1) & kGenerationMask;
+    generations_[static_cast<std::size_t>(channel)] = gen;
+    return static_cast<SoundId>((gen << kChannelBits) | static_cast<std::uint32_t>(channel));
+}
+
+int SoundMixer::channelOf(SoundId id) const {
+    if (!open_ || id < 0) return -1;
+    auto channel = static_cast<std::size_t>(id & ((1 << kChannelBits) - 1));
+    auto gen = static_cast<std::uint32_t>(id) >> kChannelBits;
+    if (channel >= generations_.size() || generations_[channel] != gen) return -1;
+    return static_cast<int>(channel);
+}
+
+void SoundMixer::setVolume(SoundId id, float volume) {
+    int ch = channelOf(id);
+    if (ch >= 0 && Mix_Playing(ch)) Mix_Volume(ch, mixVolume(volume));
+}
+
+void SoundMixer::setPaused(SoundId id, bool paused) {
+    int ch = channelOf(id);
+    if (ch < 0 || !Mix_Playing(ch)) return;
+    if (paused) Mix_Pause(ch);
+    else Mix_Resume(ch);
+}
+
+void SoundMixer::stop(SoundId id) {
+    int ch = channelOf(id);
+    if (ch >= 0 && Mix_Playing(ch)) Mix_HaltChannel(ch);
+}
+
+bool SoundMixer::playing(SoundId id) const {
+    int ch = channelOf(id);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+} // namespace bg

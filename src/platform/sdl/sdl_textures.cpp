@@ -1,0 +1,53 @@
+// sdl_textures.cpp -- lazy PNG loading with SDL_image; each missing sprite is reported once.
+#include "platform/sdl/sdl_textures.hpp"
+
+#include <SDL_image.h>
+
+#include "engine/log.hpp"
+
+namespace bg {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string spriteDir)
+    : renderer_(renderer), dir_(std::move(spriteDir)) {}
+
+TextureCache::~TextureCache() {
+    for (auto& [name, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+}
+
+bool TextureCache::safeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+    if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos) return false;
+    if (name.find('\0') != std::string::npos) return false;
+    // No ".." path component anywhere.
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+const TextureCache::Entry& TextureCache::get(const std::string& name) {
+    auto it = entries_.find(name);
+    if (it != entries_.end()) return it->second;
+    Entry e;
+    if (!safeName(name)) {
+        errorLog("Sprite name not allowed: \"" + name + "\"");
+    } else {
+        std::string path = dir_ + "/" + name + ".png";
+        e.texture = IMG_LoadTexture(renderer_, path.c_str());
+        if (!e.texture) {
+            errorLog("Sprite image missing: " + path + " (" + SDL_GetError() + ")");
+        } else {
+            SDL_QueryTexture(e.texture, nullptr, nullptr, &e.width, &e.height);
+            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+        }
+    }
+    return entries_.emplace(name, e).first->second;
+}
+
+} // namespace bg

@@ -1,0 +1,34 @@
+// sdl_textures.hpp -- sprite textures loaded lazily from <assets>/sprites/<name>.png and kept for the run.
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+namespace bg {
+
+class TextureCache {
+public:
+    TextureCache(SDL_Renderer* renderer, std::string spriteDir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr; // null: the file is missing or unreadable (logged once)
+        int width = 0, height = 0;
+    };
+    // The texture of a sprite definition, loaded on first use; a missing one is logged once and stays empty.
+    const Entry& get(const std::string& name);
+    std::size_t size() const { return entries_.size(); }
+
+    // A sprite name may not leave the sprite folder: a level file names kinds, and a kind names a file.
+    static bool safeName(const std::string& name);
+
+private:
+    SDL_Renderer* renderer_;
+    std::string dir_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+} // namespace bg
