@@ -66,7 +66,7 @@ SceneObject* buildFairy(Scene& s) {
     kit::sprite(s, "armL", "fairy_arm_l", {-20, 36, -0.1f}, body);
     kit::sprite(s, "armR", "fairy_arm_r", {20, 36, -0.1f}, body);
     kit::sprite(s, "head", "fairy_head", {0, 48, -0.2f}, body);
-    auto* bubble = kit::sprite(s, "bubble", "bubble", {90, 110, -0.3f}, fairy);
+    auto* bubble = kit::sprite(s, "bubble", "bubble", {-92, 96, -0.3f}, fairy);
     auto* ball = kit::sprite(s, "bubbleBall", "empty", {7, 4, -0.1f}, bubble);
     ball->localScale = {0.85f, 0.85f, 1};
 

@@ -54,7 +54,7 @@ void buildGameScene(Scene& s) {
     // The launcher and the fairy who throws the balls in.
     kit::sprite(s, "launcherBase", "launcher", {384, 62, 5});
     auto* fairy = buildFairy(s);
-    fairy->localPosition = {590, 118, 4};
+    fairy->localPosition = {580, 110, 4};
 
     // The bottom band: score, level, book, pause and close.
     auto* top = s.create("all_top_buttons");
