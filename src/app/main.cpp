@@ -12,6 +12,9 @@
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include "app/web_main.hpp"
+#endif
 #ifdef BG_HAVE_SDL
 #include <SDL.h>
 
@@ -94,5 +97,9 @@ int main(int argc, char** argv) {
     }
     seedRandom(cl->seed.value_or(1));
     if (cl->headless) return runScenarioFile(*cl->scenario, cl->seed, cl->dataDir);
+#ifdef __EMSCRIPTEN__
+    // In a page the browser owns the loop: this returns at once and the game runs on.
+    return runWeb(*cl);
+#endif
     return runWindow(*cl);
 }

@@ -15,7 +15,9 @@
 #include "engine/visuals.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
+#include "presentation/audio_manager.hpp"
 #include "presentation/sprite.hpp"
+#include "engine/audio_source.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
@@ -194,7 +196,15 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     }
     out["destroyed"] = destroyed;
     out["lastPath"] = lastPath;
-    out["music"] = nullptr;
+    // The current music: its track, its volume now and whether it is paused; null when none plays.
+    if (AudioManager* music = AudioManager::Instance()) {
+        const AudioSource* source = music->source();
+        out["music"] = {{"track", source ? source->clip : music->sound},
+                        {"volume", source ? source->volume : 0.0f},
+                        {"paused", music->isPaused}};
+    } else {
+        out["music"] = nullptr;
+    }
     if (SecuredPlayerPrefs::isLoaded()) {
         nlohmann::json prefs = nlohmann::json::object();
         for (const auto& [k, v] : SecuredPlayerPrefs::integerValues()) prefs[k] = v;

@@ -27,6 +27,9 @@ public:
     virtual SceneObject* instantiateTemplate(const std::string& fieldName) = 0;
     // Takes the shaking behaviour off a ball that is being collected.
     virtual void removeShakingComponent(Sprite& ball) = 0;
+    // An effect object on the board that a menu covering the board hides (the fire of a burning ball); a
+    // host without menus keeps nothing.
+    virtual void addToHideOnMenu(SceneObject* effect) { (void)effect; }
     // The stream the first falling side is drawn from.
     virtual Random& rulesStream() { return rulesRandom(); }
 };

@@ -12,6 +12,8 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(Platform& platform) : platform_(&platform) {
+    gained_ = std::make_unique<GainedPlatform>(platform);
+    platform_ = gained_.get();
     realStart_ = platform.realSeconds();
     scene_ = std::make_unique<Scene>(*this, &timeNow_, &realNow_);
     g_current = this;

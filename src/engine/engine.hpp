@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/scene.hpp"
+#include "engine/sound_gain.hpp"
 #include "platform/platform.hpp"
 
 namespace bg {
@@ -61,6 +62,8 @@ public:
 
 private:
     Platform* platform_;
+    // Every sound the game starts passes the player's sound and music switches (sound_gain.hpp).
+    std::unique_ptr<GainedPlatform> gained_;
     double timeNow_ = 0, realNow_ = 0;
     std::int64_t ticks_ = 0, fixedTicks_ = 0, frames_ = 0, fixedSteps_ = 0;
     double realStart_ = 0;

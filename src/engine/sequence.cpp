@@ -94,6 +94,13 @@ std::size_t Scheduler::count() const {
     return n;
 }
 
+std::vector<std::pair<std::string, std::weak_ptr<char>>> Scheduler::live() const {
+    std::vector<std::pair<std::string, std::weak_ptr<char>>> out;
+    for (auto& e : entries_)
+        if (!e->stopped && !e->owner.expired() && e->handle && !e->handle.done()) out.emplace_back(e->name, e->owner);
+    return out;
+}
+
 } // namespace bg
 
 namespace bg {

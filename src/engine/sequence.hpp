@@ -95,6 +95,8 @@ public:
     void tick();
     void clear();
     std::size_t count() const;
+    // The name and owner of every sequence still to run (checks that nothing outlives its scene read it).
+    std::vector<std::pair<std::string, std::weak_ptr<char>>> live() const;
 
     double gameTime() const { return *gameTime_; }
     double realTime() const { return *realTime_; }

@@ -107,6 +107,12 @@ bool Tweens::anyRunning(SceneObject* obj) const {
     return false;
 }
 
+bool Tweens::anyRunning(SceneObject* obj, const std::string& tag) const {
+    for (auto& t : tweens_)
+        if (!t->dead && t->owner == obj && !t->ownerLife.expired() && t->spec.tag == tag) return true;
+    return false;
+}
+
 std::size_t Tweens::count() const {
     std::size_t n = 0;
     for (auto& t : tweens_)

@@ -43,6 +43,8 @@ public:
     void stopTagged(SceneObject* obj, const std::string& tag);
     void stop(TweenId id);
     bool anyRunning(SceneObject* obj) const;
+    // Whether a tween of that tag ("move", "fade", "punch") is on the object, waiting out its delay or running.
+    bool anyRunning(SceneObject* obj, const std::string& tag) const;
     std::size_t count() const;
 
     // Advances every tween by dt seconds of game time; completions run in the order the tweens were made.

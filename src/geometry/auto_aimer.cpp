@@ -4,6 +4,7 @@
 #include "board/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "board/landing.hpp"
+#include "board/special_rules.hpp"
 #include "engine/engine.hpp"
 #include "geometry/projection_path.hpp"
 
@@ -32,9 +33,9 @@ float AutoAimer::getDroppedBalls(const SpriteRef& touched) {
         if (touched && touched->refName() == "ball11") list = BallList{shot};
         // The same list the real landing takes: beside a touched special, the shot's own kind stays.
         keepOwnKindBesideSpecial(list, shot, touched);
-        if (shot->refName() == "ball16" && touched && !kinds::isFixed(touched->refName()) &&
-            touched->refName() != "ball18" && !containsBall(list, touched))
-            list.push_back(touched);
+        // The fireball's burn as a trial: a flammable group's neighbours or the touched ball count, nothing
+        // is set alight.
+        if (!(touched && touched->refName() == "ball11")) GamePlayUtils::fireballRuleSimulated(list, shot, touched);
         const BallList falling = getExtraDropBalls(list);
         list.insert(list.end(), falling.begin(), falling.end());
         removeFromCache(shot);

@@ -5,6 +5,7 @@
 
 #include "engine/log.hpp"
 #include "geometry/plane_math.hpp"
+#include "presentation/spin_behaviours.hpp"
 
 namespace bg {
 
@@ -29,9 +30,18 @@ bool BallTween::arrive(const Vec3& p) {
     if (indexSet >= int(points.size())) {
         finished = true;
         positionEffect(true);
+        stopSpinning();
         return true;
     }
     return false;
+}
+
+void BallTween::stopSpinning() {
+    SceneObject* ball = targetSprite ? targetSprite->gameObject() : nullptr;
+    if (!ball) return;
+    const std::string kind = targetSprite->refName();
+    if (kind == "ball10") ball->removeComponent<HameleonBehaviour>();
+    if (kind == "ball16") ball->removeComponent<FireBallBehaviour>();
 }
 
 bool BallTween::tween() {
@@ -40,6 +50,7 @@ bool BallTween::tween() {
         // Nothing left to fly: the flight is over rather than waited for for ever.
         finished = true;
         positionEffect(true);
+        stopSpinning();
         return true;
     }
     const Vec3 p = points[std::size_t(indexSet)];

@@ -29,6 +29,8 @@ public:
 
 private:
     bool arrive(const Vec3& p);
+    // The chameleon and the fireball stop turning when they arrive.
+    void stopSpinning();
 };
 
 } // namespace bg

@@ -44,9 +44,18 @@ std::string MainProject::getNewType() {
     return distinct[std::size_t(rulesRandom().range(0, int(distinct.size())))];
 }
 
+int MainProject::rowIntervalFor(int ballCount) const {
+    // Without a score target a nearly empty board waits twice as long for its next row.
+    if (scoresRequired != -1 || newRawInterval == -1) return useRawInterval;
+    const float n = float(ballCount);
+    return toIntSat((2.0f - std::min((n - 1.0f) / 9.0f, 1.0f)) * float(newRawInterval));
+}
+
 Sequence MainProject::generateNewBall() {
     auto* fairy = scene().find("fairy");
     auto* skeleton = fairy ? fairy->getComponent<SkeletonAnimation>() : nullptr;
+    // An ended level gets no more balls, not even one thrown while it ended.
+    if (levelEnded()) co_return;
     if (nextBall == "empty" || nextBall.empty()) {
         onLevelFailed();
     } else if (bubbleKind() != "empty" && !bubbleKind().empty()) {
@@ -55,12 +64,12 @@ Sequence MainProject::generateNewBall() {
             playSound("throw", 0.7f);
             co_await waitFor(skeleton->animationLength("throw"));
         }
-        newShootBall(bubbleKind());
+        if (!levelEnded()) newShootBall(bubbleKind());
     } else {
         newShootBall(nextBall);
     }
     if (skeleton) skeleton->play("iddle1", true);
-    if (gameLost) co_return;
+    if (levelEnded()) co_return;
 
     if (levelType == "puzzle1" || levelType == "puzzle2") {
         shiftPositions();
@@ -73,10 +82,7 @@ Sequence MainProject::generateNewBall() {
     setBubble(getNewType());
     nextBall = bubbleKind();
     newRowCounter += 1;
-    if (scoresRequired == -1 && newRawInterval != -1) {
-        const float n = float(balls.size());
-        useRawInterval = toIntSat((2.0f - std::min((n - 1.0f) / 9.0f, 1.0f)) * float(newRawInterval));
-    }
+    useRawInterval = rowIntervalFor(int(balls.size()));
     if (newRowCounter >= useRawInterval && useRawInterval != -1) {
         newRowCounter = 0;
         scene().scheduler().start(life().watch(), "scrollDown", scrollDown(newLine));

@@ -39,7 +39,11 @@ void MainProject::inventarBallSelectEx(const std::string& kind) {
 
 void MainProject::startSequence(const std::string& name, int arg) {
     if (name == "burstBubbles") scene().scheduler().start(life().watch(), name, burstBubbles(arg));
-    else if (name == "onLevelComplete") scene().scheduler().start(life().watch(), name, onLevelComplete());
+    else if (name == "onLevelComplete" && !levelEnded()) {
+        // Once per level: a second win in the same landing, or a win after a loss, ends nothing again.
+        levelWon = true;
+        scene().scheduler().start(life().watch(), name, onLevelComplete());
+    }
 }
 
 void MainProject::addGotScores(int points) { LevelCompleteStatics::gotScores += points; }
@@ -61,14 +65,6 @@ Sequence MainProject::burstBubbles(int num) {
     playSound("bubble_burst");
     const int n = std::min(num, 6);
     for (int i = 0; i < n; ++i) co_await wait(0.04);
-}
-
-Sequence MainProject::onLevelComplete() {
-    levelWon = true;
-    levelStarted = false;
-    playSound("level_passed");
-    co_await wait(2.2);
-    engine().loadScene(3);
 }
 
 } // namespace bg

@@ -20,6 +20,7 @@ SpriteRef MainProject::newShootBall(const std::string& type, bool mainShootingBa
     auto sp = Sprite::make(scene(), newName, type, mainAtlas);
     sp->setX((stage ? stage->width() : 768.0f) * 0.5f);
     sp->setY(float(BALL_WIDTH / 2 + 52));
+    checkEffect(sp);
     if (!mainShootingBall) return sp;
     ballShoot = sp;
     if (paused) sp->setActive(false);

@@ -17,10 +17,12 @@
 #include "engine/sequence.hpp"
 #include "presentation/sprite.hpp"
 #include "play/statics.hpp"
+#include "play/tutorial_steps.hpp"
 
 namespace bg {
 
 class TutorialHintBoxes;
+class MainProject;
 
 // Scene data that the game scene gives its controller: templates by role, looked up by name.
 struct MainProjectScene {
@@ -28,6 +30,12 @@ struct MainProjectScene {
                                                    "Background4", "Background5", "Background6"};
     std::array<std::string, 6> musicTemplates{"Music1", "Music2", "Music3", "Music4", "Music5", "Music6"};
     std::string fireballEffect = "fireballEffect";
+    std::string bottleTemplate = "bottle";
+    std::string youLooseSoundTemplate = "youLooseSound";
+    // Where the fairy stands in play: taken from the scene when the controller starts.
+    Vec3 fairyHome{580, 110, 4};
+    // Attaches the level-3 tutorial to the controller's object (the screens supply it); none: no tutorial.
+    std::function<TutorialSteps*(SceneObject& object, MainProject& controller)> attachTutorial;
 };
 
 class MainProject : public Component, public ShotState, public LandingHost {
@@ -91,15 +99,24 @@ public:
     // Counted balls are gone ("puzzle1", "arcade") or every holder is covered ("puzzle2").
     bool isLevelWon() const;
     bool isCompletedPuzzle2() const;
-    void onLevelFailed();
     Sequence laserShot();
     Sequence waterLaserShot();
     SceneObject* makeWaterLaser(Vec3 touchPoint, float extraDegrees);
+
+    // --- special balls (markers.cpp) ---
+    // Dresses a launcher ball with the look of its kind: the markers of a bomb, sweeper or water laser, the
+    // spin of a chameleon or fireball, the fireball's flame; whatever it wore before is taken off first.
+    void checkEffect(const SpriteRef& sp);
+    void addToHideOnMenu(SceneObject* effect) override;
+    // Takes an object out of hideOnMenu (and drops the entries of objects already gone).
+    void removeFromHideOnMenu(SceneObject* effect);
 
     // --- ball supply ---
     Sequence generateNewBall();
     Sequence scrollDown(int rowLength);
     std::string getNewType();
+    // The shots between two rows in force with `ballCount` entries in `balls`.
+    int rowIntervalFor(int ballCount) const;
     void shiftPositions();
     // The kind a queue slot "useBall<i>" shows, "" when there is no such slot.
     std::string queueSlotKind(int i) const;
@@ -125,6 +142,90 @@ public:
     Sequence onLevelComplete();
     // Plays a sound effect of the game once.
     void playSound(const std::string& name, float volume = 1.0f);
+
+    // --- outcome: score, stars and the timer bottle (stars_timing.cpp, outcome.cpp, bottle.cpp) ---
+    // The level has been won (the level-complete sequence has begun) or lost: nothing may end it again.
+    bool levelEnded() const { return levelWon || gameLost; }
+    // Fills starsTimings (first run).
+    void buildStarsTimings();
+    // Stars for a level finished after `elapsed` seconds; 0 for a level without a row.
+    static int starsFor(int level, float elapsed);
+    // Rates the win that has just happened: gotStars by the time since the level's clock started.
+    void rateWin();
+    void checkForBottle();
+    void TimerUpdate();
+    // The bottle's number, holder and image back to half full (a replay).
+    void resetBottle();
+    // The image of the bottle for a bottle count.
+    static const char* bottleImageFor(int count);
+    Ref<SceneObject> bottle, bottlePercentHolder;
+    Ref<SpriteRenderer> bottleSprite;
+    Ref<TextMesh> bottleText;
+
+    // --- overlays: pause, lose screen, quit dialog, replay (overlays.cpp, replay.cpp, button_taps.cpp) ---
+    void onPause();
+    void onResume();
+    void onLevelFailed();
+    void onReplay();
+    void onMenuClicked();
+    void onClose();
+    void onDontQuit();
+    void onQuit();
+    // The handlers above (and the bottle's) by name; false for another name.
+    bool callOverlayHandler(const std::string& name);
+    // A tap (press and release over the same button) on a button of whatever is showing: the quit
+    // dialog, the pause panel, the lose screen or the bottom band. True when a handler ran.
+    bool routeTap(const Vec3& point, const std::string& phase);
+    // The scene's stand-ins for the overlays' animation clips, by clip name.
+    void playClip(const std::string& objectName, const std::string& clip);
+    // Fades a sprite with its subtree, the texts included, which the sprite fades leave alone.
+    void fadeOverlay(const SpriteRef& sprite, bool in, float seconds, float delay = 0);
+    // Slides the fairy's x alone (linear), from wherever she stands when the slide begins.
+    void slideFairyX(float toX, float seconds, float delay = 0);
+    // The quit dialog's backdrop catches every touch (only its own buttons answer).
+    bool areYouSureHitBox = false;
+    Ref<SceneObject> youLooseSoundInstance;
+    std::vector<Ref<SceneObject>> currentHints;
+
+    // --- inventory: the book, its stock and the ball queue (inventory.cpp, panel_taps.cpp) ---
+    void onInventar();
+    // Stock button k ("1" to "10") gives one ball to the queue.
+    void inventarBallSelect(const std::string& k);
+    // Queue slot s ("1" to "20") comes to the front.
+    void useThisBalll(const std::string& s);
+    void undoInventar();
+    Sequence hideInventar();
+    // Starts "hideInventar" unless a run of it is already closing the panel.
+    void beginHideInventar();
+    // The panel set-up of a puzzle level: the stock buttons' kinds and press handlers, and the counts.
+    void prepareInventoryPanel();
+    // The inventory's and the hints' handlers by name, with their text argument; false for another name.
+    bool callInventoryHandler(const std::string& name, const std::string& arg);
+    // A press and release on a button that carries a PressHandler (the book, the panel, the hint pages).
+    bool routePanelTap(const Vec3& point, const std::string& phase);
+    // Each stock entry's kind and what its label shows: a count, or "infinite".
+    std::vector<std::pair<std::string, std::string>> stockCounts() const;
+    Ref<TutorialSteps> tutorial;
+    SelectorTemplates selectors;
+
+    // --- hints: the level's title and its pages (hints.cpp) ---
+    // The pages of level L (1 to 54) in showing order, by page number; empty for a level without pages.
+    static const std::vector<int>& hintPagesOf(int level);
+    // Builds `hints` from the table and the scene's pages; sets currentHints (first run).
+    void buildHints();
+    Sequence showHint();
+    Sequence onHintOk();
+    // The OK control of the pages; ignored while a page is turning or once the pages are over.
+    void beginHintOk();
+    // As if every page had been dismissed in an earlier run (a replay straight from the start).
+    void treatHintsAsDismissed();
+    // "HintGraphics" is still there (not yet destroyed).
+    bool hintGraphicsExists() const;
+    std::array<std::vector<Ref<SceneObject>>, 54> hints;
+    SpriteRef title1, title2, title3;
+    Ref<SceneObject> hintsDarkBackground;
+    // The page-turn sound.
+    std::string paperSwap = "page_turn";
 
     // --- play state (see the set-up for what each run resets) ---
     bool gameLost = true;
@@ -181,6 +282,18 @@ private:
     void buildTables();
     void leaveForLevelSelection(const std::string& why);
     bool firstRunFoundObjects_ = false;
+    // The inventory's and hints' own state (inventory.cpp, panel_taps.cpp, hints.cpp).
+    Ref<SceneObject> panelPressed_;
+    bool hintsDismissedBefore_ = false;
+    // Pause: where the moved objects stood, put back by the resume.
+    struct PausedPlaces {
+        float fairyY = 0;
+        Vec3 hints;
+        float panelButtonsY[3] = {0, 0, 0};
+    } pausedPlaces_;
+    // The overlay buttons, wrapped once; the button a press began on.
+    SpriteRef yesBtn_, noBtn_, resumeBtn_, pauseReplayBtn_, pauseMenuBtn_;
+    Ref<SceneObject> pressed_;
 };
 
 } // namespace bg

@@ -22,6 +22,8 @@ int MainProject::worldOfLevel(int level) {
 
 void MainProject::start() {
     mainAtlas = &mainCollection();
+    // Where the scene put the fairy is where she stands in play (set-up parks her in puzzle levels).
+    if (auto* fairy = scene().find("fairy")) sceneData.fairyHome = fairy->position();
     setUp();
 }
 
@@ -36,6 +38,7 @@ void MainProject::onDestroy() {
 
 bool MainProject::callHandler(const std::string& name, const std::string& arg) {
     (void)arg;
+    if (callOverlayHandler(name)) return true;
     if (name == "startGame") {
         startGame();
         return true;
@@ -132,6 +135,7 @@ void MainProject::setUp() {
     if (!areYouSureBackground) {
         areYouSureBackground = Sprite::wrap(scene().find("AreYouSureBackground"));
         if (areYouSureBackground) areYouSureBackground->setAlpha(0);
+        areYouSureHitBox = false;
     }
 
     stage = std::make_unique<Stage>(scene().camera());
@@ -141,6 +145,7 @@ void MainProject::setUp() {
     balls.clear();
 
     if (!bookEffect) {
+        buildStarsTimings();
         bookEffect = Ref<SceneObject>(scene().find("bookEffect"));
         auto* holder = scene().create("fireEffectHolder");
         if (auto* fx = scene().instantiate(sceneData.fireballEffect)) {
@@ -208,7 +213,11 @@ void MainProject::setUp() {
     } else if (scoresRequired != 0 && scoresRequired != -1) {
         scoresObtained = scoresRequired / 2;
         debugLog("scoresRequired `" + std::to_string(scoresRequired));
+        resetBottle();
     }
+    // Level 53's bottle starts with play. Until the hints start it when their last page goes, an arcade
+    // level that starts playing at once starts it here; it is made once per scene.
+    if (levelType == "arcade" && levelStarted) checkForBottle();
 }
 
 void MainProject::startGame() {

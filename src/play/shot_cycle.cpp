@@ -64,11 +64,14 @@ void MainProject::cancelDrag() {
 }
 
 void MainProject::update() {
-    // The back key pauses; the pause screen arrives with the pause handlers.
+    // The back key (Escape on the desktop) pauses; held, it pauses once.
+    if (engine().input().backDown) onPause();
     isUnderBook = false;
     const InputUtil::TouchPoint tp = InputUtil::Check2();
     const float x = float(tp.x), y = float(tp.y);
     const std::string& phase = tp.phase;
+    // The overlays' and the band's buttons take their taps before anything is aimed.
+    if (routeTap({x, y, 0}, phase)) return;
 
     const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
     if (dialogUp || paused || gameLost || inventarMode || scrolling || !levelStarted) {
@@ -242,8 +245,16 @@ bool MainProject::isCompletedPuzzle2() const {
 
 void MainProject::onBallFinished() {
     ballTween.reset();
+    // A level that ended while the ball flew (the bottle ran dry, the count reached 200) goes no further.
+    if (levelEnded()) {
+        ballShoot.reset();
+        return;
+    }
     if (isLevelWon()) {
+        rateWin();
         levelStarted = false;
+        // The shot has settled on the board: the launcher stays empty.
+        ballShoot.reset();
         startSequence("onLevelComplete", 0);
         return;
     }
@@ -260,15 +271,6 @@ void MainProject::onBallFinished() {
     }
     ballShoot.reset();
     scene().scheduler().start(life().watch(), "generateNewBall", generateNewBall());
-}
-
-void MainProject::onLevelFailed() {
-    // The lose screen comes with the pause and failure handlers; here the level stops.
-    if (gameLost) return;
-    cancelDrag();
-    gameLost = true;
-    levelStarted = false;
-    playSound("level_lost");
 }
 
 Sequence MainProject::laserShot() {
@@ -309,6 +311,14 @@ SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
 Sequence MainProject::waterLaserShot() {
     playSound("water");
     co_await wait(0.7);
+    // Steam rises once from every burning ball the water puts out, however many beams crossed it.
+    BallList doused;
+    for (const SpriteRef& b : waterLaserDropBalls) {
+        if (!b || containsBall(doused, b)) continue;
+        doused.push_back(b);
+        if (auto* steam = scene().hasTemplate("steamEffect") ? CreateInstance("steamEffect") : nullptr)
+            steam->setPosition({b->x(), b->y(), 8.5f});
+    }
     if (!waterLaserDropBalls.empty()) destroyList(waterLaserDropBalls);
     for (auto& w : waterLasers)
         if (auto* o = w.get()) scene().destroy(o);

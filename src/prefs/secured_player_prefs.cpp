@@ -228,9 +228,13 @@ bool SecuredPlayerPrefs::Save() {
 }
 
 void SecuredPlayerPrefs::saveAtExit() {
-    if (!instance) return;
-    if (instance->keySet && instance->changed) Save();
+    saveIfChanged();
     instance.reset();
+}
+
+bool SecuredPlayerPrefs::saveIfChanged() {
+    if (!instance || !instance->keySet || !instance->changed) return true;
+    return Save();
 }
 
 bool SecuredPlayerPrefs::HasKey(const std::string& key) {

@@ -59,6 +59,10 @@ class SecuredPlayerPrefs {
     // The save at the end of the process: saves when something changed since the last load or save, then
     // drops the store as if the process had ended. The app calls it once, at exit.
     static void saveAtExit();
+    // Saves when something changed since the last load or save, and keeps the store in use: for a page or
+    // an app sent to the background, which may be closed without another word. True when nothing was left
+    // to save or the save succeeded.
+    static bool saveIfChanged();
 
     static bool HasKey(const std::string& key); // the signature key counts
     static void DeleteKey(const std::string& key);

@@ -1,7 +1,9 @@
+// special_ball_behaviour.cpp -- the shake cycle of a special ball and the hold on its rest position.
 #include "presentation/special_ball_behaviour.hpp"
 
 #include "engine/engine.hpp"
 #include "engine/random.hpp"
+#include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/visuals.hpp"
 
@@ -13,7 +15,14 @@ void SpecialBallBehaviour::start() {
 }
 
 void SpecialBallBehaviour::fixedUpdate() {
+    SceneObject* self = gameObject();
     const float now = engine().realtimeSinceStartup();
+    // The step after a move tween ends still follows it: tweens advance after the fixed steps of a frame,
+    // so the last stretch of the move lands between two steps.
+    const bool moving = scene().tweens().anyRunning(self, "move");
+    if (moving || followedMove_) originalPosition = self->position();
+    followedMove_ = moving;
+
     if (now > shakeAfter) {
         shakeUntil = now + 0.7f;
         shakeAfter = now + 3.5f;
@@ -28,7 +37,7 @@ void SpecialBallBehaviour::fixedUpdate() {
         dx = dy = 0;
         shaking = false;
     }
-    originalPosition = gameObject()->position();
+    self->setPosition(originalPosition);
     applyOffset();
 }
 

@@ -4,7 +4,10 @@
 
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
+#include "scenes/effect_templates.hpp"
 #include "scenes/fairy_rig.hpp"
+#include "scenes/game_overlays.hpp"
+#include "scenes/screen_parts.hpp"
 #include "presentation/scene_kit.hpp"
 
 namespace bg {
@@ -17,28 +20,12 @@ void registerTemplates(Scene& s) {
             return kit::sprite(sc, "Background", "bg_world" + std::to_string(w), {0, 0, 0});
         });
     }
-    // The beams are one unit wide and 768 / 95.736 units long before the shot scales them; their foot is at
-    // the object's origin (the launcher) and they point along its local y.
-    for (const char* beam : {"laserEffect", "waterBeam"}) {
-        const std::string image = std::string(beam) == "laserEffect" ? "laser_beam" : "water_beam";
-        s.registerTemplate(beam, [beam, image](Scene& sc) {
-            auto* o = sc.create(beam);
-            const float length = 768.0f / 95.736f;
-            auto* ray = kit::box(sc, "ray", image, {0, length / 2, 0}, 1, length, 1, o);
-            (void)ray;
-            return o;
-        });
-    }
-    s.registerTemplate("colllectingBallEffect2", [](Scene& sc) {
-        auto* o = kit::sprite(sc, "collectingBallEffect", "collect_glow", {0, 0, 0});
-        o->getComponent<SpriteRenderer>()->color.a = 0.85f;
-        return o;
-    });
-    s.registerTemplate("fireballEffect", [](Scene& sc) {
-        auto* o = kit::sprite(sc, "fireballEffect", "fire_effect", {0, 0, 0});
-        o->localPosition.y = 10; // the flames rise above the ball
-        return o;
-    });
+    // Blasts, sweeps, beams, fire, water, the collecting glow and the launcher markers.
+    registerEffectTemplates(s);
+    // The timer bottle and the loss jingle.
+    registerOutcomeTemplates(s);
+    // "Music1" ... "Music6": each world's music object.
+    parts::registerWorldMusic(s);
 }
 
 } // namespace
@@ -85,28 +72,13 @@ void buildGameScene(Scene& s) {
         kit::sprite(s, n, image, {x, 300, -2})->setActive(false);
     }
 
-    // Overlays, in front of everything.
-    const float midY = H / 2;
-    auto* pause = kit::box(s, "PauseScreen", "dim", {384, midY, -20}, 768, H, 0.6f);
-    kit::sprite(s, "pausePanel", "panel", {0, 0, -1}, pause);
-    kit::text(s, "pauseTitle", "Paused", {0, 250, -2}, 64, true, pause);
-    pause->setActive(false);
+    // Overlays, in front of everything: pause panel, lose screen, quit dialog.
+    buildGameOverlays(s, H);
 
-    auto* lose = kit::text(s, "youLooseText", "Out of luck!", {384, midY + 160, -31}, 72, true);
-    lose->setActive(false);
-    kit::sprite(s, "youLooseMenu", "btn_menu", {300, midY - 60, -31})->setActive(false);
-    kit::sprite(s, "youLooseReplay", "btn_replay", {468, midY - 60, -31})->setActive(false);
-
+    // The hint pages are laid out in stage units under this group; the pause moves it aside.
     auto* hints = s.create("HintsMessage");
-    hints->localPosition = {384, midY, -40};
+    hints->localPosition = {0, 0, -40};
     hints->setActive(false);
-
-    auto* sure = kit::box(s, "AreYouSureBackground", "dim", {384, midY, -50}, 768, H, 0.6f);
-    kit::sprite(s, "AreYouSureDialog", "dialog", {0, 0, -1}, sure);
-    kit::text(s, "AreYouSureBackgroundMessage", "Leave the game?", {0, 70, -2}, 48, true, sure,
-              {0.35f, 0.22f, 0.1f, 1});
-    kit::sprite(s, "yes", "btn_yes", {-130, -80, -2}, sure);
-    kit::sprite(s, "no", "btn_no", {130, -80, -2}, sure);
 
     auto* controller = s.create(MainProject::kObjectName);
     controller->addComponent<MainProject>();

@@ -2,19 +2,22 @@
 
 #include "engine/engine.hpp"
 #include "scenes/game_scene.hpp"
-#include "screens/placeholder_screen.hpp"
+#include "scenes/screen_scenes.hpp"
+#include "screens/sound_settings.hpp"
 
 namespace bg {
 
 void registerScenes(Engine& engine) {
+    engine.setSceneBuilder(scenes::Boot, [](Scene& s) { buildBootScene(s); });
     engine.setSceneBuilder(scenes::Game, [](Scene& s) { buildGameScene(s); });
-    // Screens not built yet get a scene with a controller that names them.
-    engine.setFallbackBuilder([](Scene& s, int index) {
-        static const char* titles[] = {"Bubble Grove", "", "Choose a level", "Level complete", "High scores",
-                                       "The end", "Help", "Bubble Grove"};
-        const char* title = (index >= 0 && index < 8) ? titles[index] : "";
-        s.create("@SceneController")->addComponent<PlaceholderScreen>(index, title);
-    });
+    engine.setSceneBuilder(scenes::LevelSelection, [](Scene& s) { buildLevelSelectionScene(s); });
+    engine.setSceneBuilder(scenes::LevelComplete, [](Scene& s) { buildLevelCompleteScene(s); });
+    engine.setSceneBuilder(scenes::HighScores, [](Scene& s) { buildHighScoresScene(s); });
+    engine.setSceneBuilder(scenes::End, [](Scene& s) { buildEndScene(s); });
+    engine.setSceneBuilder(scenes::Help, [](Scene& s) { buildHelpScene(s); });
+    engine.setSceneBuilder(scenes::MainMenu, [](Scene& s) { buildMainMenuScene(s); });
+    // The player's sound and music switches hold from the first frame, whichever scene comes first.
+    SoundSettings::apply();
 }
 
 } // namespace bg

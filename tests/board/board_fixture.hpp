@@ -41,6 +41,7 @@ struct RecordingHost : LandingHost {
     std::vector<std::pair<std::string, int>> sequences;     // startSequence
     std::vector<std::string> templates;                     // instantiateTemplate
     std::vector<const Sprite*> unshaken;                    // removeShakingComponent
+    std::vector<Ref<SceneObject>> hidden;                   // addToHideOnMenu
     int gotScores = 0;
     Random random{1};
 
@@ -52,6 +53,7 @@ struct RecordingHost : LandingHost {
         return scene->create(fieldName + "Instance");
     }
     void removeShakingComponent(Sprite& ball) override { unshaken.push_back(&ball); }
+    void addToHideOnMenu(SceneObject* effect) override { hidden.push_back(Ref<SceneObject>(effect)); }
     Random& rulesStream() override { return random; }
 };
 
@@ -88,6 +90,12 @@ struct BoardFixture : EngineFixture {
         SpriteRef s = makeBall(kind, cellX(xPos, yPos), cellY(yPos));
         state.balls.push_back(s);
         return s;
+    }
+    // The balls at these cells, read before a landing takes them off the board.
+    BallList cells(std::initializer_list<std::pair<int, int>> where) const {
+        BallList out;
+        for (auto [x, y] : where) out.push_back(at(x, y));
+        return out;
     }
     SpriteRef putAt(const std::string& kind, float x, float y) {
         SpriteRef s = makeBall(kind, x, y);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/game_play_utils.hpp"
+#include "engine/log.hpp"
 #include "geometry/auto_aimer.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/shot_fixture.hpp"
@@ -111,4 +112,22 @@ TEST(AutoAimer, ALandingThatBurnsIsTheWorst) {
     aimer.doProjection(600, 800); // lands somewhere harmless: 1
     aimer.doProjection(burn.x, burn.y); // later, but beside the burning ball: -1
     EXPECT_EQ(aimer.getAimedResult().x, 600);
+}
+
+TEST(AutoAimer, AFireballBesideAFlammableGroupCountsTheNeighboursItWouldBurn) {
+    ShotFixture f;
+    f.cell("ball1", 1, 1); // a lone plain ball far left: touched by a fireball, two leave
+    f.cell("ball2", 4, 1);
+    const SpriteRef a = f.cell("ball13", 5, 1), b = f.cell("ball13", 6, 1), c = f.cell("ball13", 7, 1);
+    f.cell("ball3", 8, 1);
+    GamePlayUtils::initialiseAllCache();
+    f.launcher("ball16");
+    clearLog();
+    AutoAimer aimer(f.game);
+    aimer.doProjection(384, 700); // settles under the flammable group: it and the group's two plain neighbours
+    aimer.doProjection(66, 958);  // later, touching the lone ball1: it and the fireball
+    EXPECT_EQ(aimer.getAimedResult().x, 384);
+    for (const SpriteRef& s : {a, b, c}) EXPECT_EQ(s->refName(), "ball13") << "a trial sets nothing alight";
+    EXPECT_EQ(f.game.ballShoot->refName(), "ball16");
+    for (const auto& l : logLines()) EXPECT_EQ(l.text.rfind("adding to the list ", 0), std::string::npos) << l.text;
 }

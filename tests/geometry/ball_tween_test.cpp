@@ -3,6 +3,7 @@
 #include "engine/log.hpp"
 #include "geometry/ball_tween.hpp"
 #include "geometry/shot_fixture.hpp"
+#include "presentation/spin_behaviours.hpp"
 
 using namespace bg;
 using namespace bg::test;
@@ -67,4 +68,22 @@ TEST(BallTween, EffectRidesInFrontAndIsParkedAtTheEnd) {
         }
     }
     EXPECT_EQ(flame->position(), (Vec3{-9000, 0, 0}));
+}
+
+TEST(BallTween, TheChameleonAndTheFireballStopSpinningOnArrivalNotBefore) {
+    for (const char* kind : {"ball10", "ball16"}) {
+        ShotFixture f;
+        auto ball = f.launcher(kind);
+        SceneObject* o = ball->gameObject();
+        o->addComponent<HameleonBehaviour>();
+        o->addComponent<FireBallBehaviour>();
+        BallTween t(ball, {{384, 151, 0}, {384, 211, 0}});
+        while (!t.tween()) {
+            EXPECT_NE(o->getComponent<HameleonBehaviour>(), nullptr) << kind;
+            EXPECT_NE(o->getComponent<FireBallBehaviour>(), nullptr) << kind;
+        }
+        // Each kind loses its own spin only.
+        EXPECT_EQ(o->getComponent<HameleonBehaviour>() == nullptr, std::string(kind) == "ball10") << kind;
+        EXPECT_EQ(o->getComponent<FireBallBehaviour>() == nullptr, std::string(kind) == "ball16") << kind;
+    }
 }

@@ -1,0 +1,75 @@
+# web_page.cmake -- the browser build's page in ${CMAKE_BINARY_DIR}/page: the game's program (bubblegrove.js and
+# .wasm), its data file (bubblegrove.data with its loader bubblegrove.data.js: the assets and the levels), and
+# the page's own files from web/ (index.html, the web app manifest, the service worker, the icons).
+# Included from src/app/CMakeLists.txt when BG_WEB is on, after the bubblegrove target is made.
+
+set(BG_WEB_PAGE_DIR "${CMAKE_BINARY_DIR}/page")
+set(_bg_web_src "${CMAKE_SOURCE_DIR}/web")
+set(_bg_web_pre "${CMAKE_SOURCE_DIR}/src/platform/web/bubblegrove_pre.js")
+
+target_sources(bubblegrove PRIVATE "${CMAKE_SOURCE_DIR}/src/app/web_main.cpp")
+target_link_libraries(bubblegrove PRIVATE bg_platform_web)
+set_target_properties(bubblegrove PROPERTIES BG_WEB_PAGE TRUE RUNTIME_OUTPUT_DIRECTORY "${BG_WEB_PAGE_DIR}")
+
+# SDL's own emscripten code calls these runtime functions from its inline JavaScript, which the linker cannot
+# see; given as a file, since the `$` of their names does not survive a command line made by CMake.
+set(_bg_web_funcs "${CMAKE_BINARY_DIR}/web_library_funcs.json")
+file(WRITE "${_bg_web_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_link_options(bubblegrove PRIVATE
+  -sENVIRONMENT=web -sUSE_SDL=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_bg_web_funcs}"
+  "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]"
+  --pre-js "${_bg_web_pre}")
+set_property(TARGET bubblegrove APPEND PROPERTY LINK_DEPENDS "${_bg_web_pre}" "${_bg_web_funcs}")
+
+# The data file is packed apart from the program, so that new art or sounds need no new link. Packing takes
+# a moment, so it runs on every build and replaces the files only when their content changed.
+find_program(BG_PYTHON3 python3 REQUIRED)
+set(_bg_packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
+if(NOT EXISTS "${_bg_packager}")
+  message(FATAL_ERROR "emscripten's file packager is missing: ${_bg_packager}")
+endif()
+set(_bg_pack "${CMAKE_BINARY_DIR}/web_pack")
+add_custom_target(bg_web_data ALL
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${_bg_pack}" "${BG_WEB_PAGE_DIR}"
+  COMMAND "${BG_PYTHON3}" "${_bg_packager}" "${_bg_pack}/bubblegrove.data"
+          --preload "${BG_ASSET_DIR}@/assets" "${CMAKE_SOURCE_DIR}/data/levels@/assets/levels"
+          --js-output=${_bg_pack}/bubblegrove.data.js --no-node --quiet
+  COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
+          "${BG_WEB_PAGE_DIR}"
+  COMMENT "Packing the browser's data file"
+  VERBATIM)
+
+# The page's own files, and the icons rasterised from their SVG at the sizes the manifest lists.
+set(_bg_web_files index.html manifest.webmanifest sw.js)
+set(_bg_web_outputs "")
+foreach(_f IN LISTS _bg_web_files)
+  add_custom_command(OUTPUT "${BG_WEB_PAGE_DIR}/${_f}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${_bg_web_src}/${_f}" "${BG_WEB_PAGE_DIR}/${_f}"
+    DEPENDS "${_bg_web_src}/${_f}" VERBATIM)
+  list(APPEND _bg_web_outputs "${BG_WEB_PAGE_DIR}/${_f}")
+endforeach()
+find_program(BG_RSVG_CONVERT rsvg-convert REQUIRED)
+foreach(_icon IN ITEMS icon:192 icon:512 icon-maskable:512 icon:180)
+  string(REPLACE ":" ";" _parts "${_icon}")
+  list(GET _parts 0 _name)
+  list(GET _parts 1 _size)
+  set(_png "${BG_WEB_PAGE_DIR}/${_name}-${_size}.png")
+  add_custom_command(OUTPUT "${_png}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${BG_WEB_PAGE_DIR}"
+    COMMAND "${BG_RSVG_CONVERT}" --format=png --width=${_size} --height=${_size} --output "${_png}"
+            "${_bg_web_src}/${_name}.svg"
+    DEPENDS "${_bg_web_src}/${_name}.svg" VERBATIM)
+  list(APPEND _bg_web_outputs "${_png}")
+endforeach()
+add_custom_target(bg_web_page_files ALL DEPENDS ${_bg_web_outputs})
+
+# The assets are made by targets of other folders, some defined after this one.
+function(_bg_web_data_after_assets)
+  foreach(_t bg_assets bg_sounds)
+    if(TARGET ${_t})
+      add_dependencies(bg_web_data ${_t})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _bg_web_data_after_assets)

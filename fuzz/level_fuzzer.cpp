@@ -1,0 +1,103 @@
+// level_fuzzer.cpp -- a fuzzed level file read and set up by the real game scene on the headless platform:
+// the board, the holders and the arcade configuration, then a few frames, a shot and a replay of the level.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "play/main_project.hpp"
+#include "scenes/scene_table.hpp"
+
+using namespace bg;
+
+namespace {
+
+std::string levelPath;
+
+// FNV-1a: the level number, the seed and the aim follow from the file, so that every input replays exactly.
+std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    return h;
+}
+
+struct Game {
+    HeadlessPlatform platform{768, 1024};
+    Engine engine{platform};
+    InputFrame input;
+
+    void frame() {
+        platform.nextInput = input;
+        platform.waitFrame(engine.targetFrameRate);
+        InputFrame in;
+        platform.pollInput(in);
+        engine.frame(1.0 / engine.targetFrameRate, in);
+    }
+    MainProject* controller() { return MainProject::find(engine.scene()); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // In memory where the machine has it: the file is rewritten for every input.
+    std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+    dir /= "bg-fuzz-level-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    levelPath = (dir / "level.xml").string();
+    setLogEcho(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Level files are a few kilobytes; far larger inputs only slow the search.
+    if (size > 65536) return 0;
+    std::ofstream(levelPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                       std::streamsize(size));
+    const std::uint32_t h = hashOf(data, size);
+    clearLog();
+    seedRandom(h);
+    SelectLevelStatics::levelSelected = 1 + int(h % 54);
+    LevelCompleteStatics::gotScores = 0;
+    MainProject::setLevelFileOverride(levelPath);
+    {
+        Game g;
+        registerScenes(g.engine);
+        g.engine.loadScene(1);
+        g.engine.applyPendingLoad();
+        // Half the inputs are set up as a replay is: no title, no hints.
+        if (MainProject* mp = g.controller(); mp && (h & 1)) mp->firstTimeStarting = false;
+        g.frame();
+        if (MainProject* mp = g.controller(); mp && (mp->levelType == "puzzle1" || mp->levelType == "puzzle2")) {
+            const std::vector<std::string> stock = mp->inventarTypes;
+            for (std::size_t i = 0; i < stock.size() && i < 3; ++i) mp->callHandler("inventarBallSelectEx", stock[i]);
+            mp->callHandler("startGame", "");
+        }
+        for (int i = 0; i < 3; ++i) g.frame();
+        // One shot, aimed by the file's hash, and its landing.
+        g.input.mouseX = 40.0f + float((h >> 8) % 690);
+        g.input.mouseY = 500.0f + float((h >> 20) % 500);
+        g.input.mouseDown = true;
+        g.frame();
+        g.input.mouseDown = false;
+        g.frame();
+        for (int i = 0; i < 90; ++i) {
+            MainProject* mp = g.controller();
+            if (!mp || mp->readyToAim() || mp->levelEnded()) break;
+            g.frame();
+        }
+        // The level once more from the set-up, then the scene goes.
+        if (MainProject* mp = g.controller()) mp->callHandler("onReplay", "");
+        g.frame();
+        g.frame();
+    }
+    MainProject::setLevelFileOverride("");
+    clearLog();
+    return 0;
+}

@@ -1,0 +1,224 @@
+// web_main.cpp -- the game in a browser page: the engine run from the page's animation frames at the game's
+// 30 frames per second, the save kept in the page's IndexedDB-backed folder, and the calls the page makes.
+#include "app/web_main.hpp"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "engine/scene_object.hpp"
+#include "engine/sprite_collection.hpp"
+#include "engine/visuals.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "platform/web/frame_pacer.hpp"
+#include "platform/web/paced_platform.hpp"
+#include "play/main_project.hpp"
+#include "play/statics.hpp"
+#include "prefs/prefs_file_system.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "scenes/scene_table.hpp"
+
+namespace bg {
+
+namespace {
+
+// The machine's files (emscripten's, in memory), with every change noted: the folder is copied to IndexedDB
+// at the end of the frame that changed it, so that a reload or a closed tab keeps what was saved.
+class SyncedFileSystem final : public PrefsFileSystem {
+  public:
+    bool changed = false;
+
+    bool exists(const std::string& path) override { return base().exists(path); }
+    bool readFile(const std::string& path, std::string& bytes, std::string& error) override {
+        return base().readFile(path, bytes, error);
+    }
+    bool writeFileSynced(const std::string& path, std::string_view bytes, std::string& error) override {
+        changed = true;
+        return base().writeFileSynced(path, bytes, error);
+    }
+    bool renameFile(const std::string& from, const std::string& to, std::string& error) override {
+        changed = true;
+        return base().renameFile(from, to, error);
+    }
+    bool removeFile(const std::string& path, std::string& error) override {
+        changed = true;
+        return base().removeFile(path, error);
+    }
+    bool syncFolder(const std::string& folder, std::string& error) override {
+        changed = true;
+        return base().syncFolder(folder, error);
+    }
+    bool makeFolders(const std::string& folder, std::string& error) override {
+        changed = true;
+        return base().makeFolders(folder, error);
+    }
+
+  private:
+    static PrefsFileSystem& base() { return systemFileSystem(); }
+};
+
+struct WebGame {
+    SdlPlatform sdl;
+    FramePacer pacer;
+    PacedPlatform platform;
+    Engine engine;
+    SyncedFileSystem files;
+    bool backPressed = false;
+
+    WebGame() : sdl(assetDir()), pacer(30), platform(sdl, pacer), engine(platform) {}
+};
+
+// Lives as long as the page: the browser owns the loop, so nothing ends it.
+WebGame* game = nullptr;
+
+// The page's script (bubblegrove_pre.js) copies the data folder to IndexedDB, one copy at a time.
+void syncDataFolder() {
+    EM_ASM({
+        if (Module['bgSyncData']) Module['bgSyncData']();
+    });
+}
+
+void animationFrame(void*) {
+    WebGame& g = *game;
+    if (!g.pacer.animationFrame(emscripten_get_now() / 1000.0)) return;
+    InputFrame input;
+    if (!g.sdl.pollInput(input)) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    // Closing the tab ends the page, not the game; the game has no quit of its own here.
+    input.quit = false;
+    // The browser's back gesture is the back key, held for one frame.
+    if (g.backPressed) {
+        input.backDown = true;
+        g.backPressed = false;
+    }
+    g.engine.frame(g.pacer.frameSeconds(), input);
+    g.platform.render(g.engine.drawList());
+    if (g.files.changed) {
+        g.files.changed = false;
+        syncDataFolder();
+    }
+}
+
+// Where a stage point is on the page: CSS pixels from the canvas's top-left corner.
+void pagePoint(float x, float y, double& left, double& top) {
+    Camera* cam = game->engine.scene().camera();
+    const float stageW = cam ? cam->width : 768, stageH = cam ? cam->height : 1024;
+    const int w = game->sdl.screenWidth(), h = game->sdl.screenHeight();
+    const StageViewport v = letterbox(w, h, stageW, stageH);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    left = (v.offsetX + x * v.scale) / ratio;
+    top = (h - (v.offsetY + y * v.scale)) / ratio;
+}
+
+nlohmann::json stateJson(const std::string& names) {
+    nlohmann::json out;
+    Engine& e = game->engine;
+    Scene& scene = e.scene();
+    out["frames"] = game->pacer.gameFrames();
+    out["animationFrames"] = game->pacer.animationFrames();
+    out["clock"] = game->pacer.clock();
+    out["gameTime"] = e.time();
+    out["scene"] = scene.buildIndex();
+    out["levelSelected"] = SelectLevelStatics::levelSelected;
+    out["gotScores"] = LevelCompleteStatics::gotScores;
+    out["gotStars"] = LevelCompleteStatics::gotStars;
+    if (MainProject* mp = MainProject::find(scene)) {
+        out["state"] = mp->levelWon ? "won" : (mp->gameLost ? "lost" : "playing");
+        out["ready"] = mp->readyToAim();
+        out["counter"] = mp->counter;
+    } else {
+        out["state"] = nullptr;
+        out["ready"] = false;
+    }
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [k, v] : SecuredPlayerPrefs::integerValues()) prefs[k] = v;
+    out["prefs"] = prefs;
+    nlohmann::json objects = nlohmann::json::object();
+    std::stringstream list(names);
+    std::string name;
+    while (std::getline(list, name, ',')) {
+        if (name.empty()) continue;
+        SceneObject* o = scene.find(name);
+        nlohmann::json j = {{"exists", o != nullptr}};
+        if (o) {
+            const Vec3 p = o->position();
+            double left = 0, top = 0;
+            pagePoint(p.x, p.y, left, top);
+            j["active"] = o->activeInHierarchy();
+            j["x"] = p.x;
+            j["y"] = p.y;
+            j["left"] = left;
+            j["top"] = top;
+        }
+        objects[name] = j;
+    }
+    out["objects"] = objects;
+    nlohmann::json errors = nlohmann::json::array();
+    for (const auto& l : logLines())
+        if (l.error) errors.push_back(l.text);
+    out["errors"] = errors;
+    return out;
+}
+
+} // namespace
+
+int runWeb(const CommandLine& cl) {
+    setLogEcho(true);
+    // The data file puts the assets here (cmake/web_page.cmake).
+    setenv("BG_ASSET_DIR", "/assets", 0);
+    game = new WebGame();
+    // The store is keyed and loaded once at start, from the folder the page restored from IndexedDB.
+    SecuredPlayerPrefs::setFileSystem(&game->files);
+    SecuredPlayerPrefs::setDataFolder(cl.dataDir.value_or("/save"));
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    registerScenes(game->engine);
+    if (cl.level) {
+        SelectLevelStatics::levelSelected = *cl.level;
+        game->engine.loadScene(scenes::Game);
+    } else {
+        game->engine.loadScene(scenes::Boot);
+    }
+    game->engine.applyPendingLoad();
+    // Every animation frame; the pacer picks those that run a game frame.
+    emscripten_set_main_loop_arg(animationFrame, nullptr, 0, 0);
+    return 0;
+}
+
+} // namespace bg
+
+// The page's calls into the game.
+extern "C" {
+
+// Game frames run since the start (a double: JavaScript has no 64-bit integers without BigInt).
+EMSCRIPTEN_KEEPALIVE double bg_web_frames() { return bg::game ? double(bg::game->pacer.gameFrames()) : 0; }
+
+// The browser's back gesture: one press of the back key at the next game frame.
+EMSCRIPTEN_KEEPALIVE void bg_web_back() {
+    if (bg::game) bg::game->backPressed = true;
+}
+
+// The page is being hidden and may never come back: what is not saved yet is saved, and the folder copied.
+EMSCRIPTEN_KEEPALIVE void bg_web_page_hidden() {
+    if (!bg::game) return;
+    bg::SecuredPlayerPrefs::saveIfChanged();
+    bg::game->files.changed = false;
+    bg::syncDataFolder();
+}
+
+// The game's state as JSON, for the page's tests: scene, level state, stars, saved integers, and for each
+// object named in the comma-separated list where it is on the stage and on the page. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* bg_web_state(const char* names) {
+    static std::string text;
+    text = bg::game ? bg::stateJson(names ? names : "").dump() : "null";
+    return text.c_str();
+}
+}

@@ -1,0 +1,24 @@
+// outcome.cpp -- the end of a won level: the level-passed sound, a moment to enjoy it, then the
+// level-complete screen, which reads the score and stars from LevelComplete's statics.
+#include "engine/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene.hpp"
+#include "play/main_project.hpp"
+#include "presentation/audio_manager.hpp"
+#include "presentation/auto_fade.hpp"
+
+namespace bg {
+
+Sequence MainProject::onLevelComplete() {
+    levelWon = true;
+    levelStarted = false;
+    cancelDrag();
+    AudioManager::killCurrent();
+    if (auto* rain = scene().find("sound Rain"))
+        if (auto* source = rain->getComponent<AudioSource>()) tweenVolume(source, 0, 0.3f);
+    playSound("level_passed");
+    co_await wait(2.2);
+    AutoFade::LoadLevel(3, 0.2f, 0.2f, {0, 0, 0, 1});
+}
+
+} // namespace bg

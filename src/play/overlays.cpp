@@ -1,0 +1,235 @@
+// overlays.cpp -- what covers the running level: the pause panel, the lose screen and the quit dialog,
+// their handlers, and the small fades that stand in for their animation clips.
+#include <memory>
+#include <vector>
+
+#include "engine/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
+#include "play/main_project.hpp"
+#include "presentation/audio_manager.hpp"
+#include "presentation/auto_fade.hpp"
+
+namespace bg {
+
+namespace {
+
+constexpr float kOffStage = 10000;
+// How dark the shades behind the overlays get.
+constexpr float kShadeAlpha = 0.55f;
+
+void collectTexts(SceneObject* o, std::vector<Ref<TextMesh>>& out) {
+    if (!o) return;
+    if (auto* t = o->getComponent<TextMesh>()) out.emplace_back(t);
+    for (auto* c : o->children()) collectTexts(c, out);
+}
+
+// The texts under `root` from `from` to `to` (alpha), after `delay`; a newer text fade replaces this one.
+void tweenTexts(SceneObject* root, float from, float to, float seconds, float delay) {
+    if (!root) return;
+    std::vector<Ref<TextMesh>> texts;
+    collectTexts(root, texts);
+    if (texts.empty()) return;
+    for (auto& t : texts) t->color.a = from;
+    root->scene().tweens().stopTagged(root, "textFade");
+    TweenSpec s;
+    s.from = from;
+    s.to = to;
+    s.time = seconds;
+    s.delay = delay;
+    s.tag = "textFade";
+    s.onStep = [texts](float v) {
+        for (auto& t : texts)
+            if (auto* tm = t.get()) tm->color.a = v;
+    };
+    root->scene().tweens().value(root, std::move(s));
+}
+
+// A shade (a stretched dark sprite) to `to` alpha; it is switched off once it has faded out.
+void tweenShade(SceneObject* shade, float to, float seconds) {
+    if (!shade) return;
+    auto* sr = shade->getComponent<SpriteRenderer>();
+    if (!sr) return;
+    shade->scene().tweens().stopTagged(shade, "clip");
+    if (to > 0) shade->setActive(true);
+    Ref<SpriteRenderer> ref(sr);
+    Ref<SceneObject> obj(shade);
+    TweenSpec s;
+    s.from = sr->color.a;
+    s.to = to;
+    s.time = seconds;
+    s.tag = "clip";
+    s.onStep = [ref](float v) {
+        if (auto* r = ref.get()) r->color.a = v;
+    };
+    s.onComplete = [obj, to] {
+        if (auto* o = obj.get(); o && to <= 0) o->setActive(false);
+    };
+    shade->scene().tweens().value(shade, std::move(s));
+}
+
+// The ambient rain of the world, when the scene has one, to `volume` (0.3 s, linear).
+void fadeRain(Scene& scene, float volume) {
+    if (auto* rain = scene.find("sound Rain"))
+        if (auto* source = rain->getComponent<AudioSource>()) tweenVolume(source, volume, 0.3f);
+}
+
+void setActiveAll(const std::vector<Ref<SceneObject>>& list, bool on) {
+    for (const auto& r : list)
+        if (auto* o = r.get()) o->setActive(on);
+}
+
+} // namespace
+
+void MainProject::fadeOverlay(const SpriteRef& sprite, bool in, float seconds, float delay) {
+    if (!sprite || !sprite->gameObject()) return;
+    const float from = sprite->alpha();
+    if (in) {
+        sprite->fadeIn("linear", seconds, delay);
+        tweenTexts(sprite->gameObject(), from, 1, seconds, delay);
+    } else {
+        sprite->fadeOut("linear", seconds);
+        tweenTexts(sprite->gameObject(), from, 0, seconds, 0);
+    }
+}
+
+void MainProject::slideFairyX(float toX, float seconds, float delay) {
+    SceneObject* fairy = scene().find("fairy");
+    if (!fairy) return;
+    // Only x: the pause parks her by y while a slide may still be running.
+    struct Slide {
+        bool begun = false;
+        float fromX = 0;
+    };
+    auto slide = std::make_shared<Slide>();
+    Ref<SceneObject> ref(fairy);
+    TweenSpec s;
+    s.time = seconds;
+    s.delay = delay;
+    s.tag = "slideX";
+    s.onStep = [ref, slide, toX](float t) {
+        SceneObject* o = ref.get();
+        if (!o) return;
+        Vec3 p = o->position();
+        if (!slide->begun) {
+            slide->begun = true;
+            slide->fromX = p.x;
+        }
+        p.x = t >= 1 ? toX : slide->fromX + (toX - slide->fromX) * t;
+        o->setPosition(p);
+    };
+    scene().tweens().value(fairy, std::move(s));
+}
+
+void MainProject::playClip(const std::string& objectName, const std::string& clip) {
+    SceneObject* target = scene().find(objectName);
+    if (!target) return;
+    if (clip == "YouLooseIntro") {
+        tweenShade(scene().find("youLooseShade"), kShadeAlpha, 0.5f);
+    } else if (clip == "YouLooseOutro") {
+        tweenShade(scene().find("youLooseShade"), 0, 0.4f);
+    } else if (clip == "AreYouSureIntro2") {
+        tweenShade(scene().find("AreYouSureShade"), kShadeAlpha, 0.4f);
+        const auto* t = target->getComponent<TextMesh>();
+        tweenTexts(target, t ? t->color.a : 0, 1, 0.4f, 0);
+        if (auto* dialog = scene().find("AreYouSureDialog"); dialog && !scene().tweens().anyRunning(dialog))
+            scene().tweens().punchScale(dialog, {0.06f, 0.06f, 0}, 0.35f);
+    } else if (clip == "AreYouSureOutro2") {
+        tweenShade(scene().find("AreYouSureShade"), 0, 0.4f);
+        const auto* t = target->getComponent<TextMesh>();
+        tweenTexts(target, t ? t->color.a : 1, 0, 0.4f, 0);
+    }
+    // Other clips (the inventory panel's) belong to the objects that define them.
+}
+
+void MainProject::onPause() {
+    // Once a win is under way there is nothing left to pause.
+    if (paused || levelWon) return;
+    paused = true;
+    cancelDrag();
+    fadeRain(scene(), 0);
+    if (auto* h = hintsHolder.get()) {
+        pausedPlaces_.hints = h->position();
+        h->setPosition({-kOffStage, 0, pausedPlaces_.hints.z});
+    }
+    if (auto* fairy = scene().find("fairy")) {
+        Vec3 p = fairy->position();
+        pausedPlaces_.fairyY = p.y;
+        fairy->setPosition({p.x, kOffStage, p.z});
+    }
+    if (auto* lose = scene().find("YouLoose")) lose->setPosition({lose->position().x, kOffStage, 0});
+    if (ballShoot) ballShoot->setActive(false);
+    setActiveAll(hideOnMenu, false);
+    if (pauseScreen) pauseScreen->setPosition({0, 0, pauseScreen->z()});
+    const SpriteRef* panelButtons[3] = {&undoBtn, &hideBtn, &startBtn};
+    for (int i = 0; i < 3; ++i)
+        if (const SpriteRef& b = *panelButtons[i]) {
+            pausedPlaces_.panelButtonsY[i] = b->y();
+            b->setY(-kOffStage);
+        }
+    AudioManager::pauseCurrent();
+}
+
+void MainProject::onResume() {
+    // Only a pause has places to put back.
+    if (!paused) return;
+    // The effects stay hidden behind the inventory panel and behind the lose screen.
+    if (!inventarMode && !gameLost) setActiveAll(hideOnMenu, true);
+    fadeRain(scene(), 0.089f);
+    if (auto* lose = scene().find("YouLoose")) lose->setPosition({lose->position().x, 0, 0});
+    const SpriteRef* panelButtons[3] = {&undoBtn, &hideBtn, &startBtn};
+    for (int i = 0; i < 3; ++i)
+        if (const SpriteRef& b = *panelButtons[i]) b->setY(pausedPlaces_.panelButtonsY[i]);
+    paused = false;
+    if (auto* h = hintsHolder.get()) h->setPosition(pausedPlaces_.hints);
+    if (auto* fairy = scene().find("fairy")) {
+        Vec3 p = fairy->position();
+        fairy->setPosition({p.x, pausedPlaces_.fairyY, p.z});
+    }
+    if (ballShoot) ballShoot->setActive(true);
+    if (pauseScreen) pauseScreen->setPosition({-kOffStage, 0, pauseScreen->z()});
+    // A lost level's music stays down behind the lose screen.
+    if (!gameLost) AudioManager::resumeCurrent();
+}
+
+void MainProject::onLevelFailed() {
+    // A level ends once: a second loss, or a loss after the win, changes nothing.
+    if (levelEnded()) return;
+    cancelDrag();
+    playClip("YouLoose", "YouLooseIntro");
+    gameLost = true;
+    slideFairyX(-200, 0.5f);
+    for (const SpriteRef* s : {&youLooseTitle, &menuButton, &replayButton}) {
+        if (!*s) continue;
+        (*s)->setAlpha(0);
+        fadeOverlay(*s, true, 0.4f, 0.8f);
+    }
+    AudioManager::pauseCurrent();
+    if (scene().hasTemplate(sceneData.youLooseSoundTemplate))
+        youLooseSoundInstance = Ref<SceneObject>(CreateInstance(sceneData.youLooseSoundTemplate));
+    setActiveAll(hideOnMenu, false);
+}
+
+void MainProject::onMenuClicked() {
+    AudioManager::killCurrent();
+    AutoFade::LoadLevel(7, 0.2f, 0.2f, {0, 0, 0, 1});
+}
+
+// In the game the dialog's "yes" leaves for the main menu rather than closing the game.
+void MainProject::onQuit() { onMenuClicked(); }
+
+void MainProject::onClose() {
+    cancelDrag();
+    if (areYouSureBackground) areYouSureBackground->fadeIn("linear", 0.4f);
+    playClip("AreYouSureBackgroundMessage", "AreYouSureIntro2");
+    areYouSureHitBox = true;
+}
+
+void MainProject::onDontQuit() {
+    areYouSureHitBox = false;
+    if (areYouSureBackground) areYouSureBackground->fadeOut("linear", 0.4f);
+    playClip("AreYouSureBackgroundMessage", "AreYouSureOutro2");
+}
+
+} // namespace bg

@@ -1,0 +1,50 @@
+// game_texts.cpp -- reads the level openings' words once per process.
+#include "scenes/game_texts.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.hpp"
+#include "engine/sprite_collection.hpp"
+
+namespace bg {
+
+std::string gameTextsPath() {
+    const std::string built = assetDir() + "/hints.json";
+    if (std::filesystem::exists(built)) return built;
+#ifdef BG_SOURCE_DIR
+    return std::string(BG_SOURCE_DIR) + "/data/hints.json";
+#else
+    return built;
+#endif
+}
+
+const nlohmann::json& gameTexts() {
+    static const nlohmann::json texts = [] {
+        const std::string path = gameTextsPath();
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            errorLog("the hint texts " + path + " cannot be read");
+            return nlohmann::json::object();
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            errorLog("the hint texts " + path + " are not a JSON object");
+            return nlohmann::json::object();
+        }
+        return j;
+    }();
+    return texts;
+}
+
+std::string gameText(const nlohmann::json& texts, const std::string& a, const std::string& b) {
+    auto i = texts.find(a);
+    if (i == texts.end() || !i->is_object()) return "";
+    auto j = i->find(b);
+    return j != i->end() && j->is_string() ? j->get<std::string>() : std::string();
+}
+
+} // namespace bg

@@ -1,0 +1,36 @@
+#include "screens/end_screen.hpp"
+
+#include <string>
+
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "screens/screen_fx.hpp"
+
+namespace bg {
+
+void EndScreen::start() {
+    background = Sprite::wrap(scene().find("Background"));
+    setUpQuitDialog();
+    // The stars of the whole grove, as the player has them now.
+    int stars = 0;
+    for (int n = 1; n <= 54; ++n) {
+        const int s = SecuredPlayerPrefs::GetInt("LevelStars" + std::to_string(n), 0);
+        if (s > 0) stars += s > 3 ? 3 : s;
+    }
+    if (auto* o = scene().find("endStars"))
+        if (auto* t = o->getComponent<TextMesh>()) t->text = std::to_string(stars) + " / 162";
+    if (auto* panel = scene().find("endPanel")) fx::popIn(panel, panel->localScale, 0.6f, 0.6f);
+}
+
+void EndScreen::onLoadGame() { load(2); }
+void EndScreen::onStartGame() { playLevel(1); }
+void EndScreen::onMainMenu() { load(7); }
+
+void EndScreen::handle(const std::string& name, const std::string&) {
+    if (name == "onLoadGame") onLoadGame();
+    else if (name == "onStartGame") onStartGame();
+    else if (name == "onMainMenu") onMainMenu();
+}
+
+} // namespace bg

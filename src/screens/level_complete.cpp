@@ -1,0 +1,173 @@
+#include "screens/level_complete.hpp"
+
+#include "engine/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "screens/screen_fx.hpp"
+
+namespace bg {
+
+namespace {
+constexpr int kLastLevel = 54;
+constexpr float kButtonFade = 0.4f;
+// The score panel slides in from the left to where the scene put it.
+constexpr float kScoreSlide = 0.5f;
+constexpr float kScoreSlideFrom = -420;
+} // namespace
+
+int LevelComplete::countStep(int score) {
+    const int step = score / 80; // truncates toward zero
+    return step == 0 ? 1 : step;
+}
+
+bool LevelComplete::recordResult(int L, int S, int P) {
+    using Prefs = SecuredPlayerPrefs;
+    if (L < 1 || L > kLastLevel) {
+        debugLog("LevelComplete: no level " + std::to_string(L) + " to record");
+        return false;
+    }
+    const std::string level = std::to_string(L);
+    const std::string starsKey = "LevelStars" + level, scoreKey = "LevelScore" + level;
+    const int s0 = Prefs::GetInt(starsKey, 0);
+    // The next level opens with every win; it is saved even when the result itself is not better, so the
+    // menu's reload of the store does not close it again.
+    bool raised = false;
+    if (Prefs::GetInt("levelsLoaded", 1) < L + 1) {
+        Prefs::SetInt("levelsLoaded", L + 1);
+        raised = true;
+    }
+    auto keepRaised = [&] { return raised && Prefs::Save(); };
+    if (s0 > S) return keepRaised();
+    Prefs::SetInt(starsKey, S);
+    if (S > s0) {
+        // More stars always take the pair, whatever the score.
+        Prefs::SetInt(scoreKey, P);
+        return Prefs::Save();
+    }
+    const int p0 = Prefs::GetInt(scoreKey, 0);
+    if (P < p0) return keepRaised();
+    Prefs::SetInt(scoreKey, P);
+    return Prefs::Save();
+}
+
+void LevelComplete::start() {
+    setUpQuitDialog();
+    scene().scheduler().start(life().watch(), "initAnimations", initAnimations());
+    printScore("");
+    auto wrapHidden = [&](const char* name) {
+        SpriteRef s = Sprite::wrap(scene().find(name));
+        if (s) s->setAlpha(0);
+        return s;
+    };
+    menuButton = wrapHidden("menu");
+    nextButton = wrapHidden("next");
+    replayButton = wrapHidden("replay");
+    recordResult(SelectLevelStatics::levelSelected, gotStars, gotScores);
+    if (auto* title = scene().find("levelTitle"))
+        if (auto* t = title->getComponent<TextMesh>()) t->text = "Level " + std::to_string(SelectLevelStatics::levelSelected);
+}
+
+void LevelComplete::playStar(int i) {
+    // "starAnimation", "star2", "star3": the star pops into its place with a chime.
+    auto* star = scene().find("star" + std::to_string(i));
+    if (!star) return;
+    SpriteRef s = Sprite::wrap(star);
+    s->setAlpha(0);
+    s->fadeIn("linear", 0.15f);
+    fx::popIn(star, {1, 1, 1}, 0.45f, 0.2f);
+    playEffect("star", 0.6f + 0.2f * float(i - 1));
+}
+
+void LevelComplete::slideScore() {
+    // "scoreSlide".
+    auto* panel = scene().find("scoreBG");
+    if (!panel) return;
+    const Vec3 home = panel->position();
+    panel->setPosition({kScoreSlideFrom, home.y, home.z});
+    panel->setActive(true);
+    scene().tweens().moveTo(panel, home, kScoreSlide);
+}
+
+Sequence LevelComplete::initAnimations() {
+    const int S = gotStars;
+    if (S >= 1) playStar(1);
+    if (S >= 2) {
+        co_await wait(0.4);
+        playStar(2);
+        if (S >= 3) {
+            co_await wait(0.4);
+            playStar(3);
+        }
+    }
+    co_await wait(0.8);
+    slideScore();
+    co_await wait(0.7);
+    if (auto* source = gameObject()->getComponent<AudioSource>()) source->play();
+    counter = 0;
+    startCount = true;
+}
+
+void LevelComplete::fixedUpdate() {
+    if (!startCount) return;
+    counter += countStep(gotScores);
+    if (counter > gotScores) {
+        counter = gotScores;
+        startCount = false;
+        // The ticking ends with the count.
+        stopCountSound();
+        scene().scheduler().start(life().watch(), "showButtons", showButtons());
+    }
+    printScore(std::to_string(counter));
+}
+
+void LevelComplete::stopCountSound() {
+    if (auto* source = gameObject()->getComponent<AudioSource>()) source->stop();
+}
+
+Sequence LevelComplete::showButtons() {
+    fx::fadeWithTexts(menuButton, true, kButtonFade);
+    co_await wait(0.1);
+    fx::fadeWithTexts(replayButton, true, kButtonFade);
+    co_await wait(0.1);
+    fx::fadeWithTexts(nextButton, true, kButtonFade);
+}
+
+void LevelComplete::printScore(const std::string& str) {
+    if (auto* o = scene().find("Score"))
+        if (auto* t = o->getComponent<TextMesh>()) {
+            t->text = str;
+            t->Commit();
+        }
+}
+
+void LevelComplete::onMenuClicked() { load(7); }
+void LevelComplete::onReplayClicked() { playLevel(SelectLevelStatics::levelSelected); }
+
+void LevelComplete::onNextClicked() {
+    // After the last level (or past it) comes the end screen, never a level that does not exist.
+    if (SelectLevelStatics::levelSelected >= kLastLevel) {
+        load(5);
+        return;
+    }
+    playLevel(SelectLevelStatics::levelSelected + 1);
+}
+
+void LevelComplete::onLoadGame() { load(2); }
+void LevelComplete::onStartGame() { playLevel(1); }
+
+std::vector<std::string> LevelComplete::handlerNames() const {
+    return {"onMenuClicked", "onReplayClicked", "onNextClicked", "onLoadGame", "onStartGame"};
+}
+
+void LevelComplete::handle(const std::string& name, const std::string&) {
+    if (name == "onMenuClicked") onMenuClicked();
+    else if (name == "onReplayClicked") onReplayClicked();
+    else if (name == "onNextClicked") onNextClicked();
+    else if (name == "onLoadGame") onLoadGame();
+    else if (name == "onStartGame") onStartGame();
+}
+
+} // namespace bg

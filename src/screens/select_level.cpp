@@ -1,0 +1,195 @@
+#include "screens/select_level.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "screens/press_handler.hpp"
+#include "screens/screen_fx.hpp"
+
+namespace bg {
+
+namespace {
+constexpr float kPageFade = 0.4f;
+constexpr float kSlide = 0.6f;
+constexpr float kWrapRun = 0.4f;
+// Radians to degrees, as the swipe rule writes it.
+constexpr float kDegrees = 57.295776f;
+// A locked level's tile is shown a little darker.
+constexpr Color kLockedTint{0.72f, 0.72f, 0.72f, 1};
+} // namespace
+
+int SelectLevel::swipeDirection(float dx, float dy, float elapsed) {
+    // Straight up or down has no horizontal part to divide by: an angle of 90 degrees, no swipe.
+    if (dx == 0 || !std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(elapsed)) return 0;
+    const float angle = std::atan(dy / dx) * kDegrees;
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (!(elapsed > 0.15f && elapsed < 2.0f && std::fabs(angle) < 15.0f && distance > 67.0f)) return 0;
+    return dx > 0 ? 1 : -1;
+}
+
+int SelectLevel::levelsOpen() {
+    return std::clamp(SecuredPlayerPrefs::GetInt("levelsLoaded", 1), 1, kLevels);
+}
+
+void SelectLevel::start() {
+    setUpQuitDialog();
+    for (int i = 0; i < kPages; ++i) {
+        titles[std::size_t(i)] = Sprite::wrap(scene().find("title" + std::to_string(i + 1)));
+        backgrounds[std::size_t(i)] = Sprite::wrap(scene().find("Background" + std::to_string(i + 1)));
+        if (i > 0) {
+            if (titles[std::size_t(i)]) {
+                titles[std::size_t(i)]->setAlpha(0);
+                fx::setTextAlpha(titles[std::size_t(i)]->gameObject(), 0);
+            }
+            if (backgrounds[std::size_t(i)]) backgrounds[std::size_t(i)]->setAlpha(0);
+        }
+    }
+    levelsHolder = Sprite::wrap(scene().find("levelsHolder"));
+    lockDisplay();
+    showPageDots();
+}
+
+void SelectLevel::lockDisplay() {
+    // Levels 1 to N - 1 are open; the others keep their lock and their button is dead.
+    const int N = levelsOpen() + 1;
+    for (int n = 1; n <= kLevels; ++n) {
+        const std::string num = std::to_string(n);
+        SceneObject* button = scene().find("level" + num);
+        SceneObject* stars = scene().find("levelStars" + num);
+        if (n < N) {
+            if (auto* lock = scene().find("lock" + num)) scene().destroy(lock);
+            // The best result so far, as stars under the button.
+            const int got = std::clamp(SecuredPlayerPrefs::GetInt("LevelStars" + num, 0), 0, 3);
+            if (stars) {
+                stars->setActive(true);
+                for (int i = 1; i <= 3; ++i)
+                    if (auto* star = scene().find("levelStar" + num + "_" + std::to_string(i)))
+                        if (auto* sr = star->getComponent<SpriteRenderer>())
+                            sr->setDefinition(i <= got ? "star_full" : "star_empty");
+            }
+        } else {
+            if (button) {
+                button->removeComponent<PressHandler>();
+                if (auto* sr = button->getComponent<SpriteRenderer>()) sr->color = kLockedTint;
+                if (auto* number = scene().find("levelText" + num)) number->setActive(false);
+            }
+            if (stars) stars->setActive(false);
+        }
+    }
+}
+
+void SelectLevel::onPointer(const TouchPoint& p, Vec3) {
+    if (p.phase == "end") {
+        const float dx = float(p.x) - startPosition_x, dy = float(p.y) - startPosition_y;
+        const float elapsed = engine().realtimeSinceStartup() - startTime;
+        const int dir = swipeDirection(dx, dy, elapsed);
+        if (dir > 0) onPreviousSet();
+        else if (dir < 0) onNextSet();
+    } else if (p.phase == "begin") {
+        startPosition_x = float(p.x);
+        startPosition_y = float(p.y);
+        startTime = engine().realtimeSinceStartup();
+    }
+}
+
+void SelectLevel::onPreviousSet() {
+    if (!finishedCorotine) return;
+    outro();
+    prevPage = page;
+    page = page == 1 ? kPages : page - 1;
+    intro();
+}
+
+void SelectLevel::onNextSet() {
+    if (!finishedCorotine) return;
+    outro();
+    prevPage = page;
+    page = page == kPages ? 1 : page + 1;
+    intro();
+}
+
+void SelectLevel::outro() {
+    fx::fadeWithTexts(backgrounds[std::size_t(page - 1)], false, kPageFade);
+    fx::fadeWithTexts(titles[std::size_t(page - 1)], false, kPageFade);
+}
+
+void SelectLevel::intro() {
+    fx::fadeWithTexts(backgrounds[std::size_t(page - 1)], true, kPageFade);
+    fx::fadeWithTexts(titles[std::size_t(page - 1)], true, kPageFade);
+    playEffect("page_turn", 0.8f);
+    showPageDots();
+    SceneObject* holder = levelsHolder ? levelsHolder->gameObject() : nullptr;
+    if (!holder) return;
+    const bool ordinary = (page >= 2 && page <= 5) || (page == 1 && prevPage == 2) || (page == kPages && prevPage == 5);
+    if (ordinary) {
+        fx::slideX(holder, kPageX[std::size_t(page - 1)], kSlide);
+    } else if (page == 1) {
+        // From the last page: on past it, then in from before the first.
+        fx::slideX(holder, kPastLastPage, kWrapRun);
+        scene().scheduler().start(life().watch(), "gotoPageOne", gotoPageOne());
+    } else {
+        fx::slideX(holder, kBeforeFirstPageRun, kWrapRun);
+        scene().scheduler().start(life().watch(), "gotoPageSix", gotoPageSix());
+    }
+}
+
+Sequence SelectLevel::gotoPageOne() {
+    finishedCorotine = false;
+    co_await wait(0.4);
+    SceneObject* holder = levelsHolder ? levelsHolder->gameObject() : nullptr;
+    if (holder) scene().tweens().stopAll(holder);
+    co_await wait(0.002);
+    if (levelsHolder) levelsHolder->setX(kBeforeFirstPage);
+    fx::slideX(holder, kPageX[0], kSlide);
+    finishedCorotine = true;
+}
+
+Sequence SelectLevel::gotoPageSix() {
+    finishedCorotine = false;
+    co_await wait(0.4);
+    SceneObject* holder = levelsHolder ? levelsHolder->gameObject() : nullptr;
+    if (holder) scene().tweens().stopAll(holder);
+    co_await wait(0.002);
+    if (levelsHolder) levelsHolder->setX(kPastLastPage);
+    fx::slideX(holder, kPageX[kPages - 1], kSlide);
+    finishedCorotine = true;
+}
+
+void SelectLevel::showPageDots() {
+    for (int i = 1; i <= kPages; ++i)
+        if (auto* dot = scene().find("pageDot" + std::to_string(i)))
+            if (auto* sr = dot->getComponent<SpriteRenderer>()) sr->setDefinition(i == page ? "page_dot_on" : "page_dot_off");
+}
+
+void SelectLevel::onLevelSelected(const std::string& level) {
+    int n = 0;
+    const char* b = level.data();
+    const char* e = b + level.size();
+    auto [p, ec] = std::from_chars(b, e, n);
+    if (ec != std::errc() || p != e || b == e) {
+        debugLog("onLevelSelected: not a level number: " + level);
+        return;
+    }
+    playLevel(n);
+}
+
+void SelectLevel::onMainMenu() { load(7); }
+
+std::vector<std::string> SelectLevel::handlerNames() const {
+    return {"onPreviousSet", "onNextSet", "onLevelSelected", "onMainMenu"};
+}
+
+void SelectLevel::handle(const std::string& name, const std::string& arg) {
+    if (name == "onPreviousSet") onPreviousSet();
+    else if (name == "onNextSet") onNextSet();
+    else if (name == "onLevelSelected") onLevelSelected(arg);
+    else if (name == "onMainMenu") onMainMenu();
+}
+
+} // namespace bg

@@ -1,0 +1,304 @@
+// The end of a level: stars by the clock, the score display, the level-complete sequence, the bottle.
+#include <gtest/gtest.h>
+
+#include "play/play_helpers.hpp"
+
+using namespace bg;
+using namespace bg::test;
+
+namespace {
+const char* kPuzzle = R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/></l>)";
+const char* kTarget = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="150" shootsIntervalRowsPopup="-1"/></l>)";
+const char* kBottle = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
+
+SceneObject* holderOf(MainProject& mp) { return mp.bottlePercentHolder.get(); }
+} // namespace
+
+TEST(Stars, ByTheTimeAgainstTheLevelsLimits) {
+    struct Case {
+        int level;
+        float elapsed;
+        int stars;
+    };
+    const Case cases[] = {
+        {3, 10.0f, 3},   {3, 10.5f, 2},   {3, 20.0f, 2},   {3, 20.5f, 1},
+        // Level 32's two-star limit lies only 10 s above its three-star one.
+        {32, 260.0f, 3}, {32, 260.5f, 2}, {32, 270.0f, 2}, {32, 270.5f, 1},
+        {1, 100.0f, 3},  {6, 160.5f, 1},  {27, 248.5f, 2}, {28, 240.0f, 3},
+        {53, 1000.0f, 2}, {53, 1000.5f, 1}, {54, 305.0f, 3}, {54, 0.0f, 3},
+        {0, 1.0f, 0},    {55, 1.0f, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MainProject::starsFor(c.level, c.elapsed), c.stars) << "level " << c.level << " after " << c.elapsed;
+}
+
+TEST(Stars, AWinIsRatedOnTheLevelClock) {
+    struct Case {
+        int frames; // the level's clock starts with the scene; a frame is 1/30 s
+        int stars;
+        const char* log;
+    };
+    for (Case c : {Case{300, 3, "secondsToFinish 10 10 20"}, Case{315, 2, "secondsToFinish 10.5 10 20"},
+                   Case{615, 1, "secondsToFinish 20.5 10 20"}}) {
+        GameFixture g;
+        auto* mp = g.start(kPuzzle, 3);
+        LevelCompleteStatics::gotStars = 0;
+        EXPECT_EQ(mp->startsCurrentTiming, 0);
+        g.frames(c.frames - 1);
+        clearBoard(*mp);
+        mp->onBallFinished();
+        EXPECT_EQ(LevelCompleteStatics::gotStars, c.stars) << c.frames;
+        EXPECT_TRUE(g.logHas(c.log)) << c.log;
+        EXPECT_TRUE(mp->levelWon);
+        EXPECT_FALSE(mp->levelStarted);
+        EXPECT_FALSE(mp->readyToAim());
+    }
+}
+
+TEST(Stars, TheTableIsBuiltOnceWithEveryLevel) {
+    GameFixture g;
+    auto* mp = g.start(kPuzzle, 3);
+    EXPECT_EQ(mp->starsTimings[0], (std::pair<float, float>{100, 200}));
+    EXPECT_EQ(mp->starsTimings[31], (std::pair<float, float>{260, 270}));
+    EXPECT_EQ(mp->starsTimings[52], (std::pair<float, float>{500, 1000}));
+    EXPECT_EQ(mp->starsTimings[53], (std::pair<float, float>{305, 600}));
+    for (int level = 1; level <= 54; ++level) {
+        const auto [t3, t2] = mp->starsTimings[std::size_t(level - 1)];
+        EXPECT_GT(t3, 0) << level;
+        EXPECT_LT(t3, t2) << level;
+    }
+}
+
+TEST(Score, TheDisplayMovesOnePointAStepUntilWithinOne) {
+    struct Case {
+        int from, to, steps;
+    };
+    // A rise of 10 shows in 9 steps, one of 1 or 2 at once; a "puzzle2" level won on its 25th shot after
+    // destroying 40 balls counts down from 2000 to 2000 - 2500 + 400 = -100 and shows it.
+    for (Case c : {Case{0, 10, 9}, Case{0, 1, 1}, Case{0, 2, 1}, Case{0, 3, 2}, Case{2000, 1900, 99},
+                   Case{2000, -100, 2099}, Case{30, 10, 19}}) {
+        GameFixture g;
+        auto* mp = g.start(kPuzzle);
+        mp->counter = c.from;
+        LevelCompleteStatics::gotScores = c.to;
+        mp->startCount = true;
+        int steps = 0;
+        while (mp->startCount && steps < 5000) {
+            mp->fixedUpdate();
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps) << c.from << " -> " << c.to;
+        EXPECT_EQ(mp->counter, c.to);
+        EXPECT_EQ(textOf(g, "Score"), std::to_string(c.to));
+    }
+}
+
+TEST(Score, TheDisplayHoldsWhilePaused) {
+    GameFixture g;
+    auto* mp = g.start(kPuzzle);
+    LevelCompleteStatics::gotScores = 50;
+    mp->startCount = true;
+    mp->onPause();
+    g.frames(60);
+    EXPECT_EQ(mp->counter, 0);
+    EXPECT_EQ(textOf(g, "Score"), "0");
+    mp->onResume();
+    g.frames(60);
+    EXPECT_EQ(mp->counter, 50);
+}
+
+TEST(LevelComplete, ASoundAWaitThenTheLevelCompleteScreen) {
+    GameFixture g;
+    auto* mp = g.start(kPuzzle);
+    clearBoard(*mp);
+    mp->onBallFinished();
+    EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
+    g.frames(65); // 2.17 s
+    EXPECT_EQ(g.engine.scene().buildIndex(), 1);
+    g.frames(2);
+    EXPECT_EQ(g.engine.scene().buildIndex(), 3);
+}
+
+TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
+    GameFixture g;
+    auto* mp = g.start(kTarget);
+    LevelCompleteStatics::gotStars = 3;
+    mp->scoresObtained = 199;
+    ASSERT_GE(mp->balls.size(), 2u);
+    mp->destroyList({mp->balls.front()});
+    EXPECT_TRUE(mp->levelWon);
+    EXPECT_FALSE(mp->levelStarted);
+    // The same landing may also clear the board: the level is already won, nothing is rated or begun again.
+    clearBoard(*mp);
+    mp->onBallFinished();
+    mp->destroyList({});
+    EXPECT_EQ(LevelCompleteStatics::gotStars, 3);
+    EXPECT_FALSE(g.logHas("secondsToFinish"));
+    EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
+    g.frames(3 * 30);
+    EXPECT_EQ(g.engine.scene().buildIndex(), 3);
+}
+
+TEST(LevelComplete, NoBallAndNoLossDuringTheWait) {
+    GameFixture g;
+    auto* mp = g.start(kTarget);
+    mp->scoresObtained = 199;
+    mp->destroyList({mp->balls.front()});
+    ASSERT_TRUE(mp->levelWon);
+    // The landing goes on to settle the shot: a low ball or a new throw must not follow a won level.
+    mp->ballShoot.reset();
+    mp->onBallFinished();
+    mp->onLevelFailed();
+    g.frames(30);
+    EXPECT_FALSE(mp->gameLost);
+    EXPECT_FALSE(mp->ballShoot);
+    EXPECT_FALSE(g.engine.scene().scheduler().running(mp->life().watch(), "generateNewBall"));
+    EXPECT_EQ(soundsPlayed(g, "level_lost.wav"), 0);
+}
+
+TEST(Bottle, StartsHalfFullAndDrainsOneASecond) {
+    GameFixture g;
+    auto* mp = g.start(kBottle, 53);
+    ASSERT_TRUE(mp->bottle);
+    EXPECT_EQ(mp->scoresObtained, 100);
+    EXPECT_EQ(spriteOf(mp->bottle.get()), "bottle3");
+    EXPECT_EQ(mp->bottleText->text, "50");
+    EXPECT_EQ(holderOf(*mp)->localPosition, (Vec3{0, 0, -0.01f}));
+    g.frames(30);
+    EXPECT_EQ(mp->scoresObtained, 99);
+    EXPECT_EQ(mp->bottleText->text, "49");
+    g.frames(60);
+    EXPECT_EQ(mp->scoresObtained, 97);
+    EXPECT_EQ(mp->bottleText->text, "48");
+}
+
+TEST(Bottle, OneDigitShiftsTheNumberAndOneLoses) {
+    GameFixture g;
+    auto* mp = g.start(kBottle, 53);
+    mp->scoresObtained = 20;
+    g.frames(30);
+    EXPECT_EQ(mp->scoresObtained, 19);
+    EXPECT_EQ(mp->bottleText->text, "9");
+    EXPECT_EQ(holderOf(*mp)->localPosition, (Vec3{-14.05f, 0, -0.01f}));
+    EXPECT_EQ(spriteOf(mp->bottle.get()), "bottle1");
+    // Refilled to two digits, the number goes back to its place.
+    mp->scoresObtained = 41;
+    g.frames(30);
+    EXPECT_EQ(mp->bottleText->text, "20");
+    EXPECT_EQ(holderOf(*mp)->localPosition, (Vec3{0, 0, -0.01f}));
+    mp->scoresObtained = 3;
+    g.frames(30);
+    EXPECT_EQ(mp->scoresObtained, 2);
+    EXPECT_FALSE(mp->gameLost);
+    g.frames(30);
+    EXPECT_EQ(mp->scoresObtained, 1);
+    EXPECT_TRUE(mp->gameLost);
+    g.frames(90);
+    EXPECT_EQ(mp->scoresObtained, 1) << "a lost level's bottle stops";
+    EXPECT_EQ(soundsPlayed(g, "level_lost.wav"), 1);
+}
+
+TEST(Bottle, TheImageFollowsTheCount) {
+    struct Case {
+        int count;
+        const char* image;
+    };
+    for (Case c : {Case{-3, "bottle1"}, Case{33, "bottle1"}, Case{34, "bottle2"}, Case{67, "bottle2"},
+                   Case{68, "bottle3"}, Case{101, "bottle3"}, Case{102, "bottle4"}, Case{135, "bottle4"},
+                   Case{136, "bottle5"}, Case{169, "bottle5"}, Case{170, "bottle6"}, Case{199, "bottle6"}})
+        EXPECT_STREQ(MainProject::bottleImageFor(c.count), c.image) << c.count;
+    GameFixture g;
+    auto* mp = g.start(kBottle, 53);
+    mp->scoresObtained = 171;
+    g.frames(30);
+    EXPECT_EQ(spriteOf(mp->bottle.get()), "bottle6");
+    mp->scoresObtained = 170;
+    g.frames(30);
+    EXPECT_EQ(spriteOf(mp->bottle.get()), "bottle5");
+}
+
+TEST(Bottle, DrainsOnlyDuringPlay) {
+    struct Case {
+        const char* what;
+        void (*cover)(MainProject&);
+    };
+    const Case cases[] = {
+        {"paused", [](MainProject& mp) { mp.onPause(); }},
+        {"lost", [](MainProject& mp) { mp.onLevelFailed(); }},
+        {"quit dialog", [](MainProject& mp) { mp.onClose(); }},
+        {"won", [](MainProject& mp) { mp.startSequence("onLevelComplete", 0); }},
+    };
+    for (const Case& c : cases) {
+        GameFixture g;
+        auto* mp = g.start(kBottle, 53);
+        c.cover(*mp);
+        g.frames(60);
+        EXPECT_EQ(mp->scoresObtained, 100) << c.what;
+        EXPECT_EQ(mp->bottleText->text, "50") << c.what;
+    }
+}
+
+TEST(Bottle, OnlyLevel53HasOneAndOnlyOnce) {
+    {
+        GameFixture g;
+        auto* mp = g.start(kBottle, 52);
+        mp->checkForBottle();
+        EXPECT_FALSE(mp->bottle);
+        EXPECT_EQ(g.engine.scene().find("bottle"), nullptr);
+    }
+    GameFixture g;
+    auto* mp = g.start(kBottle, 53);
+    mp->checkForBottle();
+    EXPECT_EQ(g.engine.scene().findAll("bottle").size(), 1u);
+    g.frames(30);
+    EXPECT_EQ(mp->scoresObtained, 99) << "one tick a second, not two";
+}
+
+TEST(Bottle, ReachingTwoHundredWins) {
+    GameFixture g;
+    auto* mp = g.start(kBottle, 53);
+    LevelCompleteStatics::gotStars = 1;
+    mp->scoresObtained = 198;
+    mp->destroyList({mp->balls[0], mp->balls[1]});
+    EXPECT_TRUE(mp->levelWon);
+    EXPECT_EQ(LevelCompleteStatics::gotStars, 1);
+    g.frames(30);
+    EXPECT_EQ(mp->scoresObtained, 200) << "the bottle stops once the level is won";
+}
+
+TEST(Bottle, RunningDryWhileABallFliesEndsTheLevelOnce) {
+    GameFixture g;
+    auto* mp = g.start(kBottle, 53);
+    mp->scoresObtained = 180; // a landing must not bring the count to 200 here
+    shootUp(g);
+    ASSERT_TRUE(mp->ballTween);
+    mp->scoresObtained = 2;
+    mp->TimerUpdate();
+    EXPECT_TRUE(mp->gameLost);
+    // The ball flies on (the level is lost, not paused) and lands; nothing more follows.
+    framesUntil(g, [&] { return !mp->ballTween; }, 120);
+    EXPECT_FALSE(mp->ballTween);
+    g.frames(60);
+    EXPECT_FALSE(mp->levelWon);
+    EXPECT_FALSE(mp->ballShoot);
+    EXPECT_FALSE(g.engine.scene().scheduler().running(mp->life().watch(), "generateNewBall"));
+    EXPECT_EQ(soundsPlayed(g, "level_lost.wav"), 1);
+    EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 0);
+}
+
+TEST(Bottle, AReplayRefillsItToHalf) {
+    GameFixture g;
+    auto* mp = g.start(kBottle, 53);
+    mp->scoresObtained = 19;
+    g.frames(30);
+    ASSERT_EQ(mp->bottleText->text, "9");
+    mp->onReplay();
+    EXPECT_EQ(mp->scoresObtained, 100);
+    EXPECT_EQ(mp->bottleText->text, "50");
+    EXPECT_EQ(spriteOf(mp->bottle.get()), "bottle3");
+    EXPECT_EQ(holderOf(*mp)->localPosition, (Vec3{0, 0, -0.01f}));
+    EXPECT_TRUE(g.logHas("scoresRequired `200"));
+    EXPECT_EQ(g.engine.scene().findAll("bottle").size(), 1u);
+    g.frames(30);
+    EXPECT_EQ(mp->scoresObtained, 99) << "the tick goes on";
+}

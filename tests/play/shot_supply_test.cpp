@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/skeleton.hpp"
+#include "engine/visuals.hpp"
+#include "geometry/plane_math.hpp"
+#include "play/game_fixture.hpp"
+
+using namespace bg;
+using namespace bg::test;
+
+namespace {
+const char* kArcade = R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="5"/></l>)";
+
+std::vector<Vec2> linePoints(MainProject& mp) {
+    auto* line = mp.pathLine.get();
+    return line ? line->getComponent<LineRenderer>()->points : std::vector<Vec2>{};
+}
+} // namespace
+
+TEST(RowInterval, Table) {
+    struct Case {
+        const char* what;
+        int file, scoresRequired, balls, expect;
+    };
+    const std::vector<Case> cases = {
+        {"4 board balls and the launcher: (2 - 4/9) x 5", 5, -1, 5, 7},
+        {"from 9 board balls on, the file's interval", 5, -1, 10, 5},
+        {"20 board balls", 5, -1, 21, 5},
+        {"an empty board doubles it", 5, -1, 1, 10},
+        {"a score target keeps the file's value", 5, 150, 5, 5},
+        {"0: a row after every shot", 0, -1, 5, 0},
+        {"-1: rows never come", -1, -1, 5, -1},
+    };
+    for (const auto& c : cases) {
+        GameFixture g;
+        auto* mp = g.start(kArcade);
+        mp->newRawInterval = mp->useRawInterval = c.file;
+        mp->scoresRequired = c.scoresRequired;
+        EXPECT_EQ(mp->rowIntervalFor(c.balls), c.expect) << c.what;
+    }
+}
+
+TEST(Supply, AnEmptyBubbleMeansNoThrow) {
+    GameFixture g;
+    auto* mp = g.start(kArcade);
+    auto* fairy = g.engine.scene().find("fairy")->getComponent<SkeletonAnimation>();
+    mp->ballShoot.reset();
+    mp->setBubble("empty");
+    mp->nextBall = "ball2";
+    mp->shooting = true;
+    g.engine.scene().scheduler().start(mp->life().watch(), "generateNewBall", mp->generateNewBall());
+    ASSERT_TRUE(mp->ballShoot) << "in the launcher at once";
+    EXPECT_EQ(mp->ballShoot->refName(), "ball2");
+    EXPECT_NE(fairy->currentAnimation(), "throw");
+
+    // With a kind in the bubble the fairy throws, and the ball comes after her animation.
+    mp->ballShoot.reset();
+    mp->setBubble("ball1");
+    g.engine.scene().scheduler().start(mp->life().watch(), "generateNewBall", mp->generateNewBall());
+    EXPECT_FALSE(mp->ballShoot);
+    EXPECT_EQ(fairy->currentAnimation(), "throw");
+    g.frames(int(fairy->animationLength("throw") * 30) + 2);
+    ASSERT_TRUE(mp->ballShoot);
+    EXPECT_EQ(mp->ballShoot->refName(), "ball1");
+    EXPECT_EQ(fairy->currentAnimation(), "iddle1");
+    EXPECT_FALSE(mp->shooting);
+}
+
+TEST(Supply, ARowThatPushesTheBoardTooLowLoses) {
+    // Eleven rows already: the next row pushes the lowest below 230.
+    std::string xml = R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="0" shootsIntervalRowsPopup="1"/>)";
+    for (int y = 7; y <= 11; ++y) xml += R"(<ball type="ball2" xPos="1" yPos=")" + std::to_string(y) + R"("/>)";
+    xml += R"(<ball type="ball2" xPos="2" yPos="11"/></l>)";
+    GameFixture g;
+    auto* mp = g.start(xml);
+    g.engine.scene().scheduler().start(mp->life().watch(), "scrollDown", mp->scrollDown(8));
+    EXPECT_TRUE(mp->scrolling);
+    g.frames(20);
+    EXPECT_FALSE(mp->scrolling);
+    EXPECT_TRUE(mp->gameLost);
+    // The new row: eight balls half a ball right of the odd rows, a row above the board that moved down.
+    int newRow = 0;
+    for (auto& b : mp->balls)
+        if (b->name().rfind("ball_1_", 0) == 0 && b->x() == MainProject::fileX(1, 1) + 39.5f) ++newRow;
+    EXPECT_EQ(newRow, 1);
+}
+
+TEST(DrawLines, ShortAndLongFinalStretches) {
+    GameFixture g;
+    auto* mp = g.start(kArcade);
+    ASSERT_TRUE(mp->ballShoot);
+    const Vec3 L = mp->ballShoot->position();
+    // One point: an extra point 2 units off the launcher so the line still fades over a stretch.
+    mp->drawLines({{L.x, L.y + 40, 0}}, false);
+    auto one = linePoints(*mp);
+    ASSERT_EQ(one.size(), 3u);
+    EXPECT_NEAR(one[1].y - L.y, 2, 1e-3);
+    // A final stretch of 250 gets its fade over the last 100; one of 150 fades over all of it.
+    mp->drawLines({{L.x, L.y + 100, 0}, {L.x, L.y + 350, 0}}, false);
+    auto longer = linePoints(*mp);
+    ASSERT_EQ(longer.size(), 4u);
+    EXPECT_NEAR(longer[2].y, L.y + 250, 1e-3);
+    mp->drawLines({{L.x, L.y + 100, 0}, {L.x, L.y + 250, 0}}, true);
+    auto shorter = linePoints(*mp);
+    EXPECT_EQ(shorter.size(), 3u);
+    auto* lr = mp->pathLine->getComponent<LineRenderer>();
+    EXPECT_EQ(lr->image, mp->lineTexture2) << "the frozen style";
+    EXPECT_EQ(lr->colors.back().a, 0);
+    EXPECT_EQ(lr->colors.front().a, 1);
+    EXPECT_EQ(lr->width, 24);
+    mp->destroyLines();
+    EXPECT_FALSE(mp->pathLine);
+}

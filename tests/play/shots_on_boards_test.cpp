@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "board/game_play_utils.hpp"
+#include "play/shot_helper.hpp"
+
+using namespace bg;
+using namespace bg::test;
+
+namespace {
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(BG_TEST_DATA) + "/play/" + name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+// The kinds on the board by cell, read back through the file's placement.
+std::vector<std::string> boardCells(const MainProject& mp, float H) {
+    std::vector<std::string> cells;
+    for (const auto& b : mp.balls) {
+        for (int y = 1; y <= 14; ++y)
+            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+                if (std::abs(b->x() - MainProject::fileX(x, y)) < 0.01f && std::abs(b->y() - MainProject::fileY(y, H)) < 0.01f)
+                    cells.push_back(b->refName() + "@" + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+} // namespace
+
+TEST(ShotsOnBoards, ThreeSeededShotsEndOnTheBoardWorkedOutByHand) {
+    seedRandom(21);
+    GameFixture g;
+    auto* mp = g.start(fixture("three_shots.xml"));
+    ASSERT_NE(mp, nullptr);
+    // 1: a ball2 straight up meets the lone ball2 and settles under it: a pair, nothing bursts.
+    auto one = shootAt(g, *mp, "ball2", {384, 900, 0});
+    EXPECT_FALSE(one.landing.burst);
+    EXPECT_EQ(mp->balls.size(), 7u);
+    EXPECT_LT(one.settled.y, MainProject::fileY(1, 1024)) << "below the top row";
+    // 2: another ball2 straight up meets that pair: three burst.
+    auto two = shootAt(g, *mp, "ball2", {384, 900, 0});
+    EXPECT_TRUE(two.landing.burst);
+    EXPECT_EQ(two.landing.destroyed.size(), 3u);
+    // 3: a ball3 into the pair at the right: three burst.
+    auto three = shootAt(g, *mp, "ball3", {640, 900, 0});
+    EXPECT_TRUE(three.landing.burst);
+    EXPECT_EQ(three.landing.destroyed.size(), 3u);
+    // Only the left cluster is left, on its cells; 6 balls removed score 60.
+    EXPECT_EQ(boardCells(*mp, 1024), (std::vector<std::string>{"ball1@1,1", "ball1@2,1", "ball4@1,2"}));
+    EXPECT_EQ(mp->balls.size(), 3u);
+    EXPECT_EQ(LevelCompleteStatics::gotScores, 60);
+    // The cache holds exactly the board and agrees with it.
+    for (const auto& b : mp->balls) EXPECT_TRUE(GamePlayUtils::hasCacheEntry(b));
+    EXPECT_EQ(GamePlayUtils::getSurroundings(mp->balls[2]).size(), 2u) << "ball4 touches both ball1";
+}
+
+TEST(ShotsOnBoards, SettledShotsStayOnTheFileLattice) {
+    GameFixture g;
+    auto* mp = g.start(fixture("three_shots.xml"));
+    // A column grown down from the lone ball2, five hops below the top row, each shot landing on a cell.
+    const char* kinds[] = {"ball5", "ball6", "ball5", "ball6", "ball5"};
+    for (const char* k : kinds) {
+        auto shot = shootAt(g, *mp, k, {384, 900, 0});
+        EXPECT_FALSE(shot.landing.burst);
+        bool onCell = false;
+        for (int y = 1; y <= 14; ++y)
+            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+                if (shot.settled.x == MainProject::fileX(x, y) && shot.settled.y == MainProject::fileY(y, 1024))
+                    onCell = true;
+        EXPECT_TRUE(onCell) << k << " settled at " << shot.settled.x << "," << shot.settled.y;
+    }
+    EXPECT_LE(mp->balls.back()->y(), MainProject::fileY(6, 1024) + 0.01f);
+}

@@ -1,0 +1,353 @@
+// invariants.cpp -- the checks of the game scene after a frame. Everything is judged again from positions and
+// kinds, never through the rules' own searches, so that a fault in a search cannot hide itself.
+#include "soak/invariants.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "board/game_play_utils.hpp"
+#include "board/kinds.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "play/main_project.hpp"
+#include "play/statics.hpp"
+
+namespace bg::soak {
+namespace {
+
+constexpr float W = float(BoardState::BALL_WIDTH);
+constexpr float kRowFactor = 1.7318182f;
+constexpr float kTolerance = 1.0f; // the two placements of a row differ by a fraction of a unit
+constexpr float kNeighbour = float(GamePlayUtils::NEIGHBOUR_RADIUS);
+
+float dist(const Sprite& a, const Sprite& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+std::string nameOf(const Sprite* s) {
+    if (!s) return "(none)";
+    return s->name() + " (" + s->refName() + " at " + std::to_string(s->x()) + ", " + std::to_string(s->y()) + ")";
+}
+
+float stageHeight(const MainProject& mp) { return mp.stage ? mp.stage->height() : 1024.0f; }
+
+// Which of the two column families a centre x belongs to: 0 for x = 66 + 79k, 1 for x = 106 + 79k (or the
+// 105.5 of a scrolled-in row of eight); -1 for neither.
+int columnFamily(float x) {
+    if (x < 66.0f - kTolerance || x > 698.0f + kTolerance) return -1;
+    float f = std::fmod(x - 66.0f, W);
+    if (f < 0) f += W;
+    if (f <= kTolerance || f >= W - kTolerance) return 0;
+    if (std::fabs(f - 40.0f) <= kTolerance || std::fabs(f - 39.5f) <= kTolerance) return 1;
+    return -1;
+}
+
+// Whether y is the centre of a row of either placement: the level file's (39 for half a ball) or the
+// generated rows' (half the sprite height).
+bool onRow(float y, float H, float half) {
+    for (float h : {39.0f, half}) {
+        const float y1 = (H - 27.0f) - h;
+        const float pitch = h * kRowFactor;
+        const float r = std::nearbyint((y1 - y) / pitch);
+        if (r >= 0 && std::fabs(y1 - pitch * r - y) <= kTolerance) return true;
+    }
+    return false;
+}
+
+bool sameRefs(const std::vector<SpriteRef>& a, const std::vector<SpriteRef>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+} // namespace
+
+const char* invariantName(Invariant i) {
+    switch (i) {
+    case Invariant::Lattice: return "lattice";
+    case Invariant::OnePerCell: return "one ball per cell";
+    case Invariant::BallsExist: return "balls exist";
+    case Invariant::Cache: return "neighbour cache";
+    case Invariant::Score: return "score";
+    case Invariant::Hanging: return "hanging ball";
+    case Invariant::SequenceLeak: return "sequence leak";
+    case Invariant::Stuck: return "stuck";
+    }
+    return "?";
+}
+
+std::vector<SpriteRef> settledBalls(const MainProject& mp) {
+    std::vector<SpriteRef> out;
+    for (const SpriteRef& b : mp.balls)
+        if (b && b->alive() && b != mp.ballShoot && !containsBall(out, b)) out.push_back(b);
+    return out;
+}
+
+Support judgeSupport(const MainProject& mp, const std::vector<SpriteRef>& settled) {
+    const std::size_t n = settled.size();
+    std::vector<std::vector<std::size_t>> touching(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (dist(*settled[i], *settled[j]) < kNeighbour) {
+                touching[i].push_back(j);
+                touching[j].push_back(i);
+            }
+    const float H = stageHeight(mp);
+    auto fixed = [&](std::size_t i) { return kinds::isFixed(settled[i]->refName()); };
+    auto heldHere = [&](std::size_t i) {
+        const Sprite& b = *settled[i];
+        if (b.y() > H - 0.5f * b.height() - 27.0f - 5.0f) return true;
+        for (std::size_t j : touching[i])
+            if (kinds::isAnchor(settled[j]->refName())) return true;
+        return false;
+    };
+    // Groups of touching balls that are not fixed; a group hangs when no member is held.
+    std::vector<int> group(n, -1);
+    Support support;
+    for (std::size_t s = 0; s < n; ++s) {
+        if (group[s] != -1 || fixed(s)) continue;
+        std::vector<std::size_t> members{s}, stack{s};
+        group[s] = int(s);
+        bool held = false;
+        while (!stack.empty()) {
+            const std::size_t i = stack.back();
+            stack.pop_back();
+            held = held || heldHere(i);
+            for (std::size_t j : touching[i])
+                if (group[j] == -1 && !fixed(j)) {
+                    group[j] = int(s);
+                    members.push_back(j);
+                    stack.push_back(j);
+                }
+        }
+        for (std::size_t i : members) {
+            support.group[settled[i].get()] = int(s);
+            if (!held) support.hanging.insert(settled[i].get());
+        }
+    }
+    return support;
+}
+
+std::vector<Violation> InvariantChecker::afterFrame(Engine& engine) {
+    std::vector<Violation> out;
+    ++frame_;
+    Scene& scene = engine.scene();
+    MainProject* mp = MainProject::find(scene);
+
+    const bool sceneChanged = scene.buildIndex() != sceneIndex_ || mp != controller_ ||
+                              (mp && controllerLife_.expired());
+    if (sceneChanged) {
+        sceneIndex_ = scene.buildIndex();
+        controller_ = mp;
+        controllerLife_ = mp ? mp->life().watch() : std::weak_ptr<char>();
+        framesSinceSceneChange_ = 0;
+        if (mp) newGeneration(*mp);
+    } else {
+        ++framesSinceSceneChange_;
+    }
+
+    // The log tells of every set-up (a replay starts a new account) and of searches that met a ball the
+    // cache does not know.
+    const auto& lines = logLines();
+    if (lines.size() < logSeen_) logSeen_ = 0;
+    bool setUp = false;
+    for (; logSeen_ < lines.size(); ++logSeen_) {
+        const std::string& t = lines[logSeen_].text;
+        if (t == "Start THE LEVEL") setUp = true;
+        if (t.rfind("Error =>getSurroundings key doesn't exist", 0) == 0)
+            out.push_back({Invariant::Cache, "a search met a ball without an entry: " + t});
+    }
+    if (setUp && mp) newGeneration(*mp);
+
+    if (mp && mp->levelReadOk && scene.buildIndex() == 1) {
+        checkBalls(*mp, out);
+        checkScore(*mp, out);
+        if (!mp->scrolling) checkBoard(*mp, out);
+        checkProgress(engine, *mp, out);
+    }
+    if (framesSinceSceneChange_ < 60 || frame_ % 30 == 0) checkSequences(engine, out);
+    return out;
+}
+
+void InvariantChecker::newGeneration(MainProject& mp) {
+    entries_ = 0;
+    shotsCharged_ = 0;
+    base_ = mp.levelType == "puzzle2" ? 2000 : 0;
+    lastDestroyed_ = mp.lastDestroyed;
+    prevShooting_ = mp.shooting;
+    haveSupport_ = false;
+    prevSettled_.clear();
+    prevSettledSet_.clear();
+    prevHanging_.clear();
+    busySince_ = -1;
+}
+
+void InvariantChecker::checkBalls(MainProject& mp, std::vector<Violation>& out) {
+    std::unordered_set<const Sprite*> seen;
+    for (std::size_t i = 0; i < mp.balls.size(); ++i) {
+        const SpriteRef& b = mp.balls[i];
+        if (!b) {
+            out.push_back({Invariant::BallsExist, "balls[" + std::to_string(i) + "] is empty"});
+            continue;
+        }
+        if (!b->alive() || !b->spriteInstance())
+            out.push_back({Invariant::BallsExist, "balls[" + std::to_string(i) + "] " + b->name() + " (" +
+                                                      b->refName() + ") has no object any more"});
+        if (!seen.insert(b.get()).second)
+            out.push_back({Invariant::BallsExist, b->name() + " is in balls twice"});
+    }
+}
+
+void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) {
+    const std::vector<SpriteRef> settled = settledBalls(mp);
+    const float H = stageHeight(mp);
+
+    // On the lattice, one ball a cell, rows of one column family alternating as in a honeycomb.
+    struct Row {
+        float y;
+        int family;
+        const Sprite* first;
+    };
+    std::vector<Row> rows;
+    for (const SpriteRef& b : settled) {
+        const int family = columnFamily(b->x());
+        if (family < 0 || !onRow(b->y(), H, 0.5f * b->height())) {
+            out.push_back({Invariant::Lattice, nameOf(b.get()) + " is not on a cell"});
+            continue;
+        }
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return std::fabs(r.y - b->y()) < 7.0f; });
+        if (row == rows.end()) rows.push_back({b->y(), family, b.get()});
+        else if (row->family != family)
+            out.push_back({Invariant::Lattice, nameOf(b.get()) + " is half a cell off its row-mate " + nameOf(row->first)});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.y > b.y; });
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const float gap = rows[i].y - rows[i + 1].y;
+        if (gap > 60.0f && gap < 76.0f && rows[i].family == rows[i + 1].family)
+            out.push_back({Invariant::Lattice, "the rows of " + nameOf(rows[i].first) + " and " +
+                                                   nameOf(rows[i + 1].first) + " are not offset"});
+    }
+    for (std::size_t i = 0; i < settled.size(); ++i)
+        for (std::size_t j = i + 1; j < settled.size(); ++j)
+            if (dist(*settled[i], *settled[j]) < W / 2.0f)
+                out.push_back({Invariant::OnePerCell, nameOf(settled[i].get()) + " and " + nameOf(settled[j].get()) +
+                                                          " share a cell"});
+
+    // The cache holds every board ball (also one whose object is gone: that is reported above) and each
+    // entry lists exactly the balls that touch it.
+    std::unordered_set<const Sprite*> board;
+    for (const SpriteRef& b : mp.balls)
+        if (b && b != mp.ballShoot) board.insert(b.get());
+    std::unordered_set<const Sprite*> live;
+    for (const SpriteRef& b : settled) live.insert(b.get());
+    const auto& cache = GamePlayUtils::_cacheData;
+    for (const auto& [key, entry] : cache) {
+        if (!board.count(key)) {
+            out.push_back({Invariant::Cache, "an entry for " + nameOf(key) + ", which is not on the board"});
+            continue;
+        }
+        if (entry.ball.get() != key) out.push_back({Invariant::Cache, "the entry of " + nameOf(key) + " names another ball"});
+    }
+    for (const SpriteRef& b : settled) {
+        auto it = cache.find(b.get());
+        if (it == cache.end()) {
+            out.push_back({Invariant::Cache, nameOf(b.get()) + " has no entry"});
+            continue;
+        }
+        std::unordered_set<const Sprite*> listed;
+        for (const SpriteRef& n : it->second.neighbours) {
+            if (!n || !live.count(n.get())) {
+                out.push_back({Invariant::Cache, nameOf(b.get()) + " lists " + nameOf(n.get()) + ", which is not on the board"});
+                continue;
+            }
+            if (!listed.insert(n.get()).second)
+                out.push_back({Invariant::Cache, nameOf(b.get()) + " lists " + nameOf(n.get()) + " twice"});
+            if (dist(*b, *n) >= kNeighbour)
+                out.push_back({Invariant::Cache, nameOf(b.get()) + " lists " + nameOf(n.get()) + ", which does not touch it"});
+        }
+        for (const SpriteRef& c : settled)
+            if (c != b && dist(*b, *c) < kNeighbour && !listed.count(c.get()))
+                out.push_back({Invariant::Cache, nameOf(b.get()) + " does not list " + nameOf(c.get()) + ", which touches it"});
+    }
+
+    // Support: a removal never leaves a ball hanging that was held before it. A new ball (a landed shot)
+    // may hang only where it joined a group that already hung.
+    Support support = judgeSupport(mp, settled);
+    const std::set<const Sprite*>& hanging = support.hanging;
+    if (haveSupport_) {
+        for (const Sprite* h : hanging) {
+            if (prevHanging_.count(h)) continue;
+            bool joinedHanging = false;
+            if (!prevSettledSet_.count(h)) {
+                const int g = support.group[h];
+                for (const Sprite* before : prevHanging_) {
+                    auto it = support.group.find(before);
+                    if (it != support.group.end() && it->second == g) joinedHanging = true;
+                }
+            }
+            if (!joinedHanging) out.push_back({Invariant::Hanging, nameOf(h) + " hangs without support"});
+        }
+    }
+    haveSupport_ = true;
+    prevSettled_ = settled; // kept alive, so that no new ball can reuse an address of the set
+    prevSettledSet_.clear();
+    for (const SpriteRef& b : settled) prevSettledSet_.insert(b.get());
+    prevHanging_ = hanging;
+}
+
+void InvariantChecker::checkScore(MainProject& mp, std::vector<Violation>& out) {
+    if (!sameRefs(mp.lastDestroyed, lastDestroyed_)) {
+        entries_ += int(mp.lastDestroyed.size());
+        lastDestroyed_ = mp.lastDestroyed;
+    }
+    if (mp.shooting && !prevShooting_) {
+        ++shots_;
+        if (mp.levelType == "puzzle2") ++shotsCharged_;
+    }
+    prevShooting_ = mp.shooting;
+    const int expected = base_ + 10 * entries_ - 100 * shotsCharged_;
+    if (LevelCompleteStatics::gotScores != expected)
+        out.push_back({Invariant::Score, "gotScores is " + std::to_string(LevelCompleteStatics::gotScores) + ", " +
+                                             std::to_string(base_) + " + 10 x " + std::to_string(entries_) +
+                                             " removed - 100 x " + std::to_string(shotsCharged_) + " shots is " +
+                                             std::to_string(expected)});
+}
+
+void InvariantChecker::checkSequences(Engine& engine, std::vector<Violation>& out) {
+    Scene& scene = engine.scene();
+    const auto live = scene.scheduler().live();
+    if (live.empty()) return;
+    std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> owners;
+    for (const std::string& name : scene.namesWithPrefix(""))
+        for (SceneObject* o : scene.findAll(name)) {
+            owners.insert(o->life().watch());
+            for (auto& c : o->components()) owners.insert(c->life().watch());
+        }
+    for (const auto& [name, owner] : live)
+        if (!owners.count(owner))
+            out.push_back({Invariant::SequenceLeak, "\"" + name + "\" runs for an owner that is not in scene " +
+                                                        std::to_string(scene.buildIndex())});
+}
+
+void InvariantChecker::checkProgress(Engine& engine, MainProject& mp, std::vector<Violation>& out) {
+    const bool dialogUp = mp.areYouSureBackground && mp.areYouSureBackground->alpha() != 0;
+    const bool waitsForPlayer = mp.readyToAim() || mp.paused || mp.inventarMode || dialogUp || mp.levelEnded() ||
+                                !mp.levelStarted || mp.isTutorialOn;
+    const double now = engine.timeExact();
+    if (waitsForPlayer) {
+        busySince_ = -1;
+        return;
+    }
+    if (busySince_ < 0) busySince_ = now;
+    if (now - busySince_ > stuckAfter) {
+        out.push_back({Invariant::Stuck, "busy for " + std::to_string(int(now - busySince_)) +
+                                             " s: shooting " + std::to_string(mp.shooting) + ", scrolling " +
+                                             std::to_string(mp.scrolling) + ", launcher ball " +
+                                             (mp.ballShoot ? mp.ballShoot->refName() : std::string("none"))});
+        busySince_ = now; // once per stretch
+    }
+}
+
+} // namespace bg::soak
