@@ -13,6 +13,10 @@ if(NOT EXISTS "${BG_WEB_LIBS}/lib/libSDL2.a" OR NOT EXISTS "${BG_WEB_LIBS}/lib/l
 endif()
 set(_bg_web_include "${BG_WEB_LIBS}/include")
 
+# emcc's JavaScript passes at link time need Debian's node modules (acorn), wherever the build is started from.
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+
 function(_bg_web_archive target file)
   add_library(${target} STATIC IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${BG_WEB_LIBS}/lib/${file}"
@@ -34,6 +38,15 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_LINK_LIBRARIES "${BG_WEB_LIBS}/lib/libSDL2_ttf.a;${BG_WEB_LIBS}/lib/libfreetype.a;${BG_WEB_LIBS}/lib/libSDL2_image.a;${BG_WEB_LIBS}/lib/libSDL2_mixer.a;${BG_WEB_LIBS}/lib/libSDL2.a")
 
 # Every program but the page is a test run by node: it reads and writes this machine's files as they are (the
-# test data, temporary folders), ends with main's status, and grows its memory as a native one would.
+# test data, temporary folders), sees the process's environment (tests/web/node_pre.js), ends with main's status,
+# and grows its memory as a native one would. The environment's JavaScript object is named in a file, since the
+# `$` of its name does not survive a command line made by CMake.
+set(_bg_node_pre "${CMAKE_SOURCE_DIR}/tests/web/node_pre.js")
+set(_bg_node_funcs "${CMAKE_BINARY_DIR}/web_node_library_funcs.json")
+file(WRITE "${_bg_node_funcs}" "[\"$ENV\"]\n")
 add_link_options(-sALLOW_MEMORY_GROWTH=1
-  "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:BG_WEB_PAGE>>>:-sNODERAWFS=1;-sENVIRONMENT=node;-sEXIT_RUNTIME=1>")
+  "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:BG_WEB_PAGE>>>:-sNODERAWFS=1;-sENVIRONMENT=node;-sEXIT_RUNTIME=1;-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_bg_node_funcs};--pre-js;${_bg_node_pre}>")
+
+# Emscripten's libc++ 13 has coroutines only as <experimental/coroutine> (engine/coro.hpp picks it); clang 14
+# warns on every use that the experimental form is going away, which is no news here.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -70,9 +70,12 @@ install(DIRECTORY "${_bg_inc}/freetype2" DESTINATION include)
 # The SDL_* libraries include <SDL.h>; they see the headers as the game does.
 file(COPY ${_sdl_headers} DESTINATION "${_bg_inc}/SDL2")
 
-# ---- SDL2_image: PNG through stb_image (no libpng), and PNG saving through its bundled miniz.
+# ---- SDL2_image: PNG through stb_image (no libpng), and PNG saving through its bundled miniz. The other
+# formats' files are compiled too: without their LOAD_ switch each is only the "not this format" answer.
 set(_img "${BG_SRC_SDL2_IMAGE}")
-add_library(SDL2_image STATIC ${_img}/IMG.c ${_img}/IMG_png.c ${_img}/IMG_stb.c)
+file(GLOB _img_sources ${_img}/IMG*.c)
+list(REMOVE_ITEM _img_sources ${_img}/IMG_WIC.c)
+add_library(SDL2_image STATIC ${_img_sources})
 target_include_directories(SDL2_image PRIVATE "${_bg_inc}/SDL2" "${_img}")
 target_compile_definitions(SDL2_image PRIVATE LOAD_PNG USE_STBIMAGE SDL_IMAGE_SAVE_PNG=1)
 target_compile_options(SDL2_image PRIVATE ${_bg_lib_flags})

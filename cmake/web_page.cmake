@@ -1,5 +1,5 @@
 # web_page.cmake -- the browser build's page in ${CMAKE_BINARY_DIR}/page: the game's program (bubblegrove.js and
-# .wasm), its data file (bubblegrove.data with its loader bubblegrove.data.js: the assets and the levels), and
+# .wasm), its data file (bubblegrove.data with its loader bubblegrove.data.js: the assets and data/), and
 # the page's own files from web/ (index.html, the web app manifest, the service worker, the icons).
 # Included from src/app/CMakeLists.txt when BG_WEB is on, after the bubblegrove target is made.
 
@@ -23,7 +23,8 @@ target_link_options(bubblegrove PRIVATE
 set_property(TARGET bubblegrove APPEND PROPERTY LINK_DEPENDS "${_bg_web_pre}" "${_bg_web_funcs}")
 
 # The data file is packed apart from the program, so that new art or sounds need no new link. Packing takes
-# a moment, so it runs on every build and replaces the files only when their content changed.
+# a moment, so it runs on every build and replaces the files only when their content changed. The game's data
+# folder (levels, texts) sits at the path the game knows it by, its source folder's data/.
 find_program(BG_PYTHON3 python3 REQUIRED)
 set(_bg_packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
 if(NOT EXISTS "${_bg_packager}")
@@ -33,8 +34,8 @@ set(_bg_pack "${CMAKE_BINARY_DIR}/web_pack")
 add_custom_target(bg_web_data ALL
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${_bg_pack}" "${BG_WEB_PAGE_DIR}"
   COMMAND "${BG_PYTHON3}" "${_bg_packager}" "${_bg_pack}/bubblegrove.data"
-          --preload "${BG_ASSET_DIR}@/assets" "${CMAKE_SOURCE_DIR}/data/levels@/assets/levels"
-          --js-output=${_bg_pack}/bubblegrove.data.js --no-node --quiet
+          --preload "${BG_ASSET_DIR}@/assets" "${CMAKE_SOURCE_DIR}/data@${CMAKE_SOURCE_DIR}/data"
+          --js-output=${_bg_pack}/bubblegrove.data.js --no-node
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
           "${BG_WEB_PAGE_DIR}"
   COMMENT "Packing the browser's data file"

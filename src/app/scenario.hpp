@@ -25,6 +25,9 @@ struct Scenario {
 // Reads a scenario; on a malformed one returns nullopt with a message naming what is wrong.
 std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir, std::string& error);
 // Runs it and returns the result object. A bad action is reported through `error` (and the run stops).
+// Among its fields: `queue`, the kinds shown by the twenty queue slots "useBall1".."useBall20" ("empty" for a
+// free slot), and `stock`, one {kind, count} per stock entry of the level, the count as its label shows it
+// now (a number, or "infinite").
 nlohmann::json runScenario(const Scenario& scenario, std::string& error);
 // The command-line entry: prints the result on stdout; 0 on success, 2 for a malformed scenario.
 int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride, std::optional<std::string> dataDir);

@@ -162,10 +162,9 @@ nlohmann::json result(Runner& r, const Scenario& s) {
                         {"targeting", mp->targeting},       {"isTutorialOn", mp->isTutorialOn}};
         out["time"] = {{"game", r.engine.time()}, {"real", r.engine.realtimeSinceStartup()},
                        {"startsCurrentTiming", mp->startsCurrentTiming}};
+        // What each stock entry's label shows now: a count, or "infinite".
         nlohmann::json stock = nlohmann::json::array();
-        for (std::size_t i = 0; i < mp->inventarTypes.size(); ++i)
-            stock.push_back({{"kind", mp->inventarTypes[i]},
-                             {"count", i < mp->inventarTypesCount.size() ? mp->inventarTypesCount[i] : ""}});
+        for (const auto& [kind, count] : mp->stockCounts()) stock.push_back({{"kind", kind}, {"count", count}});
         out["stock"] = stock;
     } else {
         out["levelType"] = nullptr;
@@ -265,7 +264,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
     r.engine.loadScene(s.startScene);
     r.engine.applyPendingLoad();
     if (s.replay)
-        if (auto* mp = MainProject::find(r.engine.scene())) mp->firstTimeStarting = false;
+        if (auto* mp = MainProject::find(r.engine.scene())) mp->treatHintsAsDismissed();
     r.frame(); // the scene starts: the set-up runs
 
     for (const auto& a : s.actions) {

@@ -134,10 +134,25 @@ nlohmann::json stateJson(const std::string& names) {
     if (MainProject* mp = MainProject::find(scene)) {
         out["state"] = mp->levelWon ? "won" : (mp->gameLost ? "lost" : "playing");
         out["ready"] = mp->readyToAim();
+        out["paused"] = mp->paused;
         out["counter"] = mp->counter;
     } else {
         out["state"] = nullptr;
         out["ready"] = false;
+        out["paused"] = false;
+    }
+    // The stage on the page, in CSS pixels: a stage point (x, y) is at left + x * scale from the canvas's
+    // left edge and top - y * scale from its top edge.
+    {
+        Camera* cam = scene.camera();
+        const float stageW = cam ? cam->width : 768, stageH = cam ? cam->height : 1024;
+        const int w = game->sdl.screenWidth(), h = game->sdl.screenHeight();
+        const StageViewport v = letterbox(w, h, stageW, stageH);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        out["view"] = {{"stageWidth", stageW},           {"stageHeight", stageH},
+                       {"scale", v.scale / ratio},       {"left", v.offsetX / ratio},
+                       {"top", (h - v.offsetY) / ratio}, {"pixelWidth", w},
+                       {"pixelHeight", h},               {"pixelRatio", ratio}};
     }
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [k, v] : SecuredPlayerPrefs::integerValues()) prefs[k] = v;

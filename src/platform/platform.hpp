@@ -126,6 +126,9 @@ public:
     virtual void setSoundPaused(SoundId id, bool paused) = 0;
     virtual void stopSound(SoundId id) = 0;
     virtual bool soundPlaying(SoundId id) = 0;
+
+    // Whether the game may end itself (a Quit button, quit on the back key): a browser page cannot close itself.
+    virtual bool canQuit() { return true; }
 };
 
 } // namespace bg

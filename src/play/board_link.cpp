@@ -24,18 +24,7 @@ void MainProject::destroyList(const BallList& list) { bg::destroyList(*this, *th
 
 LandingResult MainProject::resolveShotLanding() { return resolveLanding(*this, *this); }
 
-void MainProject::inventarBallSelectEx(const std::string& kind) {
-    // The collected kind takes the first free slot of the ball queue (puzzle levels have one).
-    for (int i = 1; i <= 20; ++i) {
-        auto* slot = scene().find("useBall" + std::to_string(i));
-        auto* sr = slot ? slot->getComponent<SpriteRenderer>() : nullptr;
-        if (sr && (sr->definition() == "empty" || sr->definition().empty())) {
-            sr->setDefinition(kind);
-            buildIndexInventar = i + 1;
-            return;
-        }
-    }
-}
+// inventarBallSelectEx (a collected kind joins the ball queue) is the inventory's: inventory.cpp.
 
 void MainProject::startSequence(const std::string& name, int arg) {
     if (name == "burstBubbles") scene().scheduler().start(life().watch(), name, burstBubbles(arg));

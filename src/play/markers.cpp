@@ -46,7 +46,8 @@ void MainProject::checkEffect(const SpriteRef& sp) {
         if (SceneObject* flame = fireEffect.get()) {
             flame->setPosition({sp->x(), sp->y(), sp->z() - 1.0f});
             flame->localRotation = 180.0f;
-            flame->setActive(true);
+            // A ball dressed behind the pause screen shows its flame when the pause ends, with the ball.
+            flame->setActive(!paused);
             addToHideOnMenu(flame);
         }
     }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/animation_clips.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
@@ -139,8 +140,10 @@ void MainProject::playClip(const std::string& objectName, const std::string& cli
         tweenShade(scene().find("AreYouSureShade"), 0, 0.4f);
         const auto* t = target->getComponent<TextMesh>();
         tweenTexts(target, t ? t->color.a : 1, 0, 0.4f, 0);
+    } else if (auto* clips = target->getComponent<AnimationClips>()) {
+        // Other clips (the inventory panel's, the hint pages') belong to the objects that define them.
+        clips->play(clip);
     }
-    // Other clips (the inventory panel's) belong to the objects that define them.
 }
 
 void MainProject::onPause() {

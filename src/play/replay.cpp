@@ -20,7 +20,11 @@ void MainProject::onReplay() {
     // The level-complete sequence cannot be called off: a won level is not replayed from here.
     if (levelWon) return;
     if (paused) onResume();
-    if (isTutorialOn || currentHintIndex < int(currentHints.size()) - 1) return;
+    // Nor while the title or a page is up: the last page would stay over a level set up anew.
+    const auto& sequences = scene().scheduler();
+    const bool pageUp = (hintGraphicsExists() && currentHintIndex > 0) || sequences.running(life().watch(), "showHint") ||
+                        sequences.running(life().watch(), "onHintOk");
+    if (isTutorialOn || currentHintIndex < int(currentHints.size()) - 1 || pageUp) return;
 
     AudioManager::resumeCurrent();
     if (auto* sound = youLooseSoundInstance.get()) DestroyObject(sound);
@@ -32,7 +36,7 @@ void MainProject::onReplay() {
 
     // What the old game still had under way must not reach the new one: a throw would put a second ball
     // in the launcher, a flight would land on the new board, a row would scroll over it.
-    for (const char* name : {"generateNewBall", "scrollDown", "laserShot", "waterLaserShot"})
+    for (const char* name : {"generateNewBall", "scrollDown", "laserShot", "waterLaserShot", "hideInventar"})
         scene().scheduler().stop(life().watch(), name);
     ballTween.reset();
     cancelDrag();

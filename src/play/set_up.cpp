@@ -37,17 +37,9 @@ void MainProject::onDestroy() {
 }
 
 bool MainProject::callHandler(const std::string& name, const std::string& arg) {
-    (void)arg;
     if (callOverlayHandler(name)) return true;
-    if (name == "startGame") {
-        startGame();
-        return true;
-    }
-    if (name == "inventarBallSelectEx") {
-        inventarBallSelectEx(arg);
-        return true;
-    }
-    return false;
+    // The book, its stock and queue, start, and the hint pages' OK (inventory.cpp).
+    return callInventoryHandler(name, arg);
 }
 
 bool MainProject::readyToAim() const {
@@ -146,6 +138,7 @@ void MainProject::setUp() {
 
     if (!bookEffect) {
         buildStarsTimings();
+        buildHints();
         bookEffect = Ref<SceneObject>(scene().find("bookEffect"));
         auto* holder = scene().create("fireEffectHolder");
         if (auto* fx = scene().instantiate(sceneData.fireballEffect)) {
@@ -180,11 +173,19 @@ void MainProject::setUp() {
 
     if (auto* t = topStuff.get()) t->setActive(true);
 
+    const bool hasPages = !currentHints.empty();
     if (levelType == "puzzle1" || levelType == "puzzle2") {
         if (auto* be = bookEffect.get()) be->setActive(true);
         if (auto* fairy = scene().find("fairy")) {
+            // Off the board at her own height, so that the slide back brings her home.
             Vec3 p = fairy->position();
-            fairy->setPosition({-200, 0, p.z});
+            fairy->setPosition({-200, sceneData.fairyHome.y, p.z});
+        }
+        prepareInventoryPanel();
+        // The book waits for the last hint page.
+        if ((firstTimeStarting && hasPages) || (hintGraphicsExists() && hasPages)) {
+            if (bookBtn) bookBtn->setActive(false);
+            if (auto* be = bookEffect.get()) be->setActive(false);
         }
         prepareBoard();
     } else if (levelType == "arcade") {
@@ -194,7 +195,8 @@ void MainProject::setUp() {
             nextBall = typePicks[std::size_t(rulesRandom().range(0, int(typePicks.size())))];
             setBubble(nextBall);
         }
-        levelStarted = true;
+        // With pages to read first, play begins at the last OK.
+        levelStarted = !(firstTimeStarting && hasPages);
     }
 
     if (levelType == "puzzle2") {
@@ -206,32 +208,24 @@ void MainProject::setUp() {
     if (auto* o = scene().find("level"))
         if (auto* t = o->getComponent<TextMesh>()) t->text = std::to_string(level);
 
+    if (!tutorial && sceneData.attachTutorial)
+        tutorial = Ref<TutorialSteps>(sceneData.attachTutorial(*gameObject(), *this));
+
     publishBoard();
 
     if (firstTimeStarting) {
         firstTimeStarting = false;
+        scene().scheduler().start(life().watch(), "showHint", showHint());
     } else if (scoresRequired != 0 && scoresRequired != -1) {
         scoresObtained = scoresRequired / 2;
         debugLog("scoresRequired `" + std::to_string(scoresRequired));
         resetBottle();
     }
-    // Level 53's bottle starts with play. Until the hints start it when their last page goes, an arcade
-    // level that starts playing at once starts it here; it is made once per scene.
+    // Level 53's bottle starts with play: on its first run the last hint page's OK starts it. A scene that
+    // starts the level as a replay (no pages shown) starts it here; it is made once per scene.
     if (levelType == "arcade" && levelStarted) checkForBottle();
 }
 
-void MainProject::startGame() {
-    if (!startBtn || startBtn->alpha() < 0.98f) return;
-    if (levelType != "puzzle1" && levelType != "puzzle2") return;
-    if (auto* be = bookEffect.get()) be->setActive(false);
-    levelStarted = true;
-    const std::string next = queueSlotKind(2);
-    setBubble(next.empty() ? "empty" : next);
-    nextBall = bubbleKind();
-    const std::string first = queueSlotKind(1);
-    if (auto b = newShootBall(first.empty() ? "empty" : first)) b->setAlpha(0);
-    // The panel closes and shows the launcher ball; the panel's own animation comes with the inventory.
-    if (ballShoot) ballShoot->fadeIn("linear", 0.3f);
-}
+// startGame, the start button of the book, is the inventory's: inventory.cpp.
 
 } // namespace bg

@@ -72,6 +72,8 @@ void MainProject::update() {
     const std::string& phase = tp.phase;
     // The overlays' and the band's buttons take their taps before anything is aimed.
     if (routeTap({x, y, 0}, phase)) return;
+    // Then the book, the panel's buttons and the hint pages' OK.
+    if (routePanelTap({x, y, 0}, phase)) return;
 
     const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
     if (dialogUp || paused || gameLost || inventarMode || scrolling || !levelStarted) {
@@ -265,6 +267,8 @@ void MainProject::onBallFinished() {
             if (last->gameObject()) scene().destroy(last->gameObject());
             ballShoot.reset();
         } else if (last->y() < 230) {
+            // The shot has settled on the board: it is no launcher ball for a pause to hide.
+            ballShoot.reset();
             onLevelFailed();
             return;
         }

@@ -307,13 +307,13 @@ void registerCollectAndMarkers(Scene& s) {
         return o;
     });
 
-    // The water laser in the launcher: a drop hanging under it and dripping. The game scales this marker by
-    // 15, so it is drawn at a fifteenth of its size.
+    // The water laser in the launcher: a badge under it, dripping. The game scales this marker by 15, so it
+    // is drawn at a fifteenth of its size.
     s.registerTemplate("waterMarkerTemplate", [](Scene& sc) {
         auto* o = sc.create("waterMarker");
-        auto* drop = kit::sprite(sc, "drop", "spark", {0, 0, 0}, o);
-        drop->localScale = {1.3f / 15.0f, 1.6f / 15.0f, 1};
-        drop->getComponent<SpriteRenderer>()->color = {0.55f, 0.85f, 1.0f, 1};
+        auto* badge = kit::sprite(sc, "badge", "marker", {0, 0, 0}, o);
+        badge->localScale = {0.6f / 15.0f, 0.6f / 15.0f, 1};
+        badge->getComponent<SpriteRenderer>()->color = {0.6f, 0.85f, 1.0f, 1};
         ParticleSettings p;
         p.ratePerSecond = 5;
         p.maxParticles = 8;

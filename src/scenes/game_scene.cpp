@@ -7,8 +7,12 @@
 #include "scenes/effect_templates.hpp"
 #include "scenes/fairy_rig.hpp"
 #include "scenes/game_overlays.hpp"
+#include "scenes/hint_pages.hpp"
+#include "scenes/inventory_panel.hpp"
+#include "scenes/tutorial_boxes.hpp"
 #include "scenes/screen_parts.hpp"
 #include "presentation/scene_kit.hpp"
+#include "screens/tutorial_hint_boxes.hpp"
 
 namespace bg {
 
@@ -54,34 +58,21 @@ void buildGameScene(Scene& s) {
     kit::sprite(s, "pauseBtn", "btn_pause", {714, 164, 2}, top);
     kit::sprite(s, "closeBtn", "btn_close", {714, 58, 2}, top);
 
-    // The ball queue: twenty slots, the first two the launcher ball and the next one. The panel that shows
-    // and fills them is the book's; until it opens they wait, hidden, below the board.
-    auto* queue = s.create("ballQueue");
-    queue->localPosition = {384, 300, -3};
-    for (int i = 1; i <= 20; ++i) {
-        const int col = (i - 1) % 10, row = (i - 1) / 10;
-        auto* slot = kit::sprite(s, "useBall" + std::to_string(i), "empty", {-306.0f + 68.0f * col, 40.0f - 70.0f * row, 0}, queue);
-        slot->localScale = {0.8f, 0.8f, 1};
-    }
-    queue->setActive(false);
-
-    // The inventory panel's buttons (the panel itself comes with the queue).
-    for (const char* n : {"startBtn", "hideBtn", "undoBtn"}) {
-        const std::string image = std::string(n) == "startBtn" ? "btn_start" : (std::string(n) == "hideBtn" ? "btn_hide" : "btn_undo");
-        const float x = std::string(n) == "startBtn" ? 384 : (std::string(n) == "hideBtn" ? 700 : 580);
-        kit::sprite(s, n, image, {x, 300, -2})->setActive(false);
-    }
+    // The book: the stock, the twenty-slot ball queue (the first two the launcher ball and the next one),
+    // start, undo and hide. It waits closed below the screen.
+    buildInventoryPanel(s);
+    // The level-3 tutorial's holders and pointer boxes.
+    buildTutorialBoxes(s, H);
 
     // Overlays, in front of everything: pause panel, lose screen, quit dialog.
     buildGameOverlays(s, H);
 
-    // The hint pages are laid out in stage units under this group; the pause moves it aside.
-    auto* hints = s.create("HintsMessage");
-    hints->localPosition = {0, 0, -40};
-    hints->setActive(false);
+    // The level's opening: its type title and its hint pages, laid out in stage units under
+    // "HintsMessage"; the pause moves that group aside.
+    buildHintPages(s, H);
 
     auto* controller = s.create(MainProject::kObjectName);
-    controller->addComponent<MainProject>();
+    controller->addComponent<MainProject>()->sceneData.attachTutorial = &TutorialHintBoxes::attach;
 }
 
 } // namespace bg

@@ -97,7 +97,10 @@ void buildPicture(Scene& s, SceneObject* card, const nlohmann::json& picture) {
                 }
             }
         } else if (auto it = e.find("label"); it != e.end() && it->is_string()) {
-            kit::text(s, "picture", it->get<std::string>(), at(e, z), num(e, "size", 28), true, card, kInk);
+            // Ink on the sky; "white" for a label on a coloured tag.
+            const bool white = e.value("color", std::string()) == "white";
+            kit::text(s, "picture", it->get<std::string>(), at(e, z), num(e, "size", 28), true, card,
+                      white ? Color{1, 1, 1, 1} : kInk);
         }
         z -= 0.02f;
     }

@@ -32,7 +32,8 @@ constexpr float kUndoX = 200, kStartX = 384, kHideX = 568;
 constexpr float kButtonsZ = -6;
 // In play the hide button sits under the raised queue strip.
 constexpr float kPlayHideY = 560;
-constexpr float kStripY = (kSlotRowAY + kSlotRowBY) / 2 + kRaise;
+constexpr float kStripY = (kSlotRowAY + kSlotRowBY) / 2 + kRaise + 22;
+constexpr float kPlayCaptionY = kSlotRowAY + kRaise + 68;
 
 // Stock button k (1 to 10), world position with the panel open.
 inline Vec3 stockButton(int k) {

@@ -14,9 +14,10 @@ namespace bg {
 namespace {
 
 // The fairy of the menus, hovering with a ball in her bubble.
-SceneObject* menuFairy(Scene& s, Vec3 at, const char* ball) {
+SceneObject* menuFairy(Scene& s, Vec3 at, float scale, const char* ball) {
     auto* fairy = buildFairy(s);
     fairy->localPosition = at;
+    fairy->localScale = {scale, scale, 1};
     if (auto* b = s.find("bubbleBall"))
         if (auto* sr = b->getComponent<SpriteRenderer>()) sr->setDefinition(ball);
     return fairy;
@@ -27,8 +28,9 @@ SceneObject* menuFairy(Scene& s, Vec3 at, const char* ball) {
 void buildBootScene(Scene& s) {
     const float H = parts::stageHeight(s);
     kit::sprite(s, "Background", "bg_menu", {384, 854, 40});
-    kit::sprite(s, "titleLogo", "title_logo", {384, H * 0.58f, 5});
-    kit::text(s, "loading", "Loading...", {384, H * 0.36f, 4}, 36, true, nullptr, parts::kCream);
+    // Where the menu's title will be.
+    kit::sprite(s, "titleLogo", "title_logo", {384, H - 185, 5});
+    kit::text(s, "loading", "Loading...", {384, H * 0.45f, 4}, 36, true, nullptr, parts::kCream);
     s.create(ScreenController::kObjectName)->addComponent<FirstScene>();
 }
 
@@ -45,7 +47,8 @@ void buildMainMenuScene(Scene& s) {
     parts::button(s, "soundBtn", "btn_sound_on", {72, 72, 4}, "onSoundToggle");
     parts::button(s, "musicBtn", "btn_music_on", {194, 72, 4}, "onMusicToggle");
     parts::button(s, "closeBtn", "btn_close", {696, 72, 4}, "onClose");
-    menuFairy(s, {650, H * 0.5f - 150, 3}, "ball3");
+    // Beside the play button, her bubble clear of the buttons and the title.
+    menuFairy(s, {684, H * 0.5f + 48, 3}, 0.8f, "ball3");
     parts::quitDialog(s, H);
     parts::menuMusic(s);
     s.create(ScreenController::kObjectName)->addComponent<MainMenu>();
@@ -58,14 +61,15 @@ void buildEndScene(Scene& s) {
     kit::text(s, "endTitle", "The grove is clear!", {0, 270, -1}, 52, true, panel, parts::kInk);
     kit::text(s, "endLine", "You have played every one\nof the 54 levels.", {0, 170, -1}, 32, false, panel,
               parts::kInk);
-    kit::sprite(s, "endStar", "star_full", {-70, 40, -1}, panel);
-    kit::text(s, "endStars", "", {50, 44, -1}, 44, true, panel, parts::kInk);
+    kit::sprite(s, "endStar", "star_full", {-115, 40, -1}, panel);
+    kit::text(s, "endStars", "", {-55, 44, -1}, 44, true, panel, parts::kInk)->getComponent<TextMesh>()->align =
+        TextAlign::Left;
     kit::text(s, "endThanks", "Thank you for playing!", {0, -70, -1}, 34, true, panel, parts::kInk);
     parts::button(s, "menuBtn", "btn_menu", {-150, -220, -1}, "onMainMenu", {}, panel);
     parts::button(s, "levelsBtn", "btn_levels", {0, -220, -1}, "onLoadGame", {}, panel);
     parts::button(s, "startBtn", "btn_replay", {150, -220, -1}, "onStartGame", {}, panel);
     parts::button(s, "closeBtn", "btn_close", {696, H - 64, 4}, "onClose");
-    menuFairy(s, {610, H * 0.5f - 370, 3}, "ball5");
+    menuFairy(s, {618, 104, 3}, 0.8f, "ball5");
     parts::quitDialog(s, H);
     parts::menuMusic(s);
     s.create(ScreenController::kObjectName)->addComponent<EndScreen>();

@@ -23,8 +23,9 @@ SceneObject* scrollPage(Scene& s, float pageHeight) {
     const float H = parts::stageHeight(s);
     auto* page = kit::sprite(s, "Background", "page_body", {384, H - pageHeight * 0.5f, kPageZ});
     page->getComponent<SpriteRenderer>()->sizeY = pageHeight;
-    kit::sprite(s, "pageTop", "page_roll", {0, pageHeight * 0.5f - 4, -0.2f}, page);
-    auto* bottom = kit::sprite(s, "pageBottom", "page_roll", {0, -pageHeight * 0.5f + 4, -0.2f}, page);
+    // The rolls lie within the page's height, so its top edge at the stage's top shows the whole roll.
+    kit::sprite(s, "pageTop", "page_roll", {0, pageHeight * 0.5f - 40, -0.2f}, page);
+    auto* bottom = kit::sprite(s, "pageBottom", "page_roll", {0, -pageHeight * 0.5f + 40, -0.2f}, page);
     bottom->localScale = {1, -1, 1};
     return page;
 }
@@ -44,7 +45,7 @@ void pageButtons(Scene& s) {
     kit::sprite(s, "highScoreFog", "page_fog", {384, 110, 5});
     parts::button(s, "menuBtn", "btn_menu", {72, 72, 2}, "onMainMenu");
     parts::button(s, "levelsBtn", "btn_levels", {194, 72, 2}, "onLoadGame");
-    parts::button(s, "playBtn", "btn_play", {470, 72, 2}, "onStartGame")->localScale = {0.8f, 0.8f, 1};
+    parts::button(s, "playBtn", "btn_play", {446, 72, 2}, "onStartGame")->localScale = {0.75f, 0.75f, 1};
     parts::button(s, "closeBtn", "btn_close", {696, 72, 2}, "onClose");
     parts::quitDialog(s, H);
 }
@@ -66,10 +67,10 @@ void buildHighScoresScene(Scene& s) {
         const std::string c = std::to_string(column + 1);
         pageText(s, "headLevel" + c, "Level", {x - 112, 630, -0.3f}, 24, true, page);
         pageText(s, "headScore" + c, "Score", {x, 630, -0.3f}, 24, true, page);
-        pageText(s, "headStars" + c, "Stars", {x + 100, 630, -0.3f}, 24, true, page);
+        pageText(s, "headStars" + c, "Stars", {x + 96, 630, -0.3f}, 24, true, page);
         for (int row = 0; row < HighScores::kRowsPerColumn; row += 2)
             kit::box(s, "stripe" + c + "_" + std::to_string(row), "dim", {x, 564.4f - 57.8f * float(row), -0.0005f},
-                     330, 54, 0.06f, page);
+                     334, 54, 0.06f, page);
     }
     // One row: the score, its stars (the first child) and the level's number.
     s.registerTemplate("levelScoreTemplate", [](Scene& sc) {
@@ -79,7 +80,7 @@ void buildHighScoresScene(Scene& s) {
         t->bold = true;
         t->color = parts::kInk;
         t->shadow = false;
-        kit::sprite(sc, "stars", "stars3", {100, 0, -0.01f}, row)->localScale = {0.75f, 0.75f, 1};
+        kit::sprite(sc, "stars", "stars3", {96, 0, -0.01f}, row)->localScale = {0.7f, 0.7f, 1};
         auto* number = kit::text(sc, "levelNumber", "", {-112, 0, -0.01f}, 28, false, row, parts::kInk);
         number->getComponent<TextMesh>()->shadow = false;
         return row;

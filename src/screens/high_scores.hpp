@@ -17,7 +17,7 @@ public:
     // One row of the list: the template's text shows the score, its first child the stars.
     std::string levelScoreTemplate = "levelScoreTemplate";
     // The x of each column's rows under the page.
-    float columnX[2] = {-180.0f, 180.0f};
+    float columnX[2] = {-172.0f, 172.0f};
     // The name of the stars picture for a stored star count: "" for none, nullptr to leave the template's.
     static const char* starsPicture(int stars);
 };

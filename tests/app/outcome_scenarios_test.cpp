@@ -19,7 +19,8 @@ nlohmann::json run(const std::string& text) {
 }
 
 std::string arcade(const std::string& actions, const std::string& inspect = "[]") {
-    return R"({"level": 7, "level_file": "arcade_rows.xml", "seed": 3, "inspect": )" + inspect +
+    // As a replay: no title or hint pages first, play begins at once.
+    return R"({"level": 7, "level_file": "arcade_rows.xml", "seed": 3, "replay": true, "inspect": )" + inspect +
            R"(, "actions": [)" + actions + "]}";
 }
 

@@ -143,7 +143,7 @@ TEST(Shots, TheWinIsTestedBeforeTheLowBall) {
 }
 
 TEST(Shots, ArcadeRowsScrollInAlternatingEightAndNine) {
-    auto r = run(R"({"level": 7, "level_file": "arcade_rows.xml", "seed": 4, "actions": [
+    auto r = run(R"({"level": 8, "level_file": "arcade_rows.xml", "seed": 4, "actions": [
                     {"shoot": [100, 900]}, {"wait": 0.5}]})");
     std::vector<float> rowX;
     for (auto& b : r["balls"])
@@ -151,7 +151,7 @@ TEST(Shots, ArcadeRowsScrollInAlternatingEightAndNine) {
     // 9 from the generated top row (x from 66) and 8 of the new row, half a ball to the right.
     ASSERT_EQ(rowX.size(), 17u) << r["balls"];
     EXPECT_EQ(rowX[9], 105.5f);
-    auto two = run(R"({"level": 7, "level_file": "arcade_rows.xml", "seed": 4, "actions": [
+    auto two = run(R"({"level": 8, "level_file": "arcade_rows.xml", "seed": 4, "actions": [
                       {"shoot": [100, 900]}, {"wait": 0.5}, {"shoot": [600, 900]}, {"wait": 0.5}]})");
     int newest = 0;
     for (auto& b : two["balls"])

@@ -68,6 +68,8 @@ struct GameWindow {
         MainProject::setLevelFileOverride("");
         engine->loadScene(1);
         engine->applyPendingLoad();
+        // The board as it plays, after the level's hint pages.
+        if (MainProject* mp = MainProject::find(engine->scene())) mp->treatHintsAsDismissed();
         return true;
     }
     void frames(int n) {

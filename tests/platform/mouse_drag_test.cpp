@@ -48,6 +48,8 @@ struct DragFixture {
         MainProject::setLevelFileOverride(levelFile);
         engine->loadScene(1);
         engine->applyPendingLoad();
+        // Level 7 opens with hint pages; play as after them.
+        if (MainProject* mp = MainProject::find(engine->scene())) mp->treatHintsAsDismissed();
         frames(3);
         // The newest window of that name: a window an earlier test closed may still be listed.
         window = run("xdotool search --onlyvisible --name 'Bubble Grove' | sort -n | tail -1");

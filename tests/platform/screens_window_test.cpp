@@ -72,8 +72,10 @@ struct ScreensWindow {
         engine->applyPendingLoad();
         return true;
     }
-    void frames(int n) {
+    // Frames as fast as they go, or `paced` at the game's rate (a swipe is timed on the real clock).
+    void frames(int n, bool paced = false) {
         for (int i = 0; i < n; ++i) {
+            if (paced) platform.waitFrame(30);
             InputFrame in;
             platform.pollInput(in);
             in.mouseDown = mouseDown;
@@ -180,22 +182,24 @@ TEST(ScreensWindow, LevelSelectionPagesOneAndSix) {
     EXPECT_GT(gold.r, gold.b + 80) << str(gold);
     const Rgb meadow = win.at(30, 300);
 
-    // Right to left across page 1 goes round to page 6.
+    // A swipe to the left shows page 2, one to the right page 1 again.
     win.pointer(600, 500);
     win.mouseDown = true;
-    win.frames(2);
+    win.frames(4, true);
     win.pointer(380, 505);
-    win.frames(4);
+    win.frames(4, true);
     win.mouseDown = false;
     win.frames(45);
+    EXPECT_FLOAT_EQ(win.engine->scene().find("levelsHolder")->position().x, -481.2f);
     win.pointer(300, 500);
     win.mouseDown = true;
-    win.frames(2);
+    win.frames(4, true);
     win.pointer(560, 495);
-    win.frames(4);
+    win.frames(4, true);
     win.mouseDown = false;
     win.frames(45);
     win.shot("levels_page2_then_back");
+    // And the previous page of page 1 is page 6, through the wrap.
     win.call("onPreviousSet");
     win.frames(45);
     win.shot("levels_page6");

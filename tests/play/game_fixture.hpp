@@ -50,7 +50,7 @@ struct GameFixture {
         engine.loadScene(1);
         engine.applyPendingLoad();
         MainProject* mp = MainProject::find(engine.scene());
-        if (mp && replay) mp->firstTimeStarting = false;
+        if (mp && replay) mp->treatHintsAsDismissed();
         if (mp && before) before(*mp);
         frames(1);
         return MainProject::find(engine.scene());

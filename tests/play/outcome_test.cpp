@@ -7,6 +7,11 @@ using namespace bg;
 using namespace bg::test;
 
 namespace {
+// The level as a replay starts it: no title or hint pages first, so play (and level 53's bottle) begins at once.
+MainProject* play(GameFixture& g, const std::string& xml, int level = 7) { return g.start(xml, level, {}, true); }
+} // namespace
+
+namespace {
 const char* kPuzzle = R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/></l>)";
 const char* kTarget = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="150" shootsIntervalRowsPopup="-1"/></l>)";
 const char* kBottle = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
@@ -41,7 +46,7 @@ TEST(Stars, AWinIsRatedOnTheLevelClock) {
     for (Case c : {Case{300, 3, "secondsToFinish 10 10 20"}, Case{315, 2, "secondsToFinish 10.5 10 20"},
                    Case{615, 1, "secondsToFinish 20.5 10 20"}}) {
         GameFixture g;
-        auto* mp = g.start(kPuzzle, 3);
+        auto* mp = play(g, kPuzzle, 3);
         LevelCompleteStatics::gotStars = 0;
         EXPECT_EQ(mp->startsCurrentTiming, 0);
         g.frames(c.frames - 1);
@@ -55,9 +60,47 @@ TEST(Stars, AWinIsRatedOnTheLevelClock) {
     }
 }
 
+TEST(Win, ClearedBoardOrCoveredHolders) {
+    struct Case {
+        const char* what;
+        const char* type;
+        std::vector<std::string> left; // the kinds left on the board after the shot
+        bool holderCovered;            // "puzzle2": a ball of the holder's kind sits on it
+        bool won;
+    };
+    const std::vector<Case> cases = {
+        {"arcade board cleared", "arcade", {}, false, true},
+        {"arcade with only fixed and collectable balls", "arcade", {"ball9", "ball12", "ball7", "ball18"}, false, true},
+        {"arcade with a plain colour left", "arcade", {"ball12", "ball3"}, false, false},
+        {"a shaking colour counts", "arcade", {"ball15"}, false, false},
+        {"puzzle1 cleared", "puzzle1", {"ball13"}, false, true},
+        {"puzzle1 with a ball left", "puzzle1", {"ball1"}, false, false},
+        {"puzzle2 covered with balls left", "puzzle2", {"ball1", "ball2"}, true, true},
+        {"puzzle2 cleared but uncovered", "puzzle2", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        GameFixture g;
+        const std::string xml = std::string(R"(<l><config levleType=")") + c.type +
+                                R"(" useBalls="ball1" scoresRequired="-1" shootsIntervalRowsPopup="-1"/>)" +
+                                (std::string(c.type) == "puzzle2" ? R"(<holder type="ball4" xPos="3" yPos="2"/>)" : "") +
+                                "</l>";
+        auto* mp = play(g, xml);
+        clearBoard(*mp);
+        int x = 1;
+        for (const auto& k : c.left) mp->addBall(k, x++, 1);
+        if (c.holderCovered) mp->addBall("ball4", 3, 2);
+        mp->nextBall = "ball1";
+        mp->onBallFinished();
+        EXPECT_EQ(mp->levelWon, c.won) << c.what;
+        g.frames(60);
+        EXPECT_FALSE(mp->gameLost) << c.what;
+        EXPECT_EQ(bool(mp->ballShoot), !c.won) << c.what << ": play goes on with the next ball, or not at all";
+    }
+}
+
 TEST(Stars, TheTableIsBuiltOnceWithEveryLevel) {
     GameFixture g;
-    auto* mp = g.start(kPuzzle, 3);
+    auto* mp = play(g, kPuzzle, 3);
     EXPECT_EQ(mp->starsTimings[0], (std::pair<float, float>{100, 200}));
     EXPECT_EQ(mp->starsTimings[31], (std::pair<float, float>{260, 270}));
     EXPECT_EQ(mp->starsTimings[52], (std::pair<float, float>{500, 1000}));
@@ -78,7 +121,7 @@ TEST(Score, TheDisplayMovesOnePointAStepUntilWithinOne) {
     for (Case c : {Case{0, 10, 9}, Case{0, 1, 1}, Case{0, 2, 1}, Case{0, 3, 2}, Case{2000, 1900, 99},
                    Case{2000, -100, 2099}, Case{30, 10, 19}}) {
         GameFixture g;
-        auto* mp = g.start(kPuzzle);
+        auto* mp = play(g, kPuzzle);
         mp->counter = c.from;
         LevelCompleteStatics::gotScores = c.to;
         mp->startCount = true;
@@ -95,7 +138,7 @@ TEST(Score, TheDisplayMovesOnePointAStepUntilWithinOne) {
 
 TEST(Score, TheDisplayHoldsWhilePaused) {
     GameFixture g;
-    auto* mp = g.start(kPuzzle);
+    auto* mp = play(g, kPuzzle);
     LevelCompleteStatics::gotScores = 50;
     mp->startCount = true;
     mp->onPause();
@@ -109,7 +152,7 @@ TEST(Score, TheDisplayHoldsWhilePaused) {
 
 TEST(LevelComplete, ASoundAWaitThenTheLevelCompleteScreen) {
     GameFixture g;
-    auto* mp = g.start(kPuzzle);
+    auto* mp = play(g, kPuzzle);
     clearBoard(*mp);
     mp->onBallFinished();
     EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
@@ -121,7 +164,7 @@ TEST(LevelComplete, ASoundAWaitThenTheLevelCompleteScreen) {
 
 TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
     GameFixture g;
-    auto* mp = g.start(kTarget);
+    auto* mp = play(g, kTarget);
     LevelCompleteStatics::gotStars = 3;
     mp->scoresObtained = 199;
     ASSERT_GE(mp->balls.size(), 2u);
@@ -141,7 +184,7 @@ TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
 
 TEST(LevelComplete, NoBallAndNoLossDuringTheWait) {
     GameFixture g;
-    auto* mp = g.start(kTarget);
+    auto* mp = play(g, kTarget);
     mp->scoresObtained = 199;
     mp->destroyList({mp->balls.front()});
     ASSERT_TRUE(mp->levelWon);
@@ -158,7 +201,7 @@ TEST(LevelComplete, NoBallAndNoLossDuringTheWait) {
 
 TEST(Bottle, StartsHalfFullAndDrainsOneASecond) {
     GameFixture g;
-    auto* mp = g.start(kBottle, 53);
+    auto* mp = play(g, kBottle, 53);
     ASSERT_TRUE(mp->bottle);
     EXPECT_EQ(mp->scoresObtained, 100);
     EXPECT_EQ(spriteOf(mp->bottle.get()), "bottle3");
@@ -174,7 +217,7 @@ TEST(Bottle, StartsHalfFullAndDrainsOneASecond) {
 
 TEST(Bottle, OneDigitShiftsTheNumberAndOneLoses) {
     GameFixture g;
-    auto* mp = g.start(kBottle, 53);
+    auto* mp = play(g, kBottle, 53);
     mp->scoresObtained = 20;
     g.frames(30);
     EXPECT_EQ(mp->scoresObtained, 19);
@@ -208,7 +251,7 @@ TEST(Bottle, TheImageFollowsTheCount) {
                    Case{136, "bottle5"}, Case{169, "bottle5"}, Case{170, "bottle6"}, Case{199, "bottle6"}})
         EXPECT_STREQ(MainProject::bottleImageFor(c.count), c.image) << c.count;
     GameFixture g;
-    auto* mp = g.start(kBottle, 53);
+    auto* mp = play(g, kBottle, 53);
     mp->scoresObtained = 171;
     g.frames(30);
     EXPECT_EQ(spriteOf(mp->bottle.get()), "bottle6");
@@ -230,7 +273,7 @@ TEST(Bottle, DrainsOnlyDuringPlay) {
     };
     for (const Case& c : cases) {
         GameFixture g;
-        auto* mp = g.start(kBottle, 53);
+        auto* mp = play(g, kBottle, 53);
         c.cover(*mp);
         g.frames(60);
         EXPECT_EQ(mp->scoresObtained, 100) << c.what;
@@ -241,13 +284,13 @@ TEST(Bottle, DrainsOnlyDuringPlay) {
 TEST(Bottle, OnlyLevel53HasOneAndOnlyOnce) {
     {
         GameFixture g;
-        auto* mp = g.start(kBottle, 52);
+        auto* mp = play(g, kBottle, 52);
         mp->checkForBottle();
         EXPECT_FALSE(mp->bottle);
         EXPECT_EQ(g.engine.scene().find("bottle"), nullptr);
     }
     GameFixture g;
-    auto* mp = g.start(kBottle, 53);
+    auto* mp = play(g, kBottle, 53);
     mp->checkForBottle();
     EXPECT_EQ(g.engine.scene().findAll("bottle").size(), 1u);
     g.frames(30);
@@ -256,7 +299,7 @@ TEST(Bottle, OnlyLevel53HasOneAndOnlyOnce) {
 
 TEST(Bottle, ReachingTwoHundredWins) {
     GameFixture g;
-    auto* mp = g.start(kBottle, 53);
+    auto* mp = play(g, kBottle, 53);
     LevelCompleteStatics::gotStars = 1;
     mp->scoresObtained = 198;
     mp->destroyList({mp->balls[0], mp->balls[1]});
@@ -268,7 +311,7 @@ TEST(Bottle, ReachingTwoHundredWins) {
 
 TEST(Bottle, RunningDryWhileABallFliesEndsTheLevelOnce) {
     GameFixture g;
-    auto* mp = g.start(kBottle, 53);
+    auto* mp = play(g, kBottle, 53);
     mp->scoresObtained = 180; // a landing must not bring the count to 200 here
     shootUp(g);
     ASSERT_TRUE(mp->ballTween);
@@ -288,10 +331,11 @@ TEST(Bottle, RunningDryWhileABallFliesEndsTheLevelOnce) {
 
 TEST(Bottle, AReplayRefillsItToHalf) {
     GameFixture g;
-    auto* mp = g.start(kBottle, 53);
+    auto* mp = play(g, kBottle, 53);
     mp->scoresObtained = 19;
     g.frames(30);
     ASSERT_EQ(mp->bottleText->text, "9");
+    clearLog();
     mp->onReplay();
     EXPECT_EQ(mp->scoresObtained, 100);
     EXPECT_EQ(mp->bottleText->text, "50");

@@ -10,6 +10,11 @@ using namespace bg;
 using namespace bg::test;
 
 namespace {
+// The level as a replay starts it: no title or hint pages first, so play (and level 53's bottle) begins at once.
+MainProject* play(GameFixture& g, const std::string& xml, int level = 7) { return g.start(xml, level, {}, true); }
+} // namespace
+
+namespace {
 const char* kArcade = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="-1" shootsIntervalRowsPopup="-1"/></l>)";
 const char* kPuzzle = R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/></l>)";
 
@@ -23,7 +28,7 @@ SceneObject* find(GameFixture& g, const char* name) { return g.engine.scene().fi
 
 TEST(Pause, FreezesTheFlightAndTheScoreButNotTimeTweensOrSequences) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     shootUp(g);
     ASSERT_TRUE(mp->ballTween);
     g.frames(2);
@@ -56,7 +61,7 @@ TEST(Pause, FreezesTheFlightAndTheScoreButNotTimeTweensOrSequences) {
 
 TEST(Pause, MovesTheOverlaysAndResumePutsEverythingBack) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     auto* fairy = find(g, "fairy");
     const Vec3 fairyAt = fairy->position();
     const float startY = mp->startBtn->y();
@@ -93,7 +98,7 @@ TEST(Pause, MovesTheOverlaysAndResumePutsEverythingBack) {
 
 TEST(Pause, ABallThrownDuringThePauseWaitsHidden) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     shootUp(g);
     framesUntil(g, [&] { return !mp->ballTween; }, 120);
     mp->onPause();
@@ -107,7 +112,7 @@ TEST(Pause, ABallThrownDuringThePauseWaitsHidden) {
 TEST(Pause, TheBackKeyPausesOnceWhetherPlayingOrLost) {
     {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         const Vec3 fairyAt = find(g, "fairy")->position();
         holdBack(g, 4);
         EXPECT_TRUE(mp->paused);
@@ -116,7 +121,7 @@ TEST(Pause, TheBackKeyPausesOnceWhetherPlayingOrLost) {
     }
     {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         auto* effect = g.engine.scene().create("effect");
         mp->hideOnMenu.emplace_back(effect);
         mp->onLevelFailed();
@@ -132,16 +137,31 @@ TEST(Pause, TheBackKeyPausesOnceWhetherPlayingOrLost) {
     }
     {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         mp->startSequence("onLevelComplete", 0);
         holdBack(g, 2);
         EXPECT_FALSE(mp->paused) << "a won level waiting for its screen is not paused";
     }
 }
 
+TEST(LoseScreen, ABallSettledTooLowStaysOnTheBoardThroughAPause) {
+    GameFixture g;
+    auto* mp = play(g, kArcade);
+    auto low = mp->addBall("ball1", 5, 12); // row 12 lies below the line of 230
+    ASSERT_LT(low->y(), 230);
+    mp->ballShoot = low; // the shot that settled there
+    mp->onBallFinished();
+    ASSERT_TRUE(mp->gameLost);
+    EXPECT_FALSE(mp->ballShoot) << "the launcher is empty";
+    mp->onPause();
+    EXPECT_TRUE(low->active()) << "a pause hides the launcher ball, not a board ball";
+    mp->onResume();
+    EXPECT_TRUE(low->active());
+}
+
 TEST(LoseScreen, FadesInAfterTheFairyLeavesWithItsSoundOnce) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     auto* effect = g.engine.scene().create("effect");
     mp->hideOnMenu.emplace_back(effect);
     mp->onLevelFailed();
@@ -170,7 +190,7 @@ TEST(LoseScreen, FadesInAfterTheFairyLeavesWithItsSoundOnce) {
 
 TEST(Replay, FromTheLoseScreenResetsTheLevel) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     const int home = int(find(g, "fairy")->position().x);
     shootUp(g);
     framesUntil(g, [&] { return !mp->ballTween; }, 120);
@@ -217,7 +237,7 @@ TEST(Replay, FromTheLoseScreenResetsTheLevel) {
 TEST(Replay, FromThePauseResumesFirst) {
     const char* puzzle2 = R"(<l><config levleType="puzzle2"/><ball type="ball1" xPos="1" yPos="1"/><holder type="ball1" xPos="2" yPos="1"/></l>)";
     GameFixture g;
-    auto* mp = g.start(puzzle2);
+    auto* mp = play(g, puzzle2);
     LevelCompleteStatics::gotScores = 1500;
     g.frames(10);
     const auto oldHolder = mp->holders.front();
@@ -241,7 +261,7 @@ TEST(Replay, CallsOffWhatTheOldGameHadUnderWay) {
     };
     for (Case c : {Case{"in flight", false}, Case{"during the throw", true}}) {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         shootUp(g);
         if (c.afterLanding) {
             framesUntil(g, [&] { return !mp->ballTween; }, 120);
@@ -264,9 +284,28 @@ TEST(Replay, CallsOffWhatTheOldGameHadUnderWay) {
     }
 }
 
+TEST(Replay, WaitsForTheHintPagesToEnd) {
+    const char* bottle = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
+    GameFixture g;
+    auto* mp = g.start(bottle, 53); // a first run: the title, then the level's one page
+    g.frames(70);
+    ASSERT_TRUE(mp->hintGraphicsExists());
+    const auto launcher = mp->ballShoot;
+    mp->onPause();
+    mp->onReplay();
+    EXPECT_FALSE(mp->paused);
+    EXPECT_EQ(mp->ballShoot, launcher) << "not replayed while the last page shows";
+    mp->beginHintOk();
+    g.frames(30);
+    ASSERT_FALSE(mp->hintGraphicsExists());
+    ASSERT_TRUE(mp->levelStarted);
+    mp->onReplay();
+    EXPECT_NE(mp->ballShoot, launcher) << "replayed once the pages are over";
+}
+
 TEST(Replay, ClosesAnOpenPanelAndShowsTheHiddenEffects) {
     GameFixture g;
-    auto* mp = g.start(kPuzzle);
+    auto* mp = play(g, kPuzzle);
     auto* effect = g.engine.scene().create("effect");
     effect->setActive(false);
     mp->hideOnMenu.emplace_back(effect);
@@ -279,7 +318,7 @@ TEST(Replay, ClosesAnOpenPanelAndShowsTheHiddenEffects) {
 TEST(Replay, RefusedOnceTheLevelIsWonOrWhileTheTutorialRuns) {
     {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         mp->startSequence("onLevelComplete", 0);
         const auto launcher = mp->ballShoot;
         mp->onReplay();
@@ -289,7 +328,7 @@ TEST(Replay, RefusedOnceTheLevelIsWonOrWhileTheTutorialRuns) {
         EXPECT_EQ(g.engine.scene().buildIndex(), 3);
     }
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     mp->onPause();
     mp->isTutorialOn = true;
     const auto launcher = mp->ballShoot;
@@ -300,7 +339,7 @@ TEST(Replay, RefusedOnceTheLevelIsWonOrWhileTheTutorialRuns) {
 
 TEST(QuitDialog, OpensClosesAndLeavesForTheMenu) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     mp->onClose();
     EXPECT_TRUE(mp->areYouSureHitBox);
     g.frames(1);
@@ -346,7 +385,7 @@ TEST(Buttons, TapsReachTheHandlersOfWhatIsShowing) {
     };
     for (const Case& c : cases) {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         for (const auto& t : c.taps) {
             if (t == "@lose") {
                 mp->onLevelFailed();
@@ -367,7 +406,7 @@ TEST(Buttons, TapsReachTheHandlersOfWhatIsShowing) {
 TEST(Buttons, APressMustEndOnItsButtonAndADragMayEndOnOne) {
     {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         const Vec3 p = find(g, "pauseBtn")->position();
         mouseDown(g, p.x, p.y);
         g.platform.nextInput.mouseX = 500;
@@ -378,7 +417,7 @@ TEST(Buttons, APressMustEndOnItsButtonAndADragMayEndOnOne) {
         EXPECT_FALSE(mp->shooting) << "a press on a button starts no aim";
     }
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     const Vec3 p = find(g, "pauseBtn")->position();
     mouseDown(g, 384, 700);
     g.platform.nextInput.mouseX = p.x;
@@ -401,7 +440,7 @@ TEST(Buttons, WhatCoversTheBoardEndsADrag) {
     };
     for (const Case& c : cases) {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = play(g, kArcade);
         mouseDown(g, 384, 700);
         ASSERT_TRUE(mp->targeting) << c.what;
         c.cover(*mp);
@@ -414,7 +453,7 @@ TEST(Buttons, WhatCoversTheBoardEndsADrag) {
 
 TEST(Buttons, EveryHandlerAnswersByName) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     for (const char* name : {"onPause", "onResume", "onClose", "onDontQuit", "onLevelFailed", "onReplay",
                              "checkForBottle", "TimerUpdate", "onMenuClicked"})
         EXPECT_TRUE(mp->callHandler(name, "")) << name;
@@ -425,7 +464,7 @@ TEST(Buttons, EveryHandlerAnswersByName) {
 
 TEST(Music, FollowsThePauseStaysDownWhenLostAndStopsOnLeaving) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     auto* music = g.engine.scene().create("music");
     music->addComponent<AudioSource>("music_world1.ogg", 0.0f, true);
     music->addComponent<AudioManager>("music_world1.ogg", 0.0f);
@@ -459,7 +498,7 @@ TEST(Music, FollowsThePauseStaysDownWhenLostAndStopsOnLeaving) {
 
 TEST(Music, AWinStopsIt) {
     GameFixture g;
-    auto* mp = g.start(kArcade);
+    auto* mp = play(g, kArcade);
     auto* music = g.engine.scene().create("music");
     music->addComponent<AudioSource>("music_world1.ogg", 0.0f, true);
     music->addComponent<AudioManager>("music_world1.ogg", 0.0f);

@@ -37,7 +37,8 @@ TEST(SetUp, WorldByLevelNumber) {
 TEST(SetUp, PuzzleWaitsForStartArcadeStartsAtOnce) {
     {
         GameFixture g;
-        auto* mp = g.start(kPuzzle);
+        // Level 8 has no hint pages: its book and its launcher are ready at once.
+        auto* mp = g.start(kPuzzle, 8);
         EXPECT_FALSE(mp->levelStarted);
         EXPECT_FALSE(mp->ballShoot);
         EXPECT_EQ(mp->counter, 0);
@@ -45,13 +46,13 @@ TEST(SetUp, PuzzleWaitsForStartArcadeStartsAtOnce) {
         EXPECT_TRUE(mp->bookBtn->active());
         EXPECT_EQ(mp->bookBtn->alpha(), 1);
         EXPECT_FALSE(mp->startBtn->active());
-        EXPECT_EQ(g.engine.scene().find("level")->getComponent<TextMesh>()->text, "7");
+        EXPECT_EQ(g.engine.scene().find("level")->getComponent<TextMesh>()->text, "8");
         EXPECT_TRUE(g.logHas("Start THE LEVEL"));
         EXPECT_FALSE(mp->areYouSureBackground->active()) << "the quit dialog starts hidden";
     }
     {
         GameFixture g;
-        auto* mp = g.start(kArcade);
+        auto* mp = g.start(kArcade, 8);
         EXPECT_TRUE(mp->levelStarted);
         ASSERT_TRUE(mp->ballShoot);
         EXPECT_EQ(mp->ballShoot, mp->balls.back());
@@ -78,6 +79,7 @@ TEST(SetUp, StartIsRefusedWhileTheButtonFadesIn) {
     for (Case c : {Case{0.97f, false}, Case{0.98f, true}, Case{1.0f, true}}) {
         GameFixture g;
         auto* mp = g.start(kPuzzle);
+        mp->inventarBallSelectEx("ball1"); // start needs a queued ball
         mp->startBtn->setAlpha(c.alpha);
         mp->startGame();
         EXPECT_EQ(mp->levelStarted, c.starts) << c.alpha;

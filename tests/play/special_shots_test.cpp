@@ -164,6 +164,18 @@ TEST(CheckEffect, TakesTheFireballsLookOffAndTheLasersTurn) {
     EXPECT_EQ(sp->gameObject()->localRotation, 0.0f);
 }
 
+TEST(CheckEffect, AFireballDressedDuringThePauseShowsItsFlameOnlyAfterIt) {
+    GameFixture g;
+    auto* mp = startWith(g, ball("ball1", 1, 1));
+    mp->onPause();
+    SpriteRef sp = mp->newShootBall("ball16");
+    EXPECT_FALSE(sp->active());
+    EXPECT_FALSE(mp->fireEffect->activeSelf()) << "no flame over the pause screen";
+    mp->onResume();
+    EXPECT_TRUE(sp->active());
+    EXPECT_TRUE(mp->fireEffect->activeSelf());
+}
+
 // --- shots in a real level ---
 
 // Row 1 with the cell (5, 1) free: a shot straight up settles there.

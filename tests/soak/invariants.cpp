@@ -23,8 +23,6 @@ constexpr float kRowFactor = 1.7318182f;
 constexpr float kTolerance = 1.0f; // the two placements of a row differ by a fraction of a unit
 constexpr float kNeighbour = float(GamePlayUtils::NEIGHBOUR_RADIUS);
 
-float dist(const Sprite& a, const Sprite& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
-
 std::string nameOf(const Sprite* s) {
     if (!s) return "(none)";
     return s->name() + " (" + s->refName() + " at " + std::to_string(s->x()) + ", " + std::to_string(s->y()) + ")";
@@ -44,9 +42,9 @@ int columnFamily(float x) {
 }
 
 // Whether y is the centre of a row of either placement: the level file's (39 for half a ball) or the
-// generated rows' (half the sprite height).
-bool onRow(float y, float H, float half) {
-    for (float h : {39.0f, half}) {
+// generated rows' (half the ball frame; a ball's own height grows while it wobbles after landing).
+bool onRow(float y, float H) {
+    for (float h : {39.0f, W / 2.0f}) {
         const float y1 = (H - 27.0f) - h;
         const float pitch = h * kRowFactor;
         const float r = std::nearbyint((y1 - y) / pitch);
@@ -80,27 +78,41 @@ const char* invariantName(Invariant i) {
 
 std::vector<SpriteRef> settledBalls(const MainProject& mp) {
     std::vector<SpriteRef> out;
+    std::unordered_set<const Sprite*> seen;
     for (const SpriteRef& b : mp.balls)
-        if (b && b->alive() && b != mp.ballShoot && !containsBall(out, b)) out.push_back(b);
+        if (b && b->alive() && b != mp.ballShoot && seen.insert(b.get()).second) out.push_back(b);
     return out;
 }
 
-Support judgeSupport(const MainProject& mp, const std::vector<SpriteRef>& settled) {
+BoardView::BoardView(const std::vector<SpriteRef>& balls) : settled(balls) {
     const std::size_t n = settled.size();
-    std::vector<std::vector<std::size_t>> touching(n);
+    // Positions are read once: a world position walks the parents.
+    for (const SpriteRef& b : settled) {
+        at.push_back(b->position());
+        kind.push_back(b->refName());
+    }
+    for (std::size_t i = 0; i < n; ++i) index[settled[i].get()] = i;
+    touching.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
-            if (dist(*settled[i], *settled[j]) < kNeighbour) {
+            if (distance(i, j) < kNeighbour) {
                 touching[i].push_back(j);
                 touching[j].push_back(i);
             }
+}
+
+float BoardView::distance(std::size_t i, std::size_t j) const {
+    return std::hypot(at[i].x - at[j].x, at[i].y - at[j].y);
+}
+
+Support judgeSupport(const MainProject& mp, const BoardView& board) {
+    const std::size_t n = board.settled.size();
     const float H = stageHeight(mp);
-    auto fixed = [&](std::size_t i) { return kinds::isFixed(settled[i]->refName()); };
+    auto fixed = [&](std::size_t i) { return kinds::isFixed(board.kind[i]); };
     auto heldHere = [&](std::size_t i) {
-        const Sprite& b = *settled[i];
-        if (b.y() > H - 0.5f * b.height() - 27.0f - 5.0f) return true;
-        for (std::size_t j : touching[i])
-            if (kinds::isAnchor(settled[j]->refName())) return true;
+        if (board.at[i].y > H - W / 2.0f - 27.0f - 5.0f) return true;
+        for (std::size_t j : board.touching[i])
+            if (kinds::isAnchor(board.kind[j])) return true;
         return false;
     };
     // Groups of touching balls that are not fixed; a group hangs when no member is held.
@@ -115,7 +127,7 @@ Support judgeSupport(const MainProject& mp, const std::vector<SpriteRef>& settle
             const std::size_t i = stack.back();
             stack.pop_back();
             held = held || heldHere(i);
-            for (std::size_t j : touching[i])
+            for (std::size_t j : board.touching[i])
                 if (group[j] == -1 && !fixed(j)) {
                     group[j] = int(s);
                     members.push_back(j);
@@ -123,8 +135,8 @@ Support judgeSupport(const MainProject& mp, const std::vector<SpriteRef>& settle
                 }
         }
         for (std::size_t i : members) {
-            support.group[settled[i].get()] = int(s);
-            if (!held) support.hanging.insert(settled[i].get());
+            support.group[board.settled[i].get()] = int(s);
+            if (!held) support.hanging.insert(board.settled[i].get());
         }
     }
     return support;
@@ -142,10 +154,7 @@ std::vector<Violation> InvariantChecker::afterFrame(Engine& engine) {
         sceneIndex_ = scene.buildIndex();
         controller_ = mp;
         controllerLife_ = mp ? mp->life().watch() : std::weak_ptr<char>();
-        framesSinceSceneChange_ = 0;
         if (mp) newGeneration(*mp);
-    } else {
-        ++framesSinceSceneChange_;
     }
 
     // The log tells of every set-up (a replay starts a new account) and of searches that met a ball the
@@ -167,7 +176,7 @@ std::vector<Violation> InvariantChecker::afterFrame(Engine& engine) {
         if (!mp->scrolling) checkBoard(*mp, out);
         checkProgress(engine, *mp, out);
     }
-    if (framesSinceSceneChange_ < 60 || frame_ % 30 == 0) checkSequences(engine, out);
+    checkSequences(engine, out);
     return out;
 }
 
@@ -201,47 +210,48 @@ void InvariantChecker::checkBalls(MainProject& mp, std::vector<Violation>& out) 
 }
 
 void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) {
-    const std::vector<SpriteRef> settled = settledBalls(mp);
+    const BoardView view(settledBalls(mp));
+    const std::vector<SpriteRef>& settled = view.settled;
+    const std::size_t n = settled.size();
     const float H = stageHeight(mp);
+    auto name = [&](std::size_t i) { return nameOf(settled[i].get()); };
 
     // On the lattice, one ball a cell, rows of one column family alternating as in a honeycomb.
     struct Row {
         float y;
         int family;
-        const Sprite* first;
+        std::size_t first;
     };
     std::vector<Row> rows;
-    for (const SpriteRef& b : settled) {
-        const int family = columnFamily(b->x());
-        if (family < 0 || !onRow(b->y(), H, 0.5f * b->height())) {
-            out.push_back({Invariant::Lattice, nameOf(b.get()) + " is not on a cell"});
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3& p = view.at[i];
+        const int family = columnFamily(p.x);
+        if (family < 0 || !onRow(p.y, H)) {
+            out.push_back({Invariant::Lattice, name(i) + " is not on a cell"});
             continue;
         }
-        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return std::fabs(r.y - b->y()) < 7.0f; });
-        if (row == rows.end()) rows.push_back({b->y(), family, b.get()});
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return std::fabs(r.y - p.y) < 7.0f; });
+        if (row == rows.end()) rows.push_back({p.y, family, i});
         else if (row->family != family)
-            out.push_back({Invariant::Lattice, nameOf(b.get()) + " is half a cell off its row-mate " + nameOf(row->first)});
+            out.push_back({Invariant::Lattice, name(i) + " is half a cell off its row-mate " + name(row->first)});
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.y > b.y; });
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
         const float gap = rows[i].y - rows[i + 1].y;
         if (gap > 60.0f && gap < 76.0f && rows[i].family == rows[i + 1].family)
-            out.push_back({Invariant::Lattice, "the rows of " + nameOf(rows[i].first) + " and " +
-                                                   nameOf(rows[i + 1].first) + " are not offset"});
+            out.push_back({Invariant::Lattice, "the rows of " + name(rows[i].first) + " and " + name(rows[i + 1].first) +
+                                                   " are not offset"});
     }
-    for (std::size_t i = 0; i < settled.size(); ++i)
-        for (std::size_t j = i + 1; j < settled.size(); ++j)
-            if (dist(*settled[i], *settled[j]) < W / 2.0f)
-                out.push_back({Invariant::OnePerCell, nameOf(settled[i].get()) + " and " + nameOf(settled[j].get()) +
-                                                          " share a cell"});
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j : view.touching[i])
+            if (j > i && view.distance(i, j) < W / 2.0f)
+                out.push_back({Invariant::OnePerCell, name(i) + " and " + name(j) + " share a cell"});
 
     // The cache holds every board ball (also one whose object is gone: that is reported above) and each
     // entry lists exactly the balls that touch it.
     std::unordered_set<const Sprite*> board;
     for (const SpriteRef& b : mp.balls)
         if (b && b != mp.ballShoot) board.insert(b.get());
-    std::unordered_set<const Sprite*> live;
-    for (const SpriteRef& b : settled) live.insert(b.get());
     const auto& cache = GamePlayUtils::_cacheData;
     for (const auto& [key, entry] : cache) {
         if (!board.count(key)) {
@@ -250,31 +260,34 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
         }
         if (entry.ball.get() != key) out.push_back({Invariant::Cache, "the entry of " + nameOf(key) + " names another ball"});
     }
-    for (const SpriteRef& b : settled) {
-        auto it = cache.find(b.get());
+    std::vector<char> listed(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto it = cache.find(settled[i].get());
         if (it == cache.end()) {
-            out.push_back({Invariant::Cache, nameOf(b.get()) + " has no entry"});
+            out.push_back({Invariant::Cache, name(i) + " has no entry"});
             continue;
         }
-        std::unordered_set<const Sprite*> listed;
-        for (const SpriteRef& n : it->second.neighbours) {
-            if (!n || !live.count(n.get())) {
-                out.push_back({Invariant::Cache, nameOf(b.get()) + " lists " + nameOf(n.get()) + ", which is not on the board"});
+        std::fill(listed.begin(), listed.end(), 0);
+        for (const SpriteRef& nb : it->second.neighbours) {
+            if (!nb || !board.count(nb.get())) {
+                out.push_back({Invariant::Cache, name(i) + " lists " + nameOf(nb.get()) + ", which is not on the board"});
                 continue;
             }
-            if (!listed.insert(n.get()).second)
-                out.push_back({Invariant::Cache, nameOf(b.get()) + " lists " + nameOf(n.get()) + " twice"});
-            if (dist(*b, *n) >= kNeighbour)
-                out.push_back({Invariant::Cache, nameOf(b.get()) + " lists " + nameOf(n.get()) + ", which does not touch it"});
+            auto found = view.index.find(nb.get());
+            if (found == view.index.end()) continue; // a ball in `balls` whose object is gone: reported above
+            const std::size_t j = found->second;
+            if (listed[j]++) out.push_back({Invariant::Cache, name(i) + " lists " + name(j) + " twice"});
+            if (j == i) out.push_back({Invariant::Cache, name(i) + " lists itself"});
+            else if (view.distance(i, j) >= kNeighbour)
+                out.push_back({Invariant::Cache, name(i) + " lists " + name(j) + ", which does not touch it"});
         }
-        for (const SpriteRef& c : settled)
-            if (c != b && dist(*b, *c) < kNeighbour && !listed.count(c.get()))
-                out.push_back({Invariant::Cache, nameOf(b.get()) + " does not list " + nameOf(c.get()) + ", which touches it"});
+        for (std::size_t j : view.touching[i])
+            if (!listed[j]) out.push_back({Invariant::Cache, name(i) + " does not list " + name(j) + ", which touches it"});
     }
 
     // Support: a removal never leaves a ball hanging that was held before it. A new ball (a landed shot)
     // may hang only where it joined a group that already hung.
-    Support support = judgeSupport(mp, settled);
+    Support support = judgeSupport(mp, view);
     const std::set<const Sprite*>& hanging = support.hanging;
     if (haveSupport_) {
         for (const Sprite* h : hanging) {
@@ -318,17 +331,24 @@ void InvariantChecker::checkScore(MainProject& mp, std::vector<Violation>& out) 
 void InvariantChecker::checkSequences(Engine& engine, std::vector<Violation>& out) {
     Scene& scene = engine.scene();
     const auto live = scene.scheduler().live();
-    if (live.empty()) return;
-    std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> owners;
-    for (const std::string& name : scene.namesWithPrefix(""))
-        for (SceneObject* o : scene.findAll(name)) {
-            owners.insert(o->life().watch());
-            for (auto& c : o->components()) owners.insert(c->life().watch());
+    bool refreshed = false;
+    for (const auto& [name, owner] : live) {
+        // The owners seen in the scene are kept: one that has not died since is still an object of this scene
+        // (a scene load destroys all the others). Only an owner not seen before makes the list be read again.
+        if (sceneOwners_.count(owner)) continue;
+        if (!refreshed) {
+            refreshed = true;
+            sceneOwners_.clear();
+            for (const std::string& n : scene.namesWithPrefix(""))
+                for (SceneObject* o : scene.findAll(n)) {
+                    sceneOwners_.insert(o->life().watch());
+                    for (auto& c : o->components()) sceneOwners_.insert(c->life().watch());
+                }
+            if (sceneOwners_.count(owner)) continue;
         }
-    for (const auto& [name, owner] : live)
-        if (!owners.count(owner))
-            out.push_back({Invariant::SequenceLeak, "\"" + name + "\" runs for an owner that is not in scene " +
-                                                        std::to_string(scene.buildIndex())});
+        out.push_back({Invariant::SequenceLeak, "\"" + name + "\" runs for an owner that is not in scene " +
+                                                    std::to_string(scene.buildIndex())});
+    }
 }
 
 void InvariantChecker::checkProgress(Engine& engine, MainProject& mp, std::vector<Violation>& out) {

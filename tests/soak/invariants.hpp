@@ -58,7 +58,6 @@ private:
     const MainProject* controller_ = nullptr;
     std::weak_ptr<char> controllerLife_;
     int sceneIndex_ = -1;
-    int framesSinceSceneChange_ = 0;
     std::size_t logSeen_ = 0;
     long long frame_ = 0;
     long long shots_ = 0;
@@ -74,16 +73,28 @@ private:
     std::set<const Sprite*> prevSettledSet_, prevHanging_;
 
     double busySince_ = -1;
+    std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> sceneOwners_;
 };
 
 // The settled board balls: every live ball of `balls` but the launcher ball.
 std::vector<SpriteRef> settledBalls(const MainProject& mp);
+
+// The settled balls as one frame sees them: positions, kinds and which touch which, read once.
+struct BoardView {
+    explicit BoardView(const std::vector<SpriteRef>& balls);
+    float distance(std::size_t i, std::size_t j) const;
+    std::vector<SpriteRef> settled;
+    std::vector<Vec3> at;
+    std::vector<std::string> kind;
+    std::map<const Sprite*, std::size_t> index;
+    std::vector<std::vector<std::size_t>> touching; // closer than the neighbour radius
+};
 // How the settled balls hang: the groups of touching balls that are not fixed, and the balls of the groups
 // that no member holds up from the top row or beside an anchor.
 struct Support {
     std::map<const Sprite*, int> group; // fixed balls have none
     std::set<const Sprite*> hanging;
 };
-Support judgeSupport(const MainProject& mp, const std::vector<SpriteRef>& settled);
+Support judgeSupport(const MainProject& mp, const BoardView& board);
 
 } // namespace bg::soak

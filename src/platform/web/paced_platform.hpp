@@ -1,5 +1,6 @@
-// paced_platform.hpp -- a platform whose real-time clock is a frame pacer's capped clock, everything else
-// handed to the platform underneath; the browser's loop is the pacer's, so waiting for a frame does nothing.
+// paced_platform.hpp -- the page's platform: the real-time clock is a frame pacer's capped clock, everything
+// else is handed to the platform underneath; the browser's loop is the pacer's, so waiting for a frame does
+// nothing, and the game cannot quit.
 #pragma once
 #include "platform/platform.hpp"
 #include "platform/web/frame_pacer.hpp"
@@ -24,6 +25,8 @@ class PacedPlatform : public Platform {
     void setSoundPaused(SoundId id, bool paused) override { inner_.setSoundPaused(id, paused); }
     void stopSound(SoundId id) override { inner_.stopSound(id); }
     bool soundPlaying(SoundId id) override { return inner_.soundPlaying(id); }
+    // The page's platform: the browser closes the tab, the game never does.
+    bool canQuit() override { return false; }
 
   private:
     Platform& inner_;

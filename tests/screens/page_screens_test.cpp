@@ -1,0 +1,138 @@
+// High scores and help: the list of every level with its stars picture, the page drag and its limits, a
+// page too short to move, and the buttons.
+#include <gtest/gtest.h>
+
+#include "engine/visuals.hpp"
+#include "screens/high_scores.hpp"
+#include "screens/page_screen.hpp"
+#include "screens_fixture.hpp"
+
+using namespace bg;
+using namespace bg::test;
+
+namespace {
+
+// The rows of the list in the order they were made (level 1 first).
+std::vector<SceneObject*> rows(ScreensEngine& g) {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : g.engine.scene().findAll("levelScore"))
+        if (!o->destroyed()) out.push_back(o);
+    return out;
+}
+
+std::string starsOf(SceneObject* row) {
+    for (SceneObject* c : row->children())
+        if (c->name() == "stars" && !c->destroyed()) return c->getComponent<SpriteRenderer>()->definition();
+    return "";
+}
+
+} // namespace
+
+TEST(HighScores, EveryLevelIsListedWithItsScoreAndStars) {
+    ScreensEngine g;
+    using P = SecuredPlayerPrefs;
+    P::SetInt("LevelScore1", 2450);
+    P::SetInt("LevelStars1", 3);
+    P::SetInt("LevelScore2", 800);
+    P::SetInt("LevelStars2", 1);
+    P::SetInt("LevelScore30", 1234);
+    P::SetInt("LevelStars30", 2);
+    P::SetInt("LevelScore54", 99);
+    P::SetInt("LevelStars54", 7); // no such rating: the row keeps the template's picture
+    g.load(4);
+    auto list = rows(g);
+    ASSERT_EQ(list.size(), 54u) << "levels above 27 are listed as well";
+    const struct {
+        int level;
+        const char* score;
+        const char* stars;
+    } cases[] = {{1, "2450", "stars3"}, {2, "800", "stars1"}, {3, "", ""}, {27, "", ""}, {30, "1234", "stars2"},
+                 {54, "99", "stars3"}};
+    for (const auto& c : cases) {
+        SceneObject* row = list[std::size_t(c.level - 1)];
+        EXPECT_EQ(row->getComponent<TextMesh>()->text, c.score) << "level " << c.level;
+        EXPECT_EQ(starsOf(row), c.stars) << "level " << c.level;
+        EXPECT_EQ(row->findChild("levelNumber")->getComponent<TextMesh>()->text, std::to_string(c.level));
+    }
+    // Two columns of 27 rows at the list's pitch.
+    EXPECT_FLOAT_EQ(list[0]->localPosition.y, 564.4f);
+    EXPECT_FLOAT_EQ(list[26]->localPosition.y, 564.4f - 57.8f * 26);
+    EXPECT_FLOAT_EQ(list[27]->localPosition.y, 564.4f);
+    EXPECT_LT(list[0]->localPosition.x, list[27]->localPosition.x);
+    EXPECT_EQ(g.find("totalStars")->getComponent<TextMesh>()->text, "6 / 162");
+}
+
+TEST(PageScreen, TheDragLimits) {
+    const float H = 1024, page = 2000; // low = 24, high = 1026
+    const struct {
+        const char* what;
+        float finger, start, back, current, want;
+    } cases[] = {
+        {"follows the finger with the offset it had", 600, 300, 24, 24, 324},
+        {"up past the page's end stops at high", 2000, 300, 24, 24, 1026},
+        {"down past the page's top stops at low", 100, 300, 24, 500, 24},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(PageScreen::dragTo(c.finger, c.start, c.back, c.current, H, page), c.want) << c.what;
+    // A page no taller than the stage has no room to move: it stays where it is.
+    for (float finger : {0.0f, 400.0f, 900.0f})
+        EXPECT_FLOAT_EQ(PageScreen::dragTo(finger, 500, 512, 512, H, 800), 512) << finger;
+}
+
+TEST(PageScreen, DraggingThePageOfBothScreens) {
+    for (int scene : {4, 6}) {
+        ScreensEngine g;
+        g.load(scene);
+        SceneObject* page = g.find("Background");
+        ASSERT_NE(page, nullptr);
+        const float h = page->getComponent<SpriteRenderer>()->frameHeight();
+        const float low = 1024 - h / 2, high = h / 2 + 26;
+        EXPECT_FLOAT_EQ(page->position().y, low) << "the page opens at its top";
+        // A tap without movement does not move it.
+        g.tap(384, 500);
+        EXPECT_FLOAT_EQ(page->position().y, low);
+        // Up by 300.
+        g.input.mouseX = 384;
+        g.input.mouseY = 300;
+        g.input.mouseDown = true;
+        g.frame();
+        for (int y = 320; y <= 600; y += 20) {
+            g.input.mouseY = float(y);
+            g.frame();
+        }
+        EXPECT_FLOAT_EQ(page->position().y, low + 300) << scene;
+        // Sideways movement is ignored; far up stops at the page's end.
+        g.input.mouseX = 100;
+        g.frame();
+        EXPECT_FLOAT_EQ(page->position().x, 384) << scene;
+        g.input.mouseY = 5000;
+        g.frame();
+        EXPECT_FLOAT_EQ(page->position().y, high) << scene;
+        g.input.mouseDown = false;
+        g.frame();
+        // Far down from there stops at the page's top.
+        g.input.mouseY = 900;
+        g.input.mouseDown = true;
+        g.frame();
+        g.input.mouseY = -4000;
+        g.frame();
+        EXPECT_FLOAT_EQ(page->position().y, low) << scene;
+        g.input.mouseDown = false;
+        g.frame();
+    }
+}
+
+TEST(PageScreen, TheButtonsOfBothScreens) {
+    const struct {
+        const char* button;
+        int scene;
+        int level;
+    } cases[] = {{"menuBtn", 7, 9}, {"levelsBtn", 2, 9}, {"playBtn", 1, 1}};
+    for (int screen : {4, 6})
+        for (const auto& c : cases) {
+            auto r = runScenarioText(R"({"level": 9, "start_scene": )" + std::to_string(screen) +
+                                     R"(, "actions": [{"frames": 2}, {"press": ")" + c.button + R"("}]})");
+            EXPECT_EQ(r["scene"], c.scene) << screen << " " << c.button;
+            EXPECT_EQ(r["levelSelected"], c.level) << screen << " " << c.button;
+        }
+}

@@ -1,0 +1,213 @@
+// bot.cpp -- the random player's choices. Every draw comes from its own seeded generator, so that a run is
+// repeated exactly by its level and seed.
+#include "soak/bot.hpp"
+
+#include <algorithm>
+
+#include "engine/scene.hpp"
+#include "play/main_project.hpp"
+#include "soak/driver.hpp"
+
+namespace bg::soak {
+
+Bot::Bot(std::uint32_t seed) : rng_(seed) {}
+
+const std::vector<std::string>& Bot::playerHandlers() {
+    // What a player can set off by a button, by the handler's name. A name the controller does not know is
+    // refused and costs nothing, so the inventory's and the hints' names can be listed before they exist.
+    static const std::vector<std::string> names = {
+        "onPause", "onResume", "onReplay", "onClose", "onDontQuit", "startGame",
+        "inventarBallSelect", "onInventarClicked", "onHideClicked", "onUndoClicked", "onBookClicked",
+        "onHintClicked", "onNextHint", "closeHint", "onTutorialClicked"};
+    return names;
+}
+
+const std::vector<std::string>& Bot::buttons() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n = {"pauseBtn", "closeBtn", "bottom_book", "startBtn", "hideBtn", "undoBtn",
+                                      "resumeBtn", "replayBtn", "yes", "no", "youLooseReplay", "HintsMessage"};
+        for (int i = 1; i <= 20; ++i) n.push_back("useBall" + std::to_string(i));
+        for (int i = 1; i <= 12; ++i) n.push_back("inventarBall" + std::to_string(i));
+        return n;
+    }();
+    return names;
+}
+
+int Bot::uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+bool Bot::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+
+void Bot::wait(int frames) {
+    for (int i = 0; i < frames; ++i) plan_.push_back([](Driver&) {});
+}
+
+bool Bot::replayAfterLoss() {
+    if (!chance(0.5)) return false;
+    plan_.clear();
+    wait(uniform(36, 60));
+    if (chance(0.6)) tapObject("youLooseReplay", chance(0.5));
+    else plan_.push_back([](Driver& d) { d.call("onReplay"); });
+    return true;
+}
+
+void Bot::act(Driver& d) {
+    if (plan_.empty()) choose(d);
+    if (plan_.empty()) return;
+    Step step = std::move(plan_.front());
+    plan_.pop_front();
+    step(d);
+}
+
+void Bot::tapObject(const std::string& name, bool touch) {
+    // Where the object is when the tap begins, through the real hit test; nothing when there is none.
+    auto at = std::make_shared<Vec3>();
+    auto found = std::make_shared<bool>(false);
+    plan_.push_back([name, touch, at, found](Driver& d) {
+        if (SceneObject* o = d.engine.scene().find(name)) {
+            *at = o->position();
+            *found = true;
+            d.down(at->x, at->y, touch);
+        }
+    });
+    plan_.push_back([touch, found](Driver& d) {
+        if (*found) d.up(touch);
+    });
+}
+
+void Bot::shot(Driver& d, bool busy) {
+    MainProject* mp = d.game();
+    const float H = d.stageHeight();
+    const float launcherY = mp && mp->ballShoot ? mp->ballShoot->y() : 91.0f;
+    const bool touch = chance(0.5);
+    // Mostly above the launcher; now and then below it (refused) or along the band of buttons.
+    float x = float(uniform(10, 758));
+    float y = chance(0.9) ? float(uniform(int(launcherY) + 15, int(H) - 20)) : float(uniform(20, int(launcherY) + 10));
+    plan_.push_back([x, y, touch](Driver& dd) { dd.down(x, y, touch); });
+    wait(uniform(0, 3));
+    const int moves = uniform(0, 4);
+    for (int i = 0; i < moves; ++i) {
+        x = std::clamp(x + float(uniform(-90, 90)), 5.0f, 763.0f);
+        y = std::clamp(y + float(uniform(-60, 60)), 5.0f, H - 5);
+        plan_.push_back([x, y, touch](Driver& dd) { dd.move(x, y, touch); });
+        wait(uniform(0, 8));
+    }
+    if (chance(0.15)) {
+        // Held still long enough for the aim to freeze, then perhaps moved on again.
+        wait(uniform(46, 70));
+        if (chance(0.5)) {
+            x = std::clamp(x + float(uniform(-40, 40)), 5.0f, 763.0f);
+            plan_.push_back([x, y, touch](Driver& dd) { dd.move(x, y + 8, touch); });
+            wait(uniform(1, 20));
+        }
+    }
+    plan_.push_back([touch](Driver& dd) { dd.up(touch); });
+    if (!busy) wait(uniform(0, 4));
+}
+
+void Bot::fillQueue(Driver& d) {
+    MainProject* mp = d.game();
+    std::vector<std::string> stock = mp ? mp->inventarTypes : std::vector<std::string>{};
+    if (stock.empty() && mp)
+        for (const SpriteRef& b : mp->balls)
+            if (b) stock.push_back(b->refName());
+    const int r = uniform(0, 99);
+    if (r < 12 && !stock.empty()) {
+        // A queue as the inventory would deal it, then the start.
+        const int n = uniform(1, 20);
+        for (int i = 0; i < n; ++i) {
+            const std::string kind = stock[std::size_t(uniform(0, int(stock.size()) - 1))];
+            plan_.push_back([kind](Driver& dd) { dd.call("inventarBallSelectEx", kind); });
+        }
+        plan_.push_back([](Driver& dd) { dd.call("startGame"); });
+        wait(uniform(1, 10));
+    } else if (r < 55) {
+        tapObject(buttons()[std::size_t(uniform(0, int(buttons().size()) - 1))], chance(0.5));
+        wait(uniform(0, 10));
+    } else if (r < 80) {
+        const std::string name = playerHandlers()[std::size_t(uniform(0, int(playerHandlers().size()) - 1))];
+        const std::string arg = std::to_string(uniform(0, 12));
+        plan_.push_back([name, arg](Driver& dd) { dd.call(name, arg); });
+        wait(uniform(1, 10));
+    } else if (r < 88) {
+        plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        wait(uniform(1, 10));
+    } else {
+        const float x = float(uniform(0, 767)), y = float(uniform(0, int(d.stageHeight()) - 1));
+        const bool touch = chance(0.5);
+        plan_.push_back([x, y, touch](Driver& dd) { dd.down(x, y, touch); });
+        plan_.push_back([touch](Driver& dd) { dd.up(touch); });
+        wait(uniform(0, 20));
+    }
+}
+
+void Bot::choose(Driver& d) {
+    MainProject* mp = d.game();
+    if (!mp) {
+        wait(1);
+        return;
+    }
+    if (d.pointerDown()) {
+        const bool touch = !d.input.touches.empty();
+        plan_.push_back([touch](Driver& dd) { dd.up(touch); });
+        return;
+    }
+    const bool dialogUp = mp->areYouSureBackground && mp->areYouSureBackground->alpha() != 0;
+    const int r = uniform(0, 999);
+    if (dialogUp) {
+        if (r < 500) tapObject("no", chance(0.5));
+        else if (r < 700) plan_.push_back([](Driver& dd) { dd.call("onDontQuit"); });
+        else if (r < 720 && mayLeave) tapObject("yes", chance(0.5));
+        else if (r < 800) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        wait(uniform(1, 15));
+        return;
+    }
+    if (mp->paused) {
+        if (r < 300) plan_.push_back([](Driver& dd) { dd.call("onResume"); });
+        else if (r < 550) tapObject("resumeBtn", chance(0.5));
+        else if (r < 620) tapObject("replayBtn", chance(0.5));
+        else if (r < 660) plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
+        else if (r < 670 && mayLeave) tapObject("menuBtn", chance(0.5));
+        else if (r < 760) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        else if (r < 850) shot(d, true);
+        wait(uniform(1, 20));
+        return;
+    }
+    if (mp->levelEnded()) {
+        if (r < 100) shot(d, true);
+        wait(uniform(1, 10));
+        return;
+    }
+    const bool puzzle = mp->levelType == "puzzle1" || mp->levelType == "puzzle2";
+    if (puzzle && !mp->levelStarted) {
+        fillQueue(d);
+        return;
+    }
+    if (mp->readyToAim()) {
+        if (r < 720) shot(d, false);
+        else if (r < 745) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        else if (r < 760) plan_.push_back([](Driver& dd) { dd.call("onPause"); });
+        else if (r < 770) tapObject("pauseBtn", chance(0.5));
+        else if (r < 785) plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
+        else if (r < 800) {
+            if (chance(0.5)) plan_.push_back([](Driver& dd) { dd.call("onClose"); });
+            else tapObject("closeBtn", chance(0.5));
+        } else if (r < 850) fillQueue(d); // the inventory's taps in the middle of play
+        else if (r < 890) {
+            const float x = float(uniform(0, 767)), y = float(uniform(0, int(d.stageHeight()) - 1));
+            const bool touch = chance(0.5);
+            plan_.push_back([x, y, touch](Driver& dd) { dd.down(x, y, touch); });
+            plan_.push_back([touch](Driver& dd) { dd.up(touch); });
+        }
+        wait(uniform(1, 30));
+        return;
+    }
+    // Something is under way (a flight, a throw, a scroll, a beam): mostly watch, sometimes interrupt it.
+    if (r < 15) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+    else if (r < 22) plan_.push_back([](Driver& dd) { dd.call("onPause"); });
+    else if (r < 28) plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
+    else if (r < 34) plan_.push_back([](Driver& dd) { dd.call("onClose"); });
+    else if (r < 50) shot(d, true);
+    else if (r < 60) fillQueue(d);
+    wait(1);
+}
+
+} // namespace bg::soak

@@ -1,0 +1,169 @@
+// invariants_test.cpp -- each invariant of the soak reported when one thing in a running game is corrupted,
+// nothing reported on a sound game, and a short soak over the level files that stays clean and ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "board/game_play_utils.hpp"
+#include "engine/scene.hpp"
+#include "play/game_fixture.hpp"
+#include "play/statics.hpp"
+#include "soak/invariants.hpp"
+#include "soak/soak.hpp"
+
+using namespace bg;
+using namespace bg::soak;
+using bg::test::GameFixture;
+
+namespace {
+
+// Row 1: a run of colours and, at the right, one ball (8) from which a single ball of row 2 hangs.
+const char* kBoard = R"(<level><config levleType="puzzle1"/>
+  <ball type="ball1" xPos="1" yPos="1"/><ball type="ball2" xPos="2" yPos="1"/>
+  <ball type="ball3" xPos="3" yPos="1"/><ball type="ball1" xPos="4" yPos="1"/>
+  <ball type="ball2" xPos="1" yPos="2"/>
+  <ball type="ball4" xPos="8" yPos="1"/><ball type="ball5" xPos="8" yPos="2"/>
+  <inventarBall type="ball1" ammount="infinite"/></level>)";
+
+SpriteRef ballAt(MainProject& mp, int xPos, int yPos) {
+    for (const SpriteRef& b : mp.balls)
+        if (std::fabs(b->x() - MainProject::fileX(xPos, yPos)) < 1 && std::fabs(b->y() - MainProject::fileY(yPos, 1024)) < 1)
+            return b;
+    return nullptr;
+}
+
+Sequence forever() {
+    for (;;) co_await wait(1);
+}
+
+std::string describe(const std::vector<Violation>& v) {
+    std::string s;
+    for (const auto& x : v) s += std::string(invariantName(x.what)) + ": " + x.detail + "\n";
+    return s;
+}
+
+} // namespace
+
+TEST(SoakInvariants, ASoundGameReportsNothing) {
+    GameFixture g;
+    MainProject* mp = g.start(kBoard, 7, {}, true);
+    ASSERT_TRUE(mp && mp->levelReadOk);
+    InvariantChecker c;
+    std::vector<Violation> all;
+    for (int i = 0; i < 60; ++i) {
+        g.frames(1);
+        for (auto& v : c.afterFrame(g.engine)) all.push_back(v);
+    }
+    EXPECT_TRUE(all.empty()) << describe(all);
+}
+
+TEST(SoakInvariants, EachCorruptionIsReportedAsItsOwnInvariant) {
+    struct Case {
+        const char* what;
+        Invariant expected;
+        std::function<void(GameFixture&, MainProject&, Life&)> corrupt;
+        int frames = 1;
+    };
+    const Case cases[] = {
+        {"a ball nudged off its cell", Invariant::Lattice,
+         [](GameFixture&, MainProject& mp, Life&) { ballAt(mp, 3, 1)->setX(MainProject::fileX(3, 1) + 5); }},
+        {"a second ball in an occupied cell", Invariant::OnePerCell,
+         [](GameFixture&, MainProject& mp, Life&) { GamePlayUtils::addToCache(mp.addBall("ball5", 3, 1)); }},
+        {"a ball destroyed but left in balls", Invariant::BallsExist,
+         [](GameFixture& g, MainProject& mp, Life&) { g.engine.scene().destroy(ballAt(mp, 1, 2)->gameObject()); }},
+        {"a neighbour link dropped", Invariant::Cache,
+         [](GameFixture&, MainProject& mp, Life&) {
+             GamePlayUtils::_cacheData.at(ballAt(mp, 2, 1).get()).neighbours.pop_back();
+         }},
+        {"points from nowhere", Invariant::Score,
+         [](GameFixture&, MainProject&, Life&) { LevelCompleteStatics::gotScores += 10; }},
+        {"the only support taken away", Invariant::Hanging,
+         [](GameFixture& g, MainProject& mp, Life&) {
+             SpriteRef top = ballAt(mp, 8, 1);
+             removeBall(mp, top);
+             g.engine.scene().destroy(top->gameObject());
+         }},
+        {"a sequence that outlives the scene", Invariant::SequenceLeak,
+         [](GameFixture& g, MainProject&, Life& outsider) {
+             g.engine.scene().scheduler().start(outsider.watch(), "generateNewBall", forever());
+             g.engine.loadScene(7);
+         }},
+        {"a shot that never lands", Invariant::Stuck,
+         [](GameFixture&, MainProject& mp, Life&) {
+             mp.levelStarted = true;
+             mp.shooting = true;
+         },
+         90},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GameFixture g;
+        MainProject* mp = g.start(kBoard, 7, {}, true);
+        ASSERT_TRUE(mp && mp->levelReadOk);
+        InvariantChecker c;
+        c.stuckAfter = 2.0;
+        for (int i = 0; i < 3; ++i) {
+            g.frames(1);
+            const auto before = c.afterFrame(g.engine);
+            ASSERT_TRUE(before.empty()) << describe(before);
+        }
+        Life outsider;
+        k.corrupt(g, *mp, outsider);
+        std::vector<Violation> found;
+        for (int i = 0; i < k.frames; ++i) {
+            g.frames(1);
+            for (auto& v : c.afterFrame(g.engine)) found.push_back(v);
+        }
+        ASSERT_FALSE(found.empty()) << "nothing reported";
+        for (const Violation& v : found) EXPECT_EQ(v.what, k.expected) << describe(found);
+    }
+}
+
+TEST(SoakInvariants, ABallAddedWhereAGroupAlreadyHungIsNoNewFault) {
+    // A board whose second row hangs from nothing from the start: a shot that joins it hangs with it.
+    GameFixture g;
+    MainProject* mp = g.start(R"(<level><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/>
+        <ball type="ball2" xPos="5" yPos="3"/></level>)", 7, {}, true);
+    ASSERT_TRUE(mp);
+    InvariantChecker c;
+    g.frames(1);
+    ASSERT_TRUE(c.afterFrame(g.engine).empty());
+    SpriteRef joined = mp->addBall("ball2", 5, 4);
+    GamePlayUtils::addToCache(joined);
+    g.frames(1);
+    std::vector<Violation> v = c.afterFrame(g.engine);
+    for (const auto& x : v) EXPECT_NE(x.what, Invariant::Hanging) << describe(v);
+    // A ball placed on its own away from everything is a new hanging ball.
+    GamePlayUtils::addToCache(mp->addBall("ball3", 2, 5));
+    g.frames(1);
+    v = c.afterFrame(g.engine);
+    bool hanging = false;
+    for (const auto& x : v) hanging = hanging || x.what == Invariant::Hanging;
+    EXPECT_TRUE(hanging) << describe(v);
+}
+
+TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
+    const auto levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    ASSERT_FALSE(levels.empty());
+    const RunReport r = playRun(levels.front(), 5, 120, 1000);
+    EXPECT_LE(r.frames, 120);
+    EXPECT_FALSE(r.end.empty());
+}
+
+TEST(SoakRuns, AShortSoakOverEveryLevelFileIsClean) {
+    SoakOptions o;
+    o.levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    ASSERT_FALSE(o.levels.empty());
+    o.shotsPerRun = 3;
+    o.shots = o.shotsPerRun * long(o.levels.size());
+    o.seed = 77;
+    std::ostringstream log;
+    const SoakSummary s = runSoak(o, log);
+    printSummary(s, log);
+    EXPECT_TRUE(s.clean()) << log.str();
+    EXPECT_GE(s.shots, o.shots);
+    std::set<int> played;
+    for (const RunReport& r : s.runs) played.insert(r.level);
+    EXPECT_EQ(played.size(), o.levels.size()) << log.str();
+}

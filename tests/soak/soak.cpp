@@ -1,0 +1,175 @@
+// soak.cpp -- runs of the bot over the level files, with the invariants after every frame.
+#include "soak/soak.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <regex>
+
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/scene.hpp"
+#include "play/main_project.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "soak/bot.hpp"
+#include "soak/driver.hpp"
+
+namespace bg::soak {
+namespace {
+
+// Frames the run goes on in the scene it left for, so that what the game scene left behind is seen there.
+constexpr int kFramesAfterEnd = 45;
+constexpr int kMaxReplaysPerRun = 3;
+
+std::uint32_t mix(std::uint32_t seed, std::uint32_t run) {
+    std::uint32_t h = seed * 0x9E3779B1u ^ (run + 0x7F4A7C15u);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+} // namespace
+
+std::vector<LevelFile> levelFilesIn(const std::string& folder) {
+    std::vector<LevelFile> out;
+    const std::regex name("level([0-9]+)\\.xml");
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::smatch m;
+        const std::string file = entry.path().filename().string();
+        if (entry.is_regular_file() && std::regex_match(file, m, name))
+            out.push_back({std::stoi(m[1].str()), entry.path().string()});
+    }
+    std::sort(out.begin(), out.end(), [](const LevelFile& a, const LevelFile& b) { return a.level < b.level; });
+    return out;
+}
+
+bool SoakSummary::clean() const {
+    for (long long c : counts)
+        if (c != 0) return false;
+    for (const RunReport& r : runs)
+        if (r.end == "refused" || r.end == "capped") return false;
+    return true;
+}
+
+RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget) {
+    RunReport report;
+    report.level = file.level;
+    report.seed = seed;
+    clearLog();
+    seedRandom(seed);
+    MainProject::setLevelFileOverride(file.path);
+    {
+        Driver d;
+        Bot bot(mix(seed, 0xB07u));
+        InvariantChecker checker;
+        d.startLevel(file.level, (seed & 1) != 0);
+        bool sawWin = false, lossSeen = false;
+        int afterEnd = -1;
+        while (report.frames < maxFrames) {
+            bot.act(d);
+            d.frame();
+            ++report.frames;
+            for (Violation& v : checker.afterFrame(d.engine)) {
+                auto& n = report.counts[std::size_t(v.what)];
+                if (n++ == 0) {
+                    v.detail = "frame " + std::to_string(report.frames) + ": " + v.detail;
+                    report.violations.push_back(std::move(v));
+                }
+            }
+            // The log only grows: keep it short over a long run (the checker has read it).
+            if (logLines().size() > 4000) clearLog();
+            if (afterEnd >= 0) {
+                if (--afterEnd <= 0) break;
+                continue;
+            }
+            MainProject* mp = d.game();
+            if (mp && mp->levelWon) sawWin = true;
+            if (!mp || d.engine.scene().buildIndex() != 1) {
+                report.end = sawWin ? "won" : (report.frames <= 2 ? "refused" : "left");
+                afterEnd = kFramesAfterEnd;
+                continue;
+            }
+            if (!mp->levelReadOk) {
+                report.end = "refused";
+                afterEnd = kFramesAfterEnd;
+                continue;
+            }
+            if (mp->gameLost && !lossSeen) {
+                lossSeen = true;
+                if (report.replays < kMaxReplaysPerRun && bot.replayAfterLoss()) {
+                    ++report.replays;
+                } else {
+                    report.end = "lost";
+                    afterEnd = kFramesAfterEnd;
+                    continue;
+                }
+            }
+            if (!mp->gameLost) lossSeen = false;
+            if (checker.shots() >= shotBudget && mp->readyToAim()) {
+                report.end = "budget";
+                break;
+            }
+        }
+        if (report.end.empty()) report.end = "capped";
+        report.shots = checker.shots();
+    }
+    MainProject::setLevelFileOverride("");
+    clearLog();
+    return report;
+}
+
+SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
+    SoakSummary summary;
+    if (options.levels.empty()) return summary;
+    // The level-complete screen saves the progress, as the game does: into a folder of the soak's own.
+    const auto data = std::filesystem::temp_directory_path() / ("bg-soak-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    SecuredPlayerPrefs::resetInstance();
+    SecuredPlayerPrefs::setDataFolder(data.string());
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+
+    for (int run = 0; summary.shots < options.shots && (options.maxRuns == 0 || run < options.maxRuns); ++run) {
+        const LevelFile& file = options.levels[std::size_t(run) % options.levels.size()];
+        const std::uint32_t seed = mix(options.seed, std::uint32_t(run));
+        RunReport r = playRun(file, seed, options.maxFramesPerRun,
+                              std::min(options.shotsPerRun, options.shots - summary.shots));
+        summary.shots += r.shots;
+        summary.frames += r.frames;
+        for (int i = 0; i < kInvariantCount; ++i) summary.counts[std::size_t(i)] += r.counts[std::size_t(i)];
+        for (const Violation& v : r.violations)
+            log << "level " << r.level << " seed " << r.seed << ": " << invariantName(v.what) << ": " << v.detail
+                << "\n";
+        if (r.end == "refused" || r.end == "capped")
+            log << "level " << r.level << " seed " << r.seed << ": the run ended " << r.end << "\n";
+        if (options.verbose)
+            log << "run " << run << ": level " << r.level << " seed " << r.seed << " " << r.end << " after " << r.shots
+                << " shots, " << r.frames << " frames, " << r.replays << " replays\n";
+        summary.runs.push_back(std::move(r));
+    }
+    SecuredPlayerPrefs::resetInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return summary;
+}
+
+void printSummary(const SoakSummary& s, std::ostream& out) {
+    std::map<std::string, int> ends;
+    std::map<int, long long> shotsByLevel;
+    for (const RunReport& r : s.runs) {
+        ++ends[r.end];
+        shotsByLevel[r.level] += r.shots;
+    }
+    out << "soak: " << s.runs.size() << " runs, " << s.shots << " shots, " << s.frames << " frames ("
+        << s.frames / 30 / 60 << " min of play) over " << shotsByLevel.size() << " levels\n";
+    out << "runs ended:";
+    for (const auto& [end, n] : ends) out << " " << end << " " << n;
+    out << "\nviolations:";
+    for (int i = 0; i < kInvariantCount; ++i) out << " " << invariantName(Invariant(i)) << " " << s.counts[std::size_t(i)] << ",";
+    out << "\n" << (s.clean() ? "clean" : "NOT CLEAN") << "\n";
+}
+
+} // namespace bg::soak

@@ -1,0 +1,54 @@
+// soak.hpp -- the bot soak: the headless game plays every level file many times with a random player while
+// the invariants are checked after every frame; every run ends, won, lost, left or at its frame cap.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "soak/invariants.hpp"
+
+namespace bg::soak {
+
+struct LevelFile {
+    int level = 0;
+    std::string path;
+};
+
+// Every "level<N>.xml" in the folder, by level number.
+std::vector<LevelFile> levelFilesIn(const std::string& folder);
+
+struct SoakOptions {
+    std::vector<LevelFile> levels;
+    long long shots = 200;            // the soak ends once this many shots have been released
+    long long shotsPerRun = 60;       // a run ends after this many, so that every level gets its turn
+    std::uint32_t seed = 1;
+    long long maxFramesPerRun = 18000; // ten minutes of play
+    int maxRuns = 0;                  // 0: as many as the shots need
+    bool verbose = false;
+};
+
+struct RunReport {
+    int level = 0;
+    std::uint32_t seed = 0;
+    std::string end; // "won", "lost", "left", "refused" (the level could not be read), "capped", "budget"
+    long long frames = 0, shots = 0;
+    int replays = 0;
+    std::vector<Violation> violations; // the first of each invariant in this run, with the frame in the text
+    std::array<long long, kInvariantCount> counts{};
+};
+
+struct SoakSummary {
+    std::vector<RunReport> runs;
+    long long shots = 0, frames = 0;
+    std::array<long long, kInvariantCount> counts{};
+    bool clean() const;
+};
+
+// One run: level `file` from its set-up until it ends, the bot seeded with `seed`, at most `shotBudget` shots.
+RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget);
+SoakSummary runSoak(const SoakOptions& options, std::ostream& log);
+void printSummary(const SoakSummary& summary, std::ostream& out);
+
+} // namespace bg::soak

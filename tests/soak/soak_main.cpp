@@ -1,0 +1,65 @@
+// soak_main.cpp -- bg_soak: the bot soak from the command line.
+//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N] [--max-frames F] [--runs R] [--verbose]
+// Exit status 0 when every invariant held and every run ended by itself, 1 otherwise, 2 for a bad option.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "engine/log.hpp"
+#include "soak/soak.hpp"
+
+using namespace bg::soak;
+
+namespace {
+
+bool number(const char* text, long long& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end && out >= 0;
+}
+
+int usage(const std::string& why) {
+    std::cerr << "bg_soak: " << why << "\n"
+              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N] [--max-frames F] [--runs R] [--verbose]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SoakOptions options;
+    std::string folder = BG_SOURCE_DIR "/data/levels";
+    long long only = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        long long v = 0;
+        auto value = [&](long long& out) {
+            if (i + 1 >= argc || !number(argv[i + 1], v)) return false;
+            out = v;
+            ++i;
+            return true;
+        };
+        long long n = 0;
+        if (a == "--shots" && value(n)) options.shots = n;
+        else if (a == "--seed" && value(n)) options.seed = std::uint32_t(n);
+        else if (a == "--shots-per-run" && value(n)) options.shotsPerRun = n;
+        else if (a == "--max-frames" && value(n)) options.maxFramesPerRun = n;
+        else if (a == "--runs" && value(n)) options.maxRuns = int(n);
+        else if (a == "--level" && value(n)) only = n;
+        else if (a == "--levels" && i + 1 < argc) folder = argv[++i];
+        else if (a == "--verbose") options.verbose = true;
+        else return usage("bad option " + a);
+    }
+    bg::setLogEcho(false);
+    options.levels = levelFilesIn(folder);
+    if (only >= 0)
+        options.levels.erase(std::remove_if(options.levels.begin(), options.levels.end(),
+                                            [&](const LevelFile& f) { return f.level != only; }),
+                             options.levels.end());
+    if (options.levels.empty()) return usage("no level files in " + folder);
+    const SoakSummary summary = runSoak(options, std::cout);
+    printSummary(summary, std::cout);
+    return summary.clean() ? 0 : 1;
+}

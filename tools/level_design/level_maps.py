@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The 54 levels of Bubble Grove as drawn maps; writes data/levels/levelN.xml.
+
+A board is drawn row by row from the top, one token per cell: odd rows have 9 cells and even rows 8 (drawn
+half a ball to the right). Tokens:
+
+    .  empty            1-6  ball1-ball6 (plain colours)
+    b  bomb (ball7)     s  line sweeper (ball8)   w  wooden block (ball9)   c  chameleon (ball10)
+    k  whirlpool sink (ball11)   t  stone block (ball12)   d  dry wood (ball13)   l  laser (ball14)
+    q  wobbly colour (ball15)    f  fireball (ball16)      a  water laser (ball17)   r  burning ball (ball18)
+
+A puzzle's `rings` map uses the same tokens for its holders. An arcade level draws only what hangs below its
+six generated rows: its map starts at row 7.
+
+    python3 tools/level_design/level_maps.py            # writes every level
+    python3 tools/level_design/level_maps.py 3 5 7      # writes these
+    python3 tools/level_design/level_maps.py --out DIR  # somewhere else
+"""
+import os
+import sys
+
+CODES = {
+    '1': 'ball1', '2': 'ball2', '3': 'ball3', '4': 'ball4', '5': 'ball5', '6': 'ball6',
+    'b': 'ball7', 's': 'ball8', 'w': 'ball9', 'c': 'ball10', 'k': 'ball11', 't': 'ball12',
+    'd': 'ball13', 'l': 'ball14', 'q': 'ball15', 'f': 'ball16', 'a': 'ball17', 'r': 'ball18',
+}
+INF = 'infinite'
+LEVELS = {}
+
+
+def cells(drawing, first_row=1):
+    """(kind, x, y) for every ball of a drawing."""
+    out = []
+    rows = [r for r in drawing.strip('\n').split('\n') if r.strip()]
+    for i, row in enumerate(rows):
+        y = first_row + i
+        tokens = row.split()
+        width = 9 if y % 2 else 8
+        if len(tokens) > width:
+            raise SystemExit(f'row {y} has {len(tokens)} cells, at most {width}: {row!r}')
+        for x, t in enumerate(tokens, start=1):
+            if t == '.':
+                continue
+            if t not in CODES:
+                raise SystemExit(f'unknown token {t!r} in row {y}')
+            out.append((CODES[t], x, y))
+    return out
+
+
+def puzzle(n, board, stock, rings=None, note=''):
+    LEVELS[n] = dict(kind='puzzle2' if rings else 'puzzle1', board=board, stock=stock, rings=rings, note=note)
+
+
+def arcade(n, colours, below='', interval=-1, target=0, note=''):
+    LEVELS[n] = dict(kind='arcade', colours=colours, below=below, interval=interval, target=target, note=note)
+
+
+def xml_of(n, lv):
+    lines = ['<level>']
+    if lv['note']:
+        lines.append(f'  <!-- {lv["note"]} -->')
+    if lv['kind'] == 'arcade':
+        use = ','.join(CODES[c] for c in lv['colours'])
+        lines.append(f'  <config levleType="arcade" useBalls="{use}" scoresRequired="{lv["target"]}" '
+                     f'shootsIntervalRowsPopup="{lv["interval"]}"/>')
+        for kind, x, y in cells(lv['below'], first_row=7) if lv['below'] else []:
+            lines.append(f'  <ball type="{kind}" xPos="{x}" yPos="{y}"/>')
+    else:
+        lines.append(f'  <config levleType="{lv["kind"]}"/>')
+        for kind, x, y in cells(lv['board']):
+            lines.append(f'  <ball type="{kind}" xPos="{x}" yPos="{y}"/>')
+        for kind, x, y in cells(lv['rings']) if lv['rings'] else []:
+            lines.append(f'  <holder type="{kind}" xPos="{x}" yPos="{y}"/>')
+        for token, amount in lv['stock']:
+            lines.append(f'  <inventarBall type="{CODES[token]}" ammount="{amount}"/>')
+    lines.append('</level>')
+    return '\n'.join(lines) + '\n'
+
+
+# ---------------------------------------------------------------------------------------------------------
+# World 1, the Meadow: aiming, bursting, falling; the book and its queue; rings; the walls.
+
+arcade(1, '123', note='Aim, shoot, burst three of a kind: three colours, no new rows.')
+
+arcade(2, '123', below='''
+ . . 1 1 . 2 2 . .
+''', note='Three colours again, a little more hanging below.')
+
+puzzle(3, '''
+ . 1 1 . . . 2 2 .
+  . 3 . . . . 5 .
+ . 4 5 . . . 3 4 .
+''', stock=[('1', 2), ('2', 2), ('3', 1), ('4', 1), ('5', 1)],
+    note='The book: each cluster hangs from a pair; pick the two colours that hold them up.')
+
+puzzle(5, '''
+ 1 1 2 2 3 3 4 4 .
+  . . . . . . . .
+''', rings='''
+ . . . . . . . . .
+  . 3 . . . 1 . .
+''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2)],
+    note='Rings: cover each faded ring with a ball of its colour.')
+
+puzzle(7, '''
+ 2 2 3 3 4 4 3 3 .
+  4 4 1 1 1 1 5 5
+ . . . . . . . . 4
+''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3)],
+    note='Off the walls.')
+
+
+def main(argv):
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+    out = os.path.join(root, 'data', 'levels')
+    if argv[:1] == ['--out']:
+        out, argv = argv[1], argv[2:]
+    wanted = [int(a) for a in argv] or sorted(LEVELS)
+    for n in wanted:
+        if n not in LEVELS:
+            raise SystemExit(f'level {n} is not drawn')
+        with open(os.path.join(out, f'level{n}.xml'), 'w') as f:
+            f.write(xml_of(n, LEVELS[n]))
+    print(f'wrote {len(wanted)} level(s) to {out}')
+
+
+if __name__ == '__main__':
+    main(sys.argv[1:])

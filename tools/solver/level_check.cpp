@@ -1,0 +1,194 @@
+// level_check.cpp -- reading a level document for the tools, and the checks a level must pass.
+#include "level_check.hpp"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "board/kinds.hpp"
+
+namespace bg::levels {
+
+namespace {
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : text) {
+        if (c == sep) {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+bool parseInt(const char* text, int& out) {
+    const char* end = text + std::char_traits<char>::length(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc() && p == end && text != end;
+}
+
+template <class F>
+void eachElement(const pugi::xml_node& root, F&& f) {
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) {
+            f(n);
+            eachElement(n, f);
+        }
+}
+
+std::string cellText(const LevelCell& c) {
+    return c.kind + " at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
+
+} // namespace
+
+std::set<std::string> LevelDesc::kinds() const {
+    std::set<std::string> out;
+    for (const auto& b : balls) out.insert(b.kind);
+    for (const auto& h : holders) out.insert(h.kind);
+    for (const auto& s : stock) out.insert(s.kind);
+    for (const auto& d : deals)
+        for (const auto& k : d) out.insert(k);
+    return out;
+}
+
+LevelDesc readLevelText(const std::string& xml) {
+    LevelDesc d;
+    pugi::xml_document doc;
+    const auto res = doc.load_string(xml.c_str());
+    if (!res) {
+        d.parseError = res.description();
+        return d;
+    }
+    d.read = true;
+    eachElement(doc, [&](const pugi::xml_node& n) {
+        const std::string name = n.name();
+        if (name == "ball" || name == "holder") {
+            LevelCell c;
+            c.kind = n.attribute("type").value();
+            if (!parseInt(n.attribute("xPos").value(), c.x) || !parseInt(n.attribute("yPos").value(), c.y)) {
+                d.parseError = "<" + name + "> without whole-number xPos and yPos";
+                d.read = false;
+            }
+            (name == "ball" ? d.balls : d.holders).push_back(c);
+        } else if (name == "inventarBall") {
+            d.stock.push_back({n.attribute("type").value(), n.attribute("ammount").value()});
+        } else if (name == "shootPicks") {
+            d.deals.push_back(split(n.attribute("types").value(), '|'));
+        } else if (name == "config") {
+            d.type = n.attribute("levleType").value();
+            if (d.type == "arcade") {
+                const bool all = n.attribute("useBalls") && n.attribute("scoresRequired") &&
+                                 n.attribute("shootsIntervalRowsPopup");
+                d.hasArcadeConfig = all && parseInt(n.attribute("scoresRequired").value(), d.scoresRequired) &&
+                                    parseInt(n.attribute("shootsIntervalRowsPopup").value(), d.rowInterval);
+                d.deals.push_back(split(n.attribute("useBalls").value(), ','));
+            }
+        }
+    });
+    return d;
+}
+
+LevelDesc readLevelFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LevelDesc d;
+        d.parseError = "cannot read " + path;
+        return d;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return readLevelText(text.str());
+}
+
+std::set<std::string> readSpriteNames(const std::string& manifestPath) {
+    std::set<std::string> names;
+    std::ifstream in(manifestPath);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        if (!(fields >> name) || name[0] == '#') continue;
+        names.insert(name);
+    }
+    return names;
+}
+
+std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::string>& sprites) {
+    std::vector<std::string> problems;
+    auto problem = [&](std::string text) { problems.push_back(std::move(text)); };
+    if (!level.read) {
+        problem("the document cannot be read: " + level.parseError);
+        return problems;
+    }
+    const bool arcade = level.type == "arcade";
+    if (!arcade && !level.isPuzzle()) problem("no config with a level type (puzzle1, puzzle2 or arcade)");
+    if (arcade && !level.hasArcadeConfig)
+        problem("the arcade config needs useBalls, scoresRequired and shootsIntervalRowsPopup");
+
+    // Cells: on the lattice, one ball and one holder at most per cell.
+    auto checkCells = [&](const std::vector<LevelCell>& cells, const char* what) {
+        std::map<std::pair<int, int>, std::string> seen;
+        for (const auto& c : cells) {
+            if (c.y < 1 || c.x < 1 || c.x > rowWidth(c.y)) {
+                problem(std::string(what) + " " + cellText(c) + " lies outside the row widths");
+                continue;
+            }
+            auto [it, fresh] = seen.emplace(std::make_pair(c.x, c.y), c.kind);
+            if (!fresh) problem(std::string("two ") + what + "s in one cell: " + cellText(c) + " and " + it->second);
+        }
+    };
+    checkCells(level.balls, "ball");
+    checkCells(level.holders, "holder");
+    if (arcade) {
+        // The generated board fills rows 1 to 6 whatever the file says: a ball there would lie under one.
+        for (const auto& b : level.balls)
+            if (b.y >= 1 && b.y <= 6) problem("arcade ball " + cellText(b) + " lies under the generated rows 1 to 6");
+        // The launcher deals the kinds on the board: a block or a fire there would be dealt as a ball.
+        for (const auto& b : level.balls)
+            if (kinds::isAnchor(b.kind)) problem("arcade ball " + cellText(b) + " would be dealt to the launcher");
+        if (!level.holders.empty()) problem("an arcade level has no holders to cover");
+    }
+    if (level.type == "puzzle2" && level.holders.empty()) problem("a puzzle2 level without holders is won at once");
+
+    // The stock: each kind once, a readable count, ten buttons at most, something to shoot.
+    std::set<std::string> stockKinds;
+    int total = 0;
+    bool unlimited = false;
+    for (const auto& s : level.stock) {
+        if (!stockKinds.insert(s.kind).second) problem("the stock lists " + s.kind + " twice");
+        if (s.kind.empty() || s.kind == "empty") problem("the stock offers an empty kind");
+        int n = 0;
+        if (s.amount == "infinite") unlimited = true;
+        else if (parseInt(s.amount.c_str(), n) && n >= 0) total += n;
+        else problem("the stock count of " + s.kind + " is neither a number nor \"infinite\": \"" + s.amount + "\"");
+    }
+    if (level.stock.size() > 10) problem("the stock has more than the book's ten buttons");
+    if (level.isPuzzle() && !unlimited && total == 0) problem("the stock gives no ball to shoot");
+    if (arcade && !level.stock.empty()) problem("an arcade level has no book to offer a stock in");
+
+    // The launcher's deal.
+    for (const auto& deal : level.deals) {
+        bool any = false;
+        for (const auto& k : deal) {
+            if (k.empty() || k == "empty") problem("an empty kind would be dealt to the launcher");
+            else any = true;
+            if (kinds::isAnchor(k)) problem(k + " would be dealt to the launcher");
+        }
+        if (!any) problem("the launcher's deal names no kind");
+    }
+
+    for (const auto& k : level.kinds())
+        if (!k.empty() && !sprites.count(k)) problem("the sprite collection has no " + k);
+    return problems;
+}
+
+} // namespace bg::levels

@@ -1,0 +1,289 @@
+// main.cpp -- bg_solver: solves the levels, checks each solution through the scenario runner and writes it
+// to data/solutions/levelN.json; --readme writes the difficulty figures of every solution found.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "app/scenario.hpp"
+#include "level_check.hpp"
+#include "play/main_project.hpp"
+#include "solver.hpp"
+
+namespace fs = std::filesystem;
+using namespace bg;
+using namespace bg::levels;
+
+namespace {
+
+void usage() {
+    std::cout << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--jobs N] [--beam N] [--no-branching]\n"
+                 "          [--check] [--readme]\n"
+                 "  Solves each level on the real headless game and writes data/solutions/levelN.json.\n"
+                 "  --check   only run the level checker\n"
+                 "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
+                 "  --readme  write data/solutions/README.md from the solutions present\n";
+}
+
+std::vector<int> parseLevels(const std::string& text) {
+    std::vector<int> out;
+    std::stringstream ss(text);
+    std::string part;
+    while (std::getline(ss, part, ',')) {
+        const auto dash = part.find('-');
+        if (dash == std::string::npos) {
+            out.push_back(std::stoi(part));
+        } else {
+            for (int i = std::stoi(part.substr(0, dash)); i <= std::stoi(part.substr(dash + 1)); ++i) out.push_back(i);
+        }
+    }
+    return out;
+}
+
+std::string kindsText(const LevelDesc& d) {
+    std::string out;
+    for (const auto& k : d.kinds()) {
+        if (k.empty() || k == "empty") continue;
+        if (!out.empty()) out += " ";
+        out += k;
+    }
+    return out;
+}
+
+// Writes a scenario with one action a line, so that a solution reads (and diffs) as the line it is.
+std::string scenarioText(const nlohmann::json& j) {
+    std::string out = "{\n";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "actions") continue;
+        out += "  \"" + it.key() + "\": " + it->dump() + ",\n";
+    }
+    out += "  \"actions\": [\n";
+    const auto& acts = j["actions"];
+    for (std::size_t i = 0; i < acts.size(); ++i) out += "    " + acts[i].dump() + (i + 1 < acts.size() ? ",\n" : "\n");
+    out += "  ]\n}\n";
+    return out;
+}
+
+struct Verified {
+    bool won = false;
+    int stars = 0;
+    float seconds = 0;
+};
+
+// The solution through the scenario runner, as the tests replay it.
+Verified verify(const nlohmann::json& scenario, int level) {
+    std::string error;
+    auto s = parseScenario(scenario.dump(), ".", error);
+    Verified v;
+    if (!s) return v;
+    const auto out = runScenario(*s, error);
+    v.won = out.value("state", std::string()) == "won";
+    const float e = out["time"]["game"].get<float>() - out["time"]["startsCurrentTiming"].get<float>();
+    v.seconds = e;
+    bool rated = false;
+    for (const auto& l : out["log"])
+        if (l.get<std::string>().rfind("secondsToFinish", 0) == 0) rated = true;
+    v.stars = v.won ? (rated ? out["gotStars"].get<int>() : MainProject::starsFor(level, e)) : 0;
+    return v;
+}
+
+nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& opt) {
+    LevelContext ctx;
+    ctx.level = level;
+    ctx.file = (root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string();
+    ctx.desc = readLevelFile(ctx.file);
+    ctx.firstPlay = ctx.desc.type == "arcade" && ctx.desc.scoresRequired > 0;
+    nlohmann::json rep = {{"level", level}, {"type", ctx.desc.type}, {"kinds", kindsText(ctx.desc)}};
+    const auto problems = checkLevel(ctx.desc, readSpriteNames(opt.spritesManifest));
+    if (!problems.empty()) {
+        rep["won"] = false;
+        rep["note"] = "checker: " + problems.front();
+        return rep;
+    }
+    const SolveReport r = solveLevel(ctx, opt);
+    rep["won"] = r.won;
+    rep["shots"] = r.shots;
+    rep["search_s"] = r.seconds;
+    rep["branching"] = {r.branchingWins, r.branchingTotal};
+    rep["note"] = r.note;
+    if (!r.won) return rep;
+    nlohmann::json scen = scenarioOf(ctx, r);
+    // A tree other than the game's own: the runner reads the level from there too.
+    const bool elsewhere = fs::weakly_canonical(root) != fs::weakly_canonical(fs::path(BG_SOURCE_DIR));
+    if (elsewhere) scen["level_file"] = ctx.file;
+    const Verified fast = verify(scen, level);
+    nlohmann::json humanScen = scen;
+    humanScen["actions"] = humanPaced(scen["actions"]);
+    const Verified human = verify(humanScen, level);
+    rep["fast"] = {fast.won, fast.stars, fast.seconds};
+    rep["human"] = {human.won, human.stars, human.seconds};
+    if (!fast.won || !human.won) {
+        rep["won"] = false;
+        rep["note"] = "the line does not replay to a win through the scenario runner";
+        return rep;
+    }
+    scen["solution"]["fast_seconds"] = std::round(fast.seconds * 10) / 10;
+    scen["solution"]["human_seconds"] = std::round(human.seconds * 10) / 10;
+    scen["solution"]["stars"] = {{"fast", fast.stars}, {"human", human.stars}};
+    scen.erase("level_file");
+    if (opt.noRebound) return rep;
+    const fs::path out = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
+    fs::create_directories(out.parent_path());
+    std::ofstream(out) << scenarioText(scen);
+    return rep;
+}
+
+void writeReadme(const fs::path& root) {
+    std::ostringstream md;
+    md << "# Level solutions\n\n"
+          "Each `levelN.json` is a scenario that the scenario runner replays to a win of level N: the book's\n"
+          "picks and the shots, in stage units at the stage height 1024, with a fixed seed. `bg_solver` (in\n"
+          "`tools/solver`) found them by playing the real headless game, and the level tests replay every one\n"
+          "twice: as written (the fastest line, which must earn three stars) and at a human pace (1 s before\n"
+          "each pick and each tap of the book, 2 s before each aim; at least two stars).\n\n"
+          "Regenerate after a change to the rules or the levels:\n\n"
+          "    cmake --build build --target bg_solver && build/tools/solver/bg_solver --jobs 8 && \\\n"
+          "      build/tools/solver/bg_solver --readme\n\n"
+          "## Difficulty\n\n"
+          "*Branching* is how forgiving a level is. For a puzzle level: of the first-shot aims of a 0.25-degree\n"
+          "grid across the launcher's whole range, how many still lead to a win with the solution's queue (the\n"
+          "solver searches on from each). For an arcade level: of twelve seeds, how many boards the greedy bot\n"
+          "(always the aim that takes the most balls) clears. Lower is harder.\n\n"
+          "| Level | World | Type | Kinds | Queue | Shots | Fast s | Human s | Stars | Branching |\n"
+          "|---|---|---|---|---|---|---|---|---|---|\n";
+    for (int level = 1; level <= 54; ++level) {
+        const fs::path p = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
+        const LevelDesc d = readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
+        std::ifstream in(p);
+        if (!in) {
+            md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
+               << " | | unsolved | | | | |\n";
+            continue;
+        }
+        const auto j = nlohmann::json::parse(in, nullptr, false);
+        const auto& s = j["solution"];
+        std::string queue;
+        for (const auto& k : s["queue"]) queue += (queue.empty() ? "" : " ") + k.get<std::string>();
+        const int wins = s["branching"]["wins"], of = s["branching"]["of"];
+        std::string branch;
+        if (wins >= 0) {
+            char buf[64];
+            if (d.type == "arcade") std::snprintf(buf, sizeof buf, "%d of %d seeds", wins, of);
+            else std::snprintf(buf, sizeof buf, "%d of %d aims (%.0f %%)", wins, of, of ? 100.0 * wins / of : 0.0);
+            branch = buf;
+        }
+        char fastS[32], humanS[32];
+        std::snprintf(fastS, sizeof fastS, "%.1f", s["fast_seconds"].get<double>());
+        std::snprintf(humanS, sizeof humanS, "%.1f", s["human_seconds"].get<double>());
+        md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d) << " | "
+           << queue << " | " << s["shots"].get<int>() << " | " << fastS << " | " << humanS << " | "
+           << s["stars"]["fast"].get<int>() << " / " << s["stars"]["human"].get<int>() << " | " << branch << " |\n";
+    }
+    std::ofstream(root / "data/solutions/README.md") << md.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path root = BG_SOURCE_DIR;
+    std::vector<int> levels;
+    for (int i = 1; i <= 54; ++i) levels.push_back(i);
+    int jobs = 1;
+    bool checkOnly = false, readme = false;
+    SolverOptions opt;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--root") root = next();
+        else if (a == "--levels") levels = parseLevels(next());
+        else if (a == "--jobs") jobs = std::max(1, std::stoi(next()));
+        else if (a == "--beam") opt.beam = std::stoi(next());
+        else if (a == "--no-branching") opt.branching = false;
+        else if (a == "--no-rebound") opt.noRebound = true;
+        else if (a == "--check") checkOnly = true;
+        else if (a == "--readme") readme = true;
+        else {
+            usage();
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    opt.spritesManifest = (root / "assets/sprites/manifest.txt").string();
+    if (readme) {
+        writeReadme(root);
+        return 0;
+    }
+    if (checkOnly) {
+        int bad = 0;
+        const auto sprites = readSpriteNames(opt.spritesManifest);
+        for (int level : levels) {
+            const auto d = readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
+            for (const auto& p : checkLevel(d, sprites)) {
+                std::cout << "level" << level << ": " << p << "\n";
+                ++bad;
+            }
+        }
+        return bad ? 1 : 0;
+    }
+
+    // One process per level, `jobs` at a time: the game's state is per process.
+    const fs::path tmp = fs::temp_directory_path() / ("bg_solver_" + std::to_string(::getpid()));
+    fs::create_directories(tmp);
+    std::map<pid_t, int> running;
+    std::size_t nextLevel = 0;
+    auto reap = [&]() {
+        int status = 0;
+        const pid_t pid = ::wait(&status);
+        if (pid > 0) running.erase(pid);
+    };
+    while (nextLevel < levels.size() || !running.empty()) {
+        while (nextLevel < levels.size() && int(running.size()) < jobs) {
+            const int level = levels[nextLevel++];
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                const nlohmann::json rep = solveOne(root, level, opt);
+                std::ofstream(tmp / (std::to_string(level) + ".json")) << rep.dump();
+                std::fflush(nullptr);
+                ::_exit(0);
+            }
+            running[pid] = level;
+        }
+        reap();
+    }
+    int failed = 0;
+    std::printf("%-6s %-8s %-4s %-6s %-9s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",
+                "fast (stars s)", "human (stars s)", "branching");
+    for (int level : levels) {
+        std::ifstream in(tmp / (std::to_string(level) + ".json"));
+        const auto r = nlohmann::json::parse(in, nullptr, false);
+        if (r.is_discarded()) {
+            std::printf("%-6d (crashed)\n", level);
+            ++failed;
+            continue;
+        }
+        const bool won = r.value("won", false);
+        if (!won) ++failed;
+        char fast[32] = "", human[32] = "";
+        if (r.contains("fast")) std::snprintf(fast, sizeof fast, "%d %.1f", r["fast"][1].get<int>(), r["fast"][2].get<double>());
+        if (r.contains("human")) std::snprintf(human, sizeof human, "%d %.1f", r["human"][1].get<int>(), r["human"][2].get<double>());
+        std::printf("%-6d %-8s %-4s %-6d %-9.1f %-16s %-16s %d/%d %s\n", level, r.value("type", "").c_str(),
+                    won ? "yes" : "NO", r.value("shots", 0), r.value("search_s", 0.0), fast, human,
+                    r.contains("branching") ? r["branching"][0].get<int>() : -1,
+                    r.contains("branching") ? r["branching"][1].get<int>() : 0, r.value("note", "").c_str());
+    }
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+    return failed ? 1 : 0;
+}

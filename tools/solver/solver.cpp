@@ -1,0 +1,831 @@
+// solver.cpp -- the search: every candidate shot is played by the real game (a fresh session replays the
+// line so far, then one forked copy of it per candidate takes the shot), and the aims worth trying are
+// picked from a fine angle grid with the game's own landing rules.
+#include "solver.hpp"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "board/connection_search.hpp"
+#include "board/game_play_utils.hpp"
+#include "board/kinds.hpp"
+#include "board/landing.hpp"
+#include "board/special_rules.hpp"
+#include "engine/log.hpp"
+#include "engine/scene.hpp"
+#include "game_session.hpp"
+#include "geometry/plane_math.hpp"
+#include "geometry/projection_path.hpp"
+#include "play/main_project.hpp"
+
+namespace bg::levels {
+
+namespace {
+
+constexpr float kLauncherX = 384, kLauncherY = 91;
+// Releases closer than the auto-aim's window would let it pick the previous shot's aim.
+constexpr float kReleaseGap = 1.65f;
+// SolverOptions::noRebound for the level being solved.
+bool gNoRebound = false;
+
+std::uint64_t fnv(const std::string& s, std::uint64_t h = 1469598103934665603ull) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+int roundi(float v) { return int(std::lround(v)); }
+
+// ---------------------------------------------------------------------------------------------------------
+// Probing aims with the game's own rules, without playing them.
+
+struct AimGroup {
+    Target aim;
+    int count = 0;      // grid points with this outcome
+    bool bursts = false;
+    bool holder = false; // lands on a holder of its kind ("puzzle2")
+    float score = 0;     // balls it takes off the board (-1: it burns beside a fire)
+    float landY = 0;
+    std::uint64_t sig = 0;
+    std::vector<int> indices;
+};
+
+std::vector<AimGroup> probeAims(MainProject& mp, const std::string& kind, const std::vector<Target>& grid) {
+    using namespace GamePlayUtils;
+    std::vector<AimGroup> out;
+    const SpriteRef shot = mp.ballShoot;
+    if (!shot || !shot->alive()) return out;
+    const std::string savedKind = shot->refName();
+    const float homeX = shot->x(), homeY = shot->y();
+    const float savedRot = shot->gameObject() ? shot->gameObject()->localRotation : 0;
+    const SpriteRef savedTouch = mp.lastBallTouch;
+    const BallList savedLaser = mp.laserDropBalls, savedWater = mp.waterLaserDropBalls;
+    if (kind != savedKind) shot->setRefName(kind);
+
+    std::map<std::uint64_t, std::size_t> index;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        const Vec3 target{float(grid[i].x), float(grid[i].y), 0};
+        shot->setX(homeX);
+        shot->setY(homeY);
+        AimGroup g;
+        std::string sig;
+        if (kind == "ball14" || kind == "ball17") {
+            BallList victims;
+            if (kind == "ball14") {
+                getProjecPath(mp, target, false);
+                victims = mp.laserDropBalls;
+            } else {
+                mp.waterLaserDropBalls.clear();
+                const Vec3 L0 = shot->position();
+                const float a = getAngle(L0, target);
+                const float r = distance(L0, target);
+                for (float d : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f}) {
+                    const float rad = (a + d) * kPi / 180.0f;
+                    getProjecPath(mp, {L0.x + 2 * r * std::cos(rad), L0.y + 2 * r * std::sin(rad), 0}, false);
+                }
+                victims = mp.waterLaserDropBalls;
+            }
+            std::vector<std::string> names;
+            BallList distinct;
+            for (const auto& v : victims)
+                if (v && !containsBall(distinct, v)) {
+                    distinct.push_back(v);
+                    names.push_back(v->name());
+                }
+            std::sort(names.begin(), names.end());
+            for (const auto& n : names) sig += n + ",";
+            g.bursts = !distinct.empty();
+            g.score = float(distinct.size());
+            if (kind == "ball14" && !distinct.empty()) g.score += float(getExtraDropBalls(distinct).size());
+            g.landY = 0;
+            if (!g.bursts) continue;
+        } else {
+            const std::vector<Vec3> path = getProjecPath(mp, target, false);
+            if (path.empty() || (gNoRebound && path.size() > 1)) continue;
+            const Vec3 land = path.back();
+            // A ball that stops this low loses the level (or, at the very bottom, is simply gone).
+            if (land.y < 230) continue;
+            const SpriteRef touched = mp.lastBallTouch;
+            shot->setX(land.x);
+            shot->setY(land.y);
+            addToCache(shot);
+            BallList list;
+            getColorConnected2(list, shot, touched);
+            g.holder = mp.levelType == "puzzle2" && checkIfOnHolder(mp, shot);
+            g.bursts = landingBursts(list, shot, touched);
+            if (g.bursts) {
+                const bool sink = touched && touched->refName() == "ball11";
+                if (sink) list = BallList{shot};
+                keepOwnKindBesideSpecial(list, shot, touched);
+                if (!sink) fireballRuleSimulated(list, shot, touched);
+                const BallList falling = getExtraDropBalls(list);
+                g.score = float(list.size() + falling.size());
+            } else {
+                bool burns = false;
+                for (const SpriteRef& n : getSurroundings(shot))
+                    if (n && n->refName() == "ball18") burns = true;
+                g.score = burns ? -1.0f : float(list.size());
+            }
+            removeFromCache(shot);
+            g.landY = land.y;
+            sig = std::to_string(roundi(land.x)) + "," + std::to_string(roundi(land.y)) + "," +
+                  (touched ? touched->name() : std::string("-"));
+        }
+        g.sig = fnv(sig);
+        auto it = index.find(g.sig);
+        if (it == index.end()) {
+            index.emplace(g.sig, out.size());
+            g.count = 1;
+            g.indices.push_back(int(i));
+            out.push_back(g);
+        } else {
+            out[it->second].count += 1;
+            out[it->second].indices.push_back(int(i));
+        }
+    }
+    // Each outcome is aimed at the middle of its widest run of neighbouring grid points: the safest aim.
+    for (auto& g : out) {
+        std::size_t bestStart = 0, bestLen = 0;
+        for (std::size_t s = 0; s < g.indices.size();) {
+            std::size_t e = s + 1;
+            while (e < g.indices.size() && g.indices[e] == g.indices[e - 1] + 1) ++e;
+            if (e - s > bestLen) bestLen = e - s, bestStart = s;
+            s = e;
+        }
+        g.aim = grid[std::size_t(g.indices[bestStart + bestLen / 2])];
+    }
+
+    shot->setX(homeX);
+    shot->setY(homeY);
+    if (kind != savedKind) shot->setRefName(savedKind);
+    if (shot->gameObject()) shot->gameObject()->localRotation = savedRot;
+    mp.lastBallTouch = savedTouch;
+    mp.laserDropBalls = savedLaser;
+    mp.waterLaserDropBalls = savedWater;
+    return out;
+}
+
+float bestScore(MainProject& mp, const std::string& kind, const std::vector<Target>& grid) {
+    float best = 0;
+    for (const auto& g : probeAims(mp, kind, grid)) best = std::max(best, g.holder ? 10.0f : g.score);
+    return best;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Playing a line.
+
+struct Player {
+    GameSession& s;
+    const LevelContext& ctx;
+    bool record;
+    nlohmann::json actions = nlohmann::json::array();
+    float lastRelease = -100;
+
+    void act(const nlohmann::json& a) {
+        s.apply(a);
+        if (record) actions.push_back(a);
+    }
+
+    // A stock button that can still give a ball after `used` picks: for a start with a single ball queued.
+    int spareButton(const std::vector<int>& used) const {
+        const auto& stock = ctx.desc.stock;
+        for (std::size_t i = 0; i < stock.size() && i < 10; ++i) {
+            const int n = int(std::count(used.begin(), used.end(), int(i + 1)));
+            if (stock[i].amount == "infinite" || std::atoi(stock[i].amount.c_str()) > n) return int(i + 1);
+        }
+        return 0;
+    }
+
+    bool prelude(const std::vector<int>& picksIn) {
+        if (ctx.firstPlay) {
+            act({{"wait", 2.2}});
+            for (std::size_t i = 0; i < MainProject::hintPagesOf(ctx.level).size(); ++i) {
+                act({{"call", "onHintOk"}});
+                act({{"wait", 1.0}});
+            }
+        }
+        if (ctx.desc.isPuzzle()) {
+            std::vector<int> picks = picksIn;
+            // The start button shows from the second queued ball on.
+            if (picks.size() == 1)
+                if (int spare = spareButton(picks)) picks.push_back(spare);
+            act({{"call", "onInventar"}});
+            for (int k : picks) act({{"call", "inventarBallSelect"}, {"arg", std::to_string(k)}});
+            act({{"wait", 0.5}});
+            act({{"call", "startGame"}});
+        }
+        act({{"until", "ready"}, {"timeout", 10}});
+        MainProject* mp = s.game();
+        return mp && mp->readyToAim();
+    }
+
+    // Brings the last queued ball of `kind` to the launcher through the book.
+    bool bringFront(const std::string& kind) {
+        MainProject* mp = s.game();
+        if (!mp || !mp->ballShoot || mp->ballShoot->refName() == kind) return mp && mp->ballShoot;
+        int slot = 0;
+        for (int i = 2; i <= 20; ++i)
+            if (mp->queueSlotKind(i) == kind) slot = i;
+        if (!slot) return false;
+        act({{"call", "onInventar"}});
+        act({{"call", "useThisBalll"}, {"arg", std::to_string(slot)}});
+        act({{"until", "ready"}, {"timeout", 10}});
+        mp = s.game();
+        return mp && mp->readyToAim() && mp->ballShoot->refName() == kind;
+    }
+
+    bool shoot(const Target& t) {
+        MainProject* mp = s.game();
+        if (!mp || !mp->readyToAim()) return false;
+        const float gap = lastRelease + kReleaseGap - s.engine().realtimeSinceStartup();
+        if (gap > 0) act({{"frames", (long long)std::ceil(gap * 30.0f)}});
+        const float t0 = s.engine().realtimeSinceStartup();
+        act({{"shoot", {t.x, t.y}}});
+        lastRelease = t0 + 2.0f / 30.0f;
+        return true;
+    }
+
+    bool move(const Move& m) {
+        if (!m.front.empty() && !bringFront(m.front)) return false;
+        return shoot(m.aim);
+    }
+
+    bool ended() { return s.won() || s.lost(); }
+};
+
+void fillResult(GameSession& s, const LevelContext& ctx, PlayResult& r) {
+    r.won = s.won();
+    r.lost = s.lost();
+    r.elapsed = s.elapsed();
+    r.rated = false;
+    for (const auto& l : logLines())
+        if (l.text.rfind("secondsToFinish", 0) == 0) r.rated = true;
+    r.stars = r.won ? (r.rated ? LevelCompleteStatics::gotStars : MainProject::starsFor(ctx.level, r.elapsed)) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// What the search knows of a position.
+
+struct Summary {
+    int status = 0; // 0 playing, 1 won, 2 lost
+    int counted = 0;
+    int uncovered = 0;
+    std::uint64_t sig = 0;
+    float elapsed = 0;
+    std::vector<std::string> waiting; // collected balls waiting in the queue
+    std::map<std::string, float> look; // per kind: the most the next shot of that kind could take
+};
+
+nlohmann::json toJson(const Summary& s) {
+    nlohmann::json look = nlohmann::json::object();
+    for (const auto& [k, v] : s.look) look[k] = v;
+    return {{"st", s.status}, {"c", s.counted}, {"u", s.uncovered}, {"sig", std::to_string(s.sig)},
+            {"e", s.elapsed}, {"w", s.waiting}, {"look", look}};
+}
+
+Summary summaryFrom(const nlohmann::json& j) {
+    Summary s;
+    s.status = j["st"];
+    s.counted = j["c"];
+    s.uncovered = j["u"];
+    s.sig = std::stoull(j["sig"].get<std::string>());
+    s.elapsed = j["e"];
+    s.waiting = j["w"].get<std::vector<std::string>>();
+    for (auto it = j["look"].begin(); it != j["look"].end(); ++it) s.look[it.key()] = it->get<float>();
+    return s;
+}
+
+Summary summarize(GameSession& s, int waitingFrom, const std::set<std::string>& lookKinds,
+                  const std::vector<Target>& grid) {
+    Summary out;
+    MainProject* mp = s.game();
+    if (!mp) {
+        out.status = 2;
+        return out;
+    }
+    out.status = mp->levelWon ? 1 : (mp->gameLost ? 2 : 0);
+    out.elapsed = s.elapsed();
+    std::vector<std::string> cells;
+    for (const auto& b : mp->balls) {
+        if (!b || b == mp->ballShoot) continue;
+        if (!kinds::isUncounted(b->refName())) ++out.counted;
+        cells.push_back(b->refName() + "@" + std::to_string(roundi(b->x())) + "," + std::to_string(roundi(b->y())));
+    }
+    for (const auto& h : mp->holders) {
+        bool covered = false;
+        for (const auto& b : mp->balls)
+            if (b && b->refName() == h->refName() && std::fabs(b->x() - h->x()) < 4 && std::fabs(b->y() - h->y()) < 4)
+                covered = true;
+        if (!covered) ++out.uncovered;
+    }
+    std::sort(cells.begin(), cells.end());
+    std::string all;
+    for (const auto& c : cells) all += c + ";";
+    out.sig = fnv(all);
+    if (out.status == 0) {
+        for (int i = waitingFrom; i <= 20; ++i) {
+            const std::string k = mp->queueSlotKind(i);
+            if (!k.empty() && k != "empty") out.waiting.push_back(k);
+        }
+        std::set<std::string> kindsToLook = lookKinds;
+        for (const auto& w : out.waiting) kindsToLook.insert(w);
+        for (const auto& k : kindsToLook) out.look[k] = bestScore(*mp, k, grid);
+    }
+    return out;
+}
+
+// Puts `kind` into the queue right behind the launcher ball, as if it had been picked before the start:
+// a forked copy of a position takes the ball that a replay of the longer line would have queued.
+void insertBehindLauncher(MainProject& mp, const std::string& kind) {
+    std::vector<std::string> rest;
+    for (int i = 2; i < mp.buildIndexInventar; ++i) rest.push_back(mp.queueSlotKind(i));
+    mp.inventarBallSelectEx(kind);
+    mp.setQueueSlotKind(2, kind);
+    for (std::size_t j = 0; j < rest.size(); ++j) mp.setQueueSlotKind(int(3 + j), rest[j]);
+    mp.setBubble(kind);
+    mp.nextBall = kind;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Expanding a position: one replay, then one forked copy per candidate shot.
+
+struct ChildEval {
+    Move move;
+    int count = 0;
+    AimGroup group;
+    Summary sum;
+};
+
+struct Expansion {
+    bool ok = false;
+    std::vector<ChildEval> children;
+};
+
+enum class Filter { Promising, All };
+
+struct ExpandRequest {
+    Line node;
+    std::string padKind;          // queued behind the launcher before the shot ("" none)
+    int waitingFrom = 2;          // the first queue slot that holds collected balls after the shot
+    std::set<std::string> lookKinds;
+    Filter filter = Filter::Promising;
+    int setupAims = 2;            // non-bursting aims kept besides the bursting ones
+};
+
+bool readAll(int fd, std::string& out) {
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(buf, std::size_t(n));
+    }
+}
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t off = 0;
+    while (off < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + off, text.size() - off);
+        if (n <= 0) return;
+        off += std::size_t(n);
+    }
+}
+
+std::vector<AimGroup> candidates(const std::vector<AimGroup>& groups, const ExpandRequest& req) {
+    if (req.filter == Filter::All) return groups;
+    std::vector<AimGroup> keep, setup;
+    for (const auto& g : groups) {
+        if (g.bursts || g.holder) keep.push_back(g);
+        else if (g.score >= 1) setup.push_back(g);
+    }
+    // Besides the shots that take something, a few that build a pair high on the board.
+    std::sort(setup.begin(), setup.end(), [](const AimGroup& a, const AimGroup& b) {
+        if (a.score != b.score) return a.score > b.score;
+        return a.landY > b.landY;
+    });
+    for (int i = 0; i < req.setupAims && i < int(setup.size()); ++i) keep.push_back(setup[std::size_t(i)]);
+    return keep;
+}
+
+Expansion expand(const LevelContext& ctx, const ExpandRequest& req, const std::vector<Target>& grid) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        GameSession s(ctx.stageHeight);
+        s.start(ctx.level, ctx.file, ctx.seed, !ctx.firstPlay);
+        Player p{s, ctx, false};
+        bool ok = p.prelude(req.node.picks);
+        for (const auto& m : req.node.moves) {
+            if (!ok) break;
+            ok = p.move(m) && !p.ended();
+        }
+        if (ok && !req.node.pendingFront.empty()) ok = p.bringFront(req.node.pendingFront);
+        MainProject* mp = s.game();
+        if (!ok || !mp || !mp->readyToAim()) {
+            writeAll(fds[1], "null\n");
+            ::_exit(0);
+        }
+        const auto groups = candidates(probeAims(*mp, mp->ballShoot->refName(), grid), req);
+        nlohmann::json all = nlohmann::json::array();
+        for (const auto& g : groups) {
+            int cfd[2];
+            if (::pipe(cfd) != 0) break;
+            const pid_t c = ::fork();
+            if (c == 0) {
+                ::close(cfd[0]);
+                if (!req.padKind.empty()) insertBehindLauncher(*s.game(), req.padKind);
+                p.shoot(g.aim);
+                const Summary sum = summarize(s, req.waitingFrom, req.lookKinds, grid);
+                writeAll(cfd[1], toJson(sum).dump());
+                ::_exit(0);
+            }
+            ::close(cfd[1]);
+            std::string text;
+            readAll(cfd[0], text);
+            ::close(cfd[0]);
+            int status = 0;
+            ::waitpid(c, &status, 0);
+            if (text.empty()) continue;
+            all.push_back({{"x", g.aim.x}, {"y", g.aim.y}, {"n", g.count}, {"b", g.bursts}, {"sc", g.score},
+                           {"s", nlohmann::json::parse(text)}});
+        }
+        writeAll(fds[1], all.dump() + "\n");
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    readAll(fds[0], text);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Expansion e;
+    const auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) return e;
+    e.ok = true;
+    for (const auto& c : j) {
+        ChildEval ce;
+        ce.move.front = req.node.pendingFront;
+        ce.move.aim = {c["x"].get<int>(), c["y"].get<int>()};
+        ce.count = c["n"];
+        ce.group.bursts = c["b"];
+        ce.group.score = c["sc"];
+        ce.sum = summaryFrom(c["s"]);
+        e.children.push_back(ce);
+    }
+    return e;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Puzzle levels.
+
+struct StockInfo {
+    std::vector<std::string> kinds;
+    std::vector<int> amount; // -1: unlimited
+};
+
+StockInfo stockOf(const LevelDesc& d) {
+    StockInfo s;
+    for (std::size_t i = 0; i < d.stock.size() && i < 10; ++i) {
+        s.kinds.push_back(d.stock[i].kind);
+        s.amount.push_back(d.stock[i].amount == "infinite" ? -1 : std::atoi(d.stock[i].amount.c_str()));
+    }
+    return s;
+}
+
+// Stock buttons that can still give a ball after the picks of `picks`.
+std::vector<int> openButtons(const StockInfo& st, const std::vector<int>& picks) {
+    std::vector<int> out;
+    if (picks.size() >= 20) return out;
+    for (std::size_t i = 0; i < st.kinds.size(); ++i) {
+        const int used = int(std::count(picks.begin(), picks.end(), int(i + 1)));
+        if (st.amount[i] < 0 || st.amount[i] > used) out.push_back(int(i + 1));
+    }
+    return out;
+}
+
+struct Node {
+    Line line;
+    double score = 0;
+    std::uint64_t key = 0;
+};
+
+double heuristic(const LevelContext& ctx, const Summary& s, const std::string& nextKind) {
+    const auto it = s.look.find(nextKind);
+    const double look = it == s.look.end() ? 0 : it->second;
+    if (ctx.desc.type == "puzzle2") return s.uncovered * 60.0 + s.counted - look * 4;
+    return s.counted * 10.0 - look * 4;
+}
+
+struct SearchOutcome {
+    bool found = false;
+    Line line;
+    float elapsed = 0;
+};
+
+// Beam search over the queue (when `fixedPicks` is empty) and the aims, shortest line first.
+SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& start, int beamWidth, int maxShots,
+                           const std::vector<Target>& grid, bool fixedQueue,
+                           const std::chrono::steady_clock::time_point& deadline) {
+    const StockInfo st = stockOf(ctx.desc);
+    std::set<std::string> stockKinds(st.kinds.begin(), st.kinds.end());
+    std::vector<Node> beam = start;
+    SearchOutcome best;
+    for (int depth = 0; depth < maxShots && !beam.empty(); ++depth) {
+        std::vector<Node> next;
+        std::set<std::uint64_t> seen;
+        for (const Node& node : beam) {
+            if (std::chrono::steady_clock::now() > deadline) return best;
+            ExpandRequest req;
+            req.node = node.line;
+            std::vector<int> open;
+            if (!fixedQueue) {
+                open = openButtons(st, node.line.picks);
+                if (!open.empty()) req.padKind = st.kinds[std::size_t(open.front() - 1)];
+                for (int b : open) req.lookKinds.insert(st.kinds[std::size_t(b - 1)]);
+            } else {
+                // The queue is the solution's: the next ball is whatever it brings.
+                if (int(node.line.picks.size()) > int(node.line.moves.size()) + 1)
+                    req.lookKinds.insert(st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
+            }
+            const Expansion e = expand(ctx, req, grid);
+            if (!e.ok) continue;
+            for (const ChildEval& c : e.children) {
+                Line base = node.line;
+                base.moves.push_back(c.move);
+                base.pendingFront.clear();
+                if (c.sum.status == 1) {
+                    if (!best.found || c.sum.elapsed < best.elapsed) {
+                        best.found = true;
+                        best.line = base;
+                        best.elapsed = c.sum.elapsed;
+                    }
+                    continue;
+                }
+                if (c.sum.status != 0) continue;
+                auto addChild = [&](Line l, const std::string& nextKind) {
+                    const std::uint64_t key = fnv(nextKind + "|" + std::to_string(c.sum.waiting.size()), c.sum.sig);
+                    if (!seen.insert(key).second) return;
+                    Node n;
+                    n.line = std::move(l);
+                    n.score = heuristic(ctx, c.sum, nextKind);
+                    n.key = key;
+                    next.push_back(std::move(n));
+                };
+                if (!fixedQueue) {
+                    for (int b : open) {
+                        Line l = base;
+                        l.picks.push_back(b);
+                        addChild(l, st.kinds[std::size_t(b - 1)]);
+                    }
+                } else if (int(node.line.picks.size()) > int(node.line.moves.size()) + 1) {
+                    addChild(base, st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
+                }
+                std::set<std::string> specials;
+                for (const auto& w : c.sum.waiting)
+                    if (kinds::isCollectable(w) && !stockKinds.count(w)) specials.insert(w);
+                for (const auto& sk : specials) {
+                    Line l = base;
+                    l.pendingFront = sk;
+                    addChild(l, sk);
+                }
+            }
+        }
+        if (best.found) return best;
+        std::stable_sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.score < b.score; });
+        if (int(next.size()) > beamWidth) next.resize(std::size_t(beamWidth));
+        beam = std::move(next);
+    }
+    return best;
+}
+
+SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const std::vector<Target>& grid) {
+    SolveReport r;
+    const StockInfo st = stockOf(ctx.desc);
+    std::vector<Node> start;
+    for (int b : openButtons(st, {})) {
+        Node n;
+        n.line.picks = {b};
+        start.push_back(n);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+    const SearchOutcome found = searchPuzzle(ctx, start, opt.beam, opt.maxShots, grid, false, deadline);
+    if (!found.found) {
+        r.note = "no winning line found";
+        return r;
+    }
+    r.won = true;
+    r.line = found.line;
+    r.shots = int(found.line.moves.size());
+    for (int b : r.line.picks) r.queue.push_back(st.kinds[std::size_t(b - 1)]);
+
+    if (opt.branching) {
+        // Every first-shot outcome with the solution's queue: does a win still follow?
+        ExpandRequest req;
+        req.node.picks = r.line.picks;
+        req.filter = Filter::All;
+        const Expansion e = expand(ctx, req, grid);
+        r.branchingTotal = int(grid.size());
+        r.branchingWins = 0;
+        const auto branchDeadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        for (const ChildEval& c : e.children) {
+            if (c.sum.status == 1) {
+                r.branchingWins += c.count;
+                continue;
+            }
+            if (c.sum.status != 0) continue;
+            Node n;
+            n.line.picks = r.line.picks;
+            n.line.moves = {c.move};
+            const SearchOutcome o = searchPuzzle(ctx, {n}, opt.branchingBeam,
+                                                 int(r.line.picks.size()) + 2, grid, true, branchDeadline);
+            if (o.found) r.branchingWins += c.count;
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Arcade levels: a greedy bot on one running game.
+
+PlayResult botPlay(const LevelContext& ctx, const std::vector<Target>& grid, int maxShots) {
+    GameSession s(ctx.stageHeight);
+    s.start(ctx.level, ctx.file, ctx.seed, !ctx.firstPlay);
+    Player p{s, ctx, true};
+    PlayResult r;
+    if (p.prelude({})) {
+        for (int shot = 0; shot < maxShots && !p.ended(); ++shot) {
+            MainProject* mp = s.game();
+            if (!mp || !mp->readyToAim()) break;
+            const auto groups = probeAims(*mp, mp->ballShoot->refName(), grid);
+            const AimGroup* best = nullptr;
+            for (const auto& g : groups) {
+                if (!best) {
+                    best = &g;
+                    continue;
+                }
+                // The most balls off the board; among equals the landing highest up.
+                if (g.score > best->score || (g.score == best->score && g.landY > best->landY)) best = &g;
+            }
+            if (!best) break;
+            p.shoot(best->aim);
+            ++r.shots;
+        }
+    }
+    fillResult(s, ctx, r);
+    r.actions = p.actions;
+    return r;
+}
+
+SolveReport solveArcade(const LevelContext& ctx, const SolverOptions& opt, const std::vector<Target>& grid) {
+    SolveReport r;
+    int wins = 0, tried = 0;
+    const int seeds = std::max(opt.arcadeSeeds, 1);
+    for (unsigned seed = 1; seed <= unsigned(std::max(opt.maxSeeds, seeds)); ++seed) {
+        if (r.won && int(seed) > seeds) break;
+        LevelContext c = ctx;
+        c.seed = seed;
+        PlayResult pr = botPlay(c, grid, 600);
+        if (int(seed) <= seeds) {
+            ++tried;
+            if (pr.won) ++wins;
+        }
+        if (!r.won && pr.won && pr.stars == 3) {
+            const PlayResult human = replayActions(c, humanPaced(pr.actions));
+            if (human.won && human.stars >= 2) {
+                r.won = true;
+                r.shots = pr.shots;
+                r.fast = pr;
+                r.human = human;
+                r.seed = seed;
+            }
+        }
+    }
+    r.branchingWins = wins;
+    r.branchingTotal = tried;
+    if (!r.won) r.note = "the bot won no seed with three stars";
+    return r;
+}
+
+} // namespace
+
+std::vector<Target> aimGrid(float H, float step) {
+    std::vector<Target> out;
+    for (float a = 6; a <= 174.0001f; a += step) {
+        const float rad = a * GamePlayUtils::kPi / 180.0f;
+        const float c = std::cos(rad), s = std::sin(rad);
+        float R = (H - 2 - kLauncherY) / s;
+        if (std::fabs(c) > 1e-6f) R = std::min(R, (kLauncherX - 2) / std::fabs(c));
+        const Target t{roundi(kLauncherX + R * c), roundi(kLauncherY + R * s)};
+        if (t.y <= int(kLauncherY)) continue;
+        if (!out.empty() && out.back() == t) continue;
+        out.push_back(t);
+    }
+    return out;
+}
+
+PlayResult playLine(const LevelContext& ctx, const Line& line, bool record) {
+    GameSession s(ctx.stageHeight);
+    LevelCompleteStatics::gotStars = 2;
+    s.start(ctx.level, ctx.file, ctx.seed, !ctx.firstPlay);
+    Player p{s, ctx, record};
+    PlayResult r;
+    if (p.prelude(line.picks)) {
+        for (const auto& m : line.moves) {
+            if (!p.move(m)) break;
+            ++r.shots;
+            if (p.ended()) break;
+        }
+    }
+    fillResult(s, ctx, r);
+    r.actions = p.actions;
+    return r;
+}
+
+nlohmann::json humanPaced(const nlohmann::json& fast) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& a : fast) {
+        if (a.contains("call")) {
+            const std::string c = a["call"];
+            if (c == "onInventar" || c == "inventarBallSelect" || c == "startGame" || c == "useThisBalll")
+                out.push_back({{"wait", 1.0}});
+        } else if (a.contains("shoot")) {
+            out.push_back({{"wait", 2.0}});
+        }
+        out.push_back(a);
+    }
+    return out;
+}
+
+PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions) {
+    GameSession s(ctx.stageHeight);
+    LevelCompleteStatics::gotStars = 2;
+    s.start(ctx.level, ctx.file, ctx.seed, !ctx.firstPlay);
+    PlayResult r;
+    for (const auto& a : actions) {
+        s.apply(a);
+        if (a.contains("shoot")) ++r.shots;
+        if (s.won() || s.lost()) break;
+    }
+    fillResult(s, ctx, r);
+    r.actions = actions;
+    return r;
+}
+
+SolveReport solveLevel(const LevelContext& ctxIn, const SolverOptions& opt) {
+    const auto t0 = std::chrono::steady_clock::now();
+    LevelContext ctx = ctxIn;
+    SolveReport r;
+    gNoRebound = opt.noRebound;
+    if (!opt.spritesManifest.empty()) r.problems = checkLevel(ctx.desc, readSpriteNames(opt.spritesManifest));
+    const auto grid = aimGrid(ctx.stageHeight);
+    if (ctx.desc.type == "arcade") {
+        SolveReport a = solveArcade(ctx, opt, grid);
+        a.problems = r.problems;
+        r = a;
+    } else if (ctx.desc.isPuzzle()) {
+        SolveReport p = solvePuzzle(ctx, opt, grid);
+        p.problems = r.problems;
+        r = p;
+        if (r.won) {
+            r.fast = playLine(ctx, r.line, true);
+            r.human = replayActions(ctx, humanPaced(r.fast.actions));
+            r.shots = r.fast.shots;
+        }
+    } else {
+        r.note = "not a level type the solver knows";
+    }
+    r.level = ctx.level;
+    r.type = ctx.desc.type;
+    if (!ctx.desc.isPuzzle() && !r.won) r.seed = ctx.seed;
+    if (ctx.desc.isPuzzle()) r.seed = ctx.seed;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return r;
+}
+
+nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& r) {
+    nlohmann::json j;
+    j["level"] = ctx.level;
+    j["seed"] = r.seed;
+    j["stage_height"] = 1024;
+    j["replay"] = !ctx.firstPlay;
+    nlohmann::json info;
+    info["type"] = r.type;
+    info["shots"] = r.shots;
+    info["queue"] = r.queue;
+    info["fast_seconds"] = std::round(r.fast.elapsed * 10) / 10;
+    info["human_seconds"] = std::round(r.human.elapsed * 10) / 10;
+    info["branching"] = {{"wins", r.branchingWins}, {"of", r.branchingTotal}};
+    j["solution"] = info;
+    j["actions"] = r.fast.actions;
+    return j;
+}
+
+} // namespace bg::levels

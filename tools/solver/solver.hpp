@@ -1,0 +1,101 @@
+// solver.hpp -- proves a level winnable by playing it through the real headless game: a beam search over
+// the queue and the aim of every shot for puzzle levels, a greedy bot for arcade levels. A line found is
+// written as a scenario (inventory calls and shoot actions in stage units) that the scenario runner
+// replays to the same win.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "level_check.hpp"
+
+namespace bg::levels {
+
+class GameSession;
+
+// A point to aim at, in whole stage units (the pointer reports whole numbers).
+struct Target {
+    int x = 0, y = 0;
+    bool operator==(const Target& o) const { return x == o.x && y == o.y; }
+};
+
+struct Move {
+    // "" shoots the ball the queue brings; a kind first brings the last queued ball of that kind to the
+    // launcher through the book (a collected special, usually).
+    std::string front;
+    Target aim;
+};
+
+struct Line {
+    std::vector<int> picks; // stock buttons (1 to 10) pressed before the start, in queue order
+    std::vector<Move> moves;
+    std::string pendingFront; // search nodes: the front of the move still to be chosen
+};
+
+struct LevelContext {
+    int level = 0;
+    std::string file; // the level document
+    LevelDesc desc;
+    unsigned seed = 1;
+    // Play as the player's first visit (hint pages dismissed, an arcade count from 0) rather than as a replay.
+    bool firstPlay = false;
+    float stageHeight = 1024;
+};
+
+struct PlayResult {
+    bool won = false, lost = false;
+    int shots = 0;
+    float elapsed = 0; // seconds of game time since the level's clock started, at the end
+    int stars = 0;     // as rated, or as the table would rate `elapsed` when the win is not rated
+    bool rated = false;
+    nlohmann::json actions = nlohmann::json::array();
+};
+
+// The aims of one grid: targets from the launcher at angles a fine step apart.
+std::vector<Target> aimGrid(float stageHeight, float stepDegrees = 0.25f);
+
+// Plays a line in a fresh session at the fast pace: nothing but what the game needs between two actions,
+// and 1.65 s between two releases, so that the auto-aim never looks back to the previous shot's aim.
+// Records the actions as applied when `record`.
+PlayResult playLine(const LevelContext& ctx, const Line& line, bool record);
+// The human pace: a fast line with 1 s before each pick and each tap of the book, 2 s before each aim.
+nlohmann::json humanPaced(const nlohmann::json& fastActions);
+// Replays recorded actions in a fresh session.
+PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions);
+
+struct SolveReport {
+    int level = 0;
+    std::string type;
+    bool won = false;
+    int shots = 0;
+    unsigned seed = 1;  // the seed the line is played with
+    double seconds = 0; // search time
+    Line line;
+    std::vector<std::string> queue; // the kinds of the picks
+    PlayResult fast, human;
+    // Branching: of the first-shot aims of the grid (puzzles), how many still lead to a win with the
+    // solution's queue; arcade: of the seeds tried, how many the bot wins.
+    int branchingWins = -1, branchingTotal = 0;
+    std::vector<std::string> problems; // the level checker's
+    std::string note;
+};
+
+struct SolverOptions {
+    int beam = 16;
+    int maxShots = 20;
+    int branchingBeam = 4;
+    bool branching = true;
+    int arcadeSeeds = 12; // seeds the bot plays for its difficulty figure
+    int maxSeeds = 60;    // seeds tried for a winning arcade line
+    std::string spritesManifest;
+    // Design check: only aims that fly straight to their landing (no wall, no wooden block on the way).
+    bool noRebound = false;
+};
+
+SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& options);
+// The scenario file of a solved level.
+nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& report);
+
+} // namespace bg::levels

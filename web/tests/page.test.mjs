@@ -1,0 +1,242 @@
+// page.test.mjs -- Bubble Grove's page in Debian's Chromium, driven by touch: it loads over local HTTP, fills a
+// phone's screen sharply, runs 30 game frames a second at 60 and at 120 Hz, plays level 1 to a win, keeps the
+// progress through a reload, takes the back gesture as the back key and can be installed. Screenshots of a
+// phone and a tablet go to $BG_WEB_SHOTS.
+//
+//   BG_WEB_PAGE=build-web/page node --no-experimental-fetch --test web/tests/
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+import { playLevel1, dismissOpening } from './level_line.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const pageDir = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/page'));
+const shotDir = resolve(process.env.BG_WEB_SHOTS || join(here, '../../build-web/screenshots'));
+const browserPath = process.env.BG_CHROMIUM || '/usr/bin/chromium';
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const TABLET = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+let browser, server, base;
+
+before(async () => {
+  assert.ok(existsSync(join(pageDir, 'index.html')), `no page at ${pageDir}: build it with scripts/web --build`);
+  mkdirSync(shotDir, { recursive: true });
+  ({ server, url: base } = await serve(pageDir));
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  // Chromium's sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
+});
+
+after(async () => {
+  await browser?.close();
+  await new Promise((ok) => (server ? server.close(ok) : ok()));
+});
+
+// A new page with its own storage; console errors and page errors are kept for the checks.
+async function openPage(device, query = '', { context, initScript } = {}) {
+  const ctx = context || (await browser.newContext(device));
+  if (initScript) await ctx.addInitScript(initScript);
+  const page = await ctx.newPage();
+  page.problems = [];
+  page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, { timeout: 60000 });
+  page.cdp = await ctx.newCDPSession(page);
+  return { ctx, page };
+}
+
+const state = (page, names = []) => page.evaluate((n) => window.bubbleGrove.state(n), names);
+const frames = (page) => page.evaluate(() => window.bubbleGrove.frames());
+
+async function waitFor(page, what, test, { names = [], timeout = 30000 } = {}) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await state(page, names);
+    if (test(s)) return s;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`timed out waiting for ${what}; the game stood at ${JSON.stringify(s).slice(0, 600)}`);
+}
+
+async function gameFrames(page, n) {
+  const start = await frames(page);
+  await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 10000 });
+}
+
+function shotPath(name) { return join(shotDir, name); }
+
+describe('the page on a phone (390 x 844, 3 pixels per point)', () => {
+  let ctx, page;
+  before(async () => ({ ctx, page } = await openPage(PHONE)));
+  after(async () => ctx?.close());
+
+  test('the canvas fills the screen at the screen\'s pixel density and the page does not scroll', async () => {
+    const m = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      window.scrollTo(0, 500);
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, left: r.left, top: r.top,
+               scrollY: window.scrollY, scrollH: document.documentElement.scrollHeight,
+               touchAction: getComputedStyle(c).touchAction, select: getComputedStyle(document.body).userSelect,
+               loading: document.getElementById('loading').classList.contains('done') };
+    });
+    assert.deepEqual([m.cssW, m.cssH, m.left, m.top], [390, 844, 0, 0]);
+    assert.deepEqual([m.w, m.h], [1170, 2532], 'one canvas pixel per screen pixel');
+    assert.equal(m.scrollY, 0);
+    assert.ok(m.scrollH <= 844, `page height ${m.scrollH}`);
+    assert.equal(m.touchAction, 'none');
+    assert.equal(m.select, 'none');
+    assert.ok(m.loading, 'the loading screen has gone');
+    const s = await state(page);
+    // The stage is 768 wide and as tall as the screen's aspect asks, letterboxed to fill the width.
+    assert.equal(s.view.stageWidth, 768);
+    assert.ok(Math.abs(s.view.scale * 768 - 390) < 1, `stage scale ${s.view.scale}`);
+  });
+
+  test('the first screens, as a phone shows them', async () => {
+    await page.waitForTimeout(2500);
+    await page.screenshot({ path: shotPath('phone-390x844-start.png') });
+    const s = await state(page);
+    assert.deepEqual(page.problems, []);
+    assert.deepEqual(s.errors, [], 'no errors in the game\'s log');
+  });
+
+  test('audio starts at the first touch', async () => {
+    const before = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.ok(before, 'the game opened its sound device');
+    await page.touchscreen.tap(195, 60);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+  });
+});
+
+describe('frame rate', () => {
+  // Counts game frames over `seconds` of the page's own clock.
+  async function rate(page, seconds) {
+    return page.evaluate(async (ms) => {
+      const f0 = window.bubbleGrove.frames(), a0 = window.bubbleGrove.state().animationFrames, t0 = performance.now();
+      await new Promise((ok) => setTimeout(ok, ms));
+      const s = window.bubbleGrove.state(), t = (performance.now() - t0) / 1000;
+      return { game: (s.frames - f0) / t, display: (s.animationFrames - a0) / t };
+    }, seconds * 1000);
+  }
+
+  test('30 game frames a second on the browser\'s own display rate', async () => {
+    const { ctx, page } = await openPage(TABLET, '?level=1&seed=3');
+    await page.waitForTimeout(1000);
+    const r = await rate(page, 4);
+    await ctx.close();
+    console.log(`display ${r.display.toFixed(1)} Hz: ${r.game.toFixed(2)} game frames a second`);
+    assert.ok(Math.abs(r.game - 30) <= 1, `${r.game} game frames a second at ${r.display} Hz`);
+  });
+
+  test('30 game frames a second on a display forced to 120 Hz', async () => {
+    // The display's refresh is replaced by a 120 Hz one, on the page's clock, before the page's scripts run.
+    const at120 = () => {
+      const period = 1000 / 120, origin = performance.now();
+      let id = 0;
+      window.requestAnimationFrame = (callback) => {
+        const now = performance.now();
+        const due = origin + Math.ceil((now - origin + 0.5) / period) * period;
+        setTimeout(() => callback(performance.now()), Math.max(0, due - now));
+        return ++id;
+      };
+    };
+    const { ctx, page } = await openPage(TABLET, '?level=1&seed=3', { initScript: at120 });
+    await page.waitForTimeout(1000);
+    const r = await rate(page, 4);
+    await ctx.close();
+    console.log(`display ${r.display.toFixed(1)} Hz: ${r.game.toFixed(2)} game frames a second`);
+    assert.ok(r.display > 100, `the display ran at ${r.display} Hz`);
+    assert.ok(Math.abs(r.game - 30) <= 1, `${r.game} game frames a second at ${r.display} Hz`);
+  });
+
+  test('a hidden tab shown again resumes without a jump', async () => {
+    const { ctx, page } = await openPage(TABLET, '?level=1&seed=3');
+    // No animation frames for three seconds, as in a hidden tab, then the display comes back.
+    const s0 = await state(page);
+    await page.evaluate(() => {
+      const raf = window.requestAnimationFrame;
+      window.bgHeld = [];
+      window.requestAnimationFrame = (cb) => window.bgHeld.push(cb);
+      setTimeout(() => { window.requestAnimationFrame = raf; window.bgHeld.forEach((cb) => raf(cb)); }, 3000);
+    });
+    await page.waitForTimeout(3500);
+    await gameFrames(page, 5);
+    const s1 = await state(page);
+    await ctx.close();
+    // 3.5 s went by on the wall clock; the game's clock counts the 3 s without frames as one capped gap.
+    const advanced = s1.clock - s0.clock;
+    assert.ok(advanced < 1.5, `the game's clock advanced ${advanced} s`);
+  });
+});
+
+describe('level 1 by touch on a tablet (768 x 1024)', () => {
+  let ctx;
+  before(async () => { ctx = await browser.newContext(TABLET); });
+  after(async () => ctx?.close());
+
+  test('is won with a scripted line, and the stars are there after a reload', async () => {
+    let { page } = await openPage(TABLET, '?level=1&seed=5', { context: ctx });
+    await dismissOpening(page, { state, waitFor, gameFrames });
+    await page.screenshot({ path: shotPath('tablet-768x1024-level1.png') });
+    const won = await playLevel1(page, { state, waitFor, gameFrames, shotPath });
+    assert.equal(won.state, 'won');
+    // The level-complete sequence saves the stars; the save folder is then copied to IndexedDB.
+    const saved = await waitFor(page, 'the stars of level 1 in the save', (s) => (s.prefs.LevelStars1 || 0) > 0,
+                                { timeout: 60000 });
+    await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0);
+    await page.screenshot({ path: shotPath('tablet-768x1024-level1-won.png') });
+    assert.deepEqual(page.problems, []);
+
+    await page.reload();
+    await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, { timeout: 60000 });
+    const again = await state(page);
+    assert.equal(again.prefs.LevelStars1, saved.prefs.LevelStars1, 'the stars survived the reload');
+    assert.equal(again.prefs.LevelScore1, saved.prefs.LevelScore1);
+  });
+});
+
+describe('the back gesture', () => {
+  test('pauses a level as the back key does', async () => {
+    const { ctx, page } = await openPage(TABLET, '?level=1&seed=5');
+    await dismissOpening(page, { state, waitFor, gameFrames });
+    // Browsers honour a page's own history entry only after a user's gesture: the first touch sets it.
+    await page.touchscreen.tap(384, 30);
+    await gameFrames(page, 3);
+    await page.goBack();
+    const s = await waitFor(page, 'the pause', (x) => x.paused, { timeout: 5000 });
+    assert.equal(s.scene, 1);
+    assert.equal(new URL(page.url()).pathname, '/', 'the page itself stayed');
+    await page.screenshot({ path: shotPath('tablet-768x1024-paused.png') });
+    await ctx.close();
+  });
+});
+
+describe('installing', () => {
+  test('the manifest parses, names its icons, and Chromium finds the page installable', async () => {
+    const { ctx, page } = await openPage(PHONE);
+    const manifest = await page.cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const m = JSON.parse(manifest.data);
+    assert.equal(m.display, 'fullscreen');
+    assert.equal(m.orientation, 'portrait');
+    for (const icon of m.icons) {
+      const r = await page.request.get(new URL(icon.src, page.url()).href);
+      assert.equal(r.status(), 200, icon.src);
+      assert.equal(r.headers()['content-type'], 'image/png');
+    }
+    await page.waitForFunction(() => navigator.serviceWorker.controller || navigator.serviceWorker.ready, null,
+                               { timeout: 10000 });
+    const inst = await page.cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(inst.installabilityErrors, []);
+    await ctx.close();
+  });
+});
