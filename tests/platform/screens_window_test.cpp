@@ -261,6 +261,17 @@ TEST(ScreensWindow, HighScoresHelpAndTheEnd) {
     win.frames(20);
     ASSERT_EQ(win.scene(), 6);
     win.shot("help");
+    // The special balls further down the page.
+    win.pointer(384, 200);
+    win.mouseDown = true;
+    win.frames(2);
+    for (int i = 1; i <= 15; ++i) {
+        win.pointer(384, 200 + 50.0f * float(i));
+        win.frames(1);
+    }
+    win.mouseDown = false;
+    win.frames(5);
+    win.shot("help_special_balls");
 
     win.engine->loadScene(5);
     win.frames(40);

@@ -187,3 +187,18 @@ TEST(MenuFlow, TheSoundAndMusicSwitchesAreSavedAtOnce) {
     EXPECT_EQ(SoundGain::music(), 1.0f);
     SoundGain::set(1, 1);
 }
+
+TEST(MenuFlow, TheMenuMusicPlaysOnFromScreenToScreen) {
+    auto menu = runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 3}]})");
+    ASSERT_FALSE(menu["music"].is_null());
+    EXPECT_EQ(menu["music"]["track"], "music_menu.ogg");
+    const double before = menu["music"]["volume"].get<double>();
+    EXPECT_GT(before, 0.3);
+    // Level selection and high scores place their own music object: the one playing goes on, still rising.
+    auto on = runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 3}, {"press": "levelsBtn"},
+        {"wait": 0.5}, {"press": "menuBtn"}, {"wait": 0.5}, {"press": "highScoresBtn"}, {"wait": 0.5}]})");
+    EXPECT_EQ(on["scene"], 4);
+    ASSERT_FALSE(on["music"].is_null());
+    EXPECT_EQ(on["music"]["track"], "music_menu.ogg");
+    EXPECT_GT(on["music"]["volume"].get<double>(), before + 0.2) << "no new fade from silence";
+}

@@ -6,31 +6,47 @@
 
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
+#include "presentation/press_handler.hpp"
 #include "soak/driver.hpp"
 
 namespace bg::soak {
+namespace {
+bool containsName(const std::vector<std::string>& names, const std::string& n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+}
+} // namespace
 
 Bot::Bot(std::uint32_t seed) : rng_(seed) {}
 
-const std::vector<std::string>& Bot::playerHandlers() {
-    // What a player can set off by a button, by the handler's name. A name the controller does not know is
-    // refused and costs nothing, so the inventory's and the hints' names can be listed before they exist.
-    static const std::vector<std::string> names = {
-        "onPause", "onResume", "onReplay", "onClose", "onDontQuit", "startGame",
-        "inventarBallSelect", "onInventarClicked", "onHideClicked", "onUndoClicked", "onBookClicked",
-        "onHintClicked", "onNextHint", "closeHint", "onTutorialClicked"};
-    return names;
+const std::vector<Bot::Handler>& Bot::playerHandlers() {
+    // What a player can set off by a button, by the handler's name and the arguments its buttons pass. A
+    // name the controller does not know is refused and costs nothing.
+    static const std::vector<Handler> handlers = {
+        {"onPause", 0},       {"onResume", 0},    {"onReplay", 0},           {"onClose", 0},
+        {"onDontQuit", 0},    {"onInventar", 0},  {"inventarBallSelect", 10}, {"useThisBalll", 20},
+        {"undoInventar", 0},  {"hideInventar", 0}, {"startGame", 0},         {"onHintOk", 0}};
+    return handlers;
 }
 
 const std::vector<std::string>& Bot::buttons() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {"pauseBtn", "closeBtn", "bottom_book", "startBtn", "hideBtn", "undoBtn",
-                                      "resumeBtn", "replayBtn", "yes", "no", "youLooseReplay", "HintsMessage"};
+                                      "resumeBtn", "replayBtn", "yes", "no", "youLooseReplay", "hintOk"};
         for (int i = 1; i <= 20; ++i) n.push_back("useBall" + std::to_string(i));
-        for (int i = 1; i <= 12; ++i) n.push_back("inventarBall" + std::to_string(i));
+        for (int i = 1; i <= 10; ++i) n.push_back("btnBall" + std::to_string(i));
         return n;
     }();
     return names;
+}
+
+void Bot::learnButtons(Driver& d) {
+    // Every object the scene wires to a handler is a button worth tapping, whatever later work adds.
+    Scene& scene = d.engine.scene();
+    sceneButtons_.clear();
+    for (const std::string& name : scene.namesWithPrefix(""))
+        for (SceneObject* o : scene.findAll(name))
+            if (o->getComponent<PressHandler>() && !containsName(sceneButtons_, name)) sceneButtons_.push_back(name);
+    learnedAt_ = d.engine.frameCount();
 }
 
 int Bot::uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -55,6 +71,21 @@ void Bot::act(Driver& d) {
     Step step = std::move(plan_.front());
     plan_.pop_front();
     step(d);
+}
+
+void Bot::anyHandler() {
+    const Handler& h = playerHandlers()[std::size_t(uniform(0, int(playerHandlers().size()) - 1))];
+    const std::string name = h.name;
+    // Mostly an argument its buttons pass; now and then one they never would.
+    const std::string arg = h.args == 0 ? std::string() : std::to_string(chance(0.9) ? uniform(1, h.args) : uniform(-2, 30));
+    plan_.push_back([name, arg](Driver& d) { d.call(name, arg); });
+}
+
+void Bot::anyButton(Driver& d) {
+    if (learnedAt_ < 0 || d.engine.frameCount() - learnedAt_ > 300) learnButtons(d);
+    const bool known = sceneButtons_.empty() || chance(0.5);
+    const std::vector<std::string>& from = known ? buttons() : sceneButtons_;
+    tapObject(from[std::size_t(uniform(0, int(from.size()) - 1))], chance(0.5));
 }
 
 void Bot::tapObject(const std::string& name, bool touch) {
@@ -105,38 +136,50 @@ void Bot::shot(Driver& d, bool busy) {
 
 void Bot::fillQueue(Driver& d) {
     MainProject* mp = d.game();
-    std::vector<std::string> stock = mp ? mp->inventarTypes : std::vector<std::string>{};
-    if (stock.empty() && mp)
-        for (const SpriteRef& b : mp->balls)
-            if (b) stock.push_back(b->refName());
     const int r = uniform(0, 99);
-    if (r < 12 && !stock.empty()) {
-        // A queue as the inventory would deal it, then the start.
+    if (r < 10) {
+        // Straight into the queue as the scenarios do it, then the start.
+        std::vector<std::string> stock = mp ? mp->inventarTypes : std::vector<std::string>{};
+        if (stock.empty()) stock.push_back("ball1");
         const int n = uniform(1, 20);
         for (int i = 0; i < n; ++i) {
             const std::string kind = stock[std::size_t(uniform(0, int(stock.size()) - 1))];
             plan_.push_back([kind](Driver& dd) { dd.call("inventarBallSelectEx", kind); });
         }
         plan_.push_back([](Driver& dd) { dd.call("startGame"); });
-        wait(uniform(1, 10));
-    } else if (r < 55) {
-        tapObject(buttons()[std::size_t(uniform(0, int(buttons().size()) - 1))], chance(0.5));
-        wait(uniform(0, 10));
-    } else if (r < 80) {
-        const std::string name = playerHandlers()[std::size_t(uniform(0, int(playerHandlers().size()) - 1))];
-        const std::string arg = std::to_string(uniform(0, 12));
-        plan_.push_back([name, arg](Driver& dd) { dd.call(name, arg); });
-        wait(uniform(1, 10));
-    } else if (r < 88) {
+    } else if (r < 40) {
+        // The book as a player uses it: open it, pick from the stock, sometimes reorder or undo, start.
+        if (chance(0.5)) tapObject("bottom_book", chance(0.5));
+        else plan_.push_back([](Driver& dd) { dd.call("onInventar"); });
+        wait(uniform(5, 40));
+        const int picks = uniform(1, 20);
+        const int stock = mp ? std::max<int>(1, int(mp->inventarTypes.size())) : 1;
+        for (int i = 0; i < picks; ++i) {
+            const int k = uniform(1, std::min(stock, 10));
+            if (chance(0.5)) tapObject("btnBall" + std::to_string(k), chance(0.5));
+            else plan_.push_back([k](Driver& dd) { dd.call("inventarBallSelect", std::to_string(k)); });
+            wait(uniform(0, 6));
+            if (chance(0.05)) plan_.push_back([](Driver& dd) { dd.call("undoInventar"); });
+            if (chance(0.05)) {
+                const int slot = uniform(1, 20);
+                plan_.push_back([slot](Driver& dd) { dd.call("useThisBalll", std::to_string(slot)); });
+            }
+        }
+        if (chance(0.5)) tapObject("startBtn", chance(0.5));
+        else plan_.push_back([](Driver& dd) { dd.call("startGame"); });
+    } else if (r < 65) {
+        anyButton(d);
+    } else if (r < 85) {
+        anyHandler();
+    } else if (r < 90) {
         plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
-        wait(uniform(1, 10));
     } else {
         const float x = float(uniform(0, 767)), y = float(uniform(0, int(d.stageHeight()) - 1));
         const bool touch = chance(0.5);
         plan_.push_back([x, y, touch](Driver& dd) { dd.down(x, y, touch); });
         plan_.push_back([touch](Driver& dd) { dd.up(touch); });
-        wait(uniform(0, 20));
     }
+    wait(uniform(1, 15));
 }
 
 void Bot::choose(Driver& d) {
@@ -174,6 +217,13 @@ void Bot::choose(Driver& d) {
     if (mp->levelEnded()) {
         if (r < 100) shot(d, true);
         wait(uniform(1, 10));
+        return;
+    }
+    // The hint pages wait for their OK (a first visit of a level shows them).
+    if (SceneObject* hints = d.engine.scene().find("HintsMessage"); hints && hints->activeInHierarchy() && r < 600) {
+        if (chance(0.5)) tapObject("hintOk", chance(0.5));
+        else plan_.push_back([](Driver& dd) { dd.call("onHintOk"); });
+        wait(uniform(3, 30));
         return;
     }
     const bool puzzle = mp->levelType == "puzzle1" || mp->levelType == "puzzle2";

@@ -24,9 +24,13 @@ public:
     // Whether the bot may leave the level for the menu at all (rarely: it ends the run).
     bool mayLeave = true;
 
-    // The handlers the bot calls by name; more come with the inventory and the hints.
-    static const std::vector<std::string>& playerHandlers();
-    // The named buttons the bot taps through the real hit test.
+    // The handlers the bot calls by name, with how many buttons pass them an index ("1" to args).
+    struct Handler {
+        const char* name;
+        int args;
+    };
+    static const std::vector<Handler>& playerHandlers();
+    // The named buttons the bot taps through the real hit test (besides those the scene wires to handlers).
     static const std::vector<std::string>& buttons();
 
 private:
@@ -36,11 +40,16 @@ private:
     void shot(Driver& d, bool busy);
     void tapObject(const std::string& name, bool touch);
     void fillQueue(Driver& d);
+    void anyHandler();
+    void anyButton(Driver& d);
+    void learnButtons(Driver& d);
     int uniform(int lo, int hi); // [lo, hi]
     bool chance(double p);
 
     std::mt19937 rng_;
     std::deque<Step> plan_;
+    std::vector<std::string> sceneButtons_;
+    long long learnedAt_ = -1;
 };
 
 } // namespace bg::soak

@@ -68,7 +68,9 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
         InvariantChecker checker;
         d.startLevel(file.level, (seed & 1) != 0);
         bool sawWin = false, lossSeen = false;
-        int afterEnd = -1;
+        int afterEnd = -1, framesOnComplete = 0, awaitingGame = 0;
+        const bool replayFromComplete = ((seed >> 3) & 1) != 0;
+        bool replayedFromComplete = false;
         while (report.frames < maxFrames) {
             bot.act(d);
             d.frame();
@@ -88,6 +90,22 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
             }
             MainProject* mp = d.game();
             if (mp && mp->levelWon) sawWin = true;
+            // From the level-complete screen a player may play the level again: the run goes on with it.
+            const bool onComplete = !mp && d.engine.scene().buildIndex() == 3;
+            if (onComplete && sawWin && replayFromComplete && !replayedFromComplete) {
+                if (++framesOnComplete < 90) continue; // the screen counts the score up first
+                replayedFromComplete = true;
+                if (d.call("onReplayClicked")) {
+                    ++report.replays;
+                    sawWin = false;
+                    awaitingGame = 60;
+                }
+                continue;
+            }
+            if (awaitingGame > 0) {
+                if (onComplete && --awaitingGame > 0) continue;
+                awaitingGame = 0;
+            }
             if (!mp || d.engine.scene().buildIndex() != 1) {
                 report.end = sawWin ? "won" : (report.frames <= 2 ? "refused" : "left");
                 afterEnd = kFramesAfterEnd;
@@ -142,12 +160,12 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
         for (int i = 0; i < kInvariantCount; ++i) summary.counts[std::size_t(i)] += r.counts[std::size_t(i)];
         for (const Violation& v : r.violations)
             log << "level " << r.level << " seed " << r.seed << ": " << invariantName(v.what) << ": " << v.detail
-                << "\n";
+                << std::endl;
         if (r.end == "refused" || r.end == "capped")
             log << "level " << r.level << " seed " << r.seed << ": the run ended " << r.end << "\n";
         if (options.verbose)
             log << "run " << run << ": level " << r.level << " seed " << r.seed << " " << r.end << " after " << r.shots
-                << " shots, " << r.frames << " frames, " << r.replays << " replays\n";
+                << " shots, " << r.frames << " frames, " << r.replays << " replays" << std::endl;
         summary.runs.push_back(std::move(r));
     }
     SecuredPlayerPrefs::resetInstance();

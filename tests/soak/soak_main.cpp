@@ -1,5 +1,5 @@
 // soak_main.cpp -- bg_soak: the bot soak from the command line.
-//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N] [--max-frames F] [--runs R] [--verbose]
+//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S]] [--max-frames F] [--runs R] [--verbose]
 // Exit status 0 when every invariant held and every run ended by itself, 1 otherwise, 2 for a bad option.
 #include <algorithm>
 #include <charconv>
@@ -22,7 +22,7 @@ bool number(const char* text, long long& out) {
 
 int usage(const std::string& why) {
     std::cerr << "bg_soak: " << why << "\n"
-              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N] [--max-frames F] [--runs R] [--verbose]\n";
+              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S]] [--max-frames F] [--runs R] [--verbose]\n";
     return 2;
 }
 
@@ -31,7 +31,7 @@ int usage(const std::string& why) {
 int main(int argc, char** argv) {
     SoakOptions options;
     std::string folder = BG_SOURCE_DIR "/data/levels";
-    long long only = -1;
+    long long only = -1, runSeed = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         long long v = 0;
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         else if (a == "--max-frames" && value(n)) options.maxFramesPerRun = n;
         else if (a == "--runs" && value(n)) options.maxRuns = int(n);
         else if (a == "--level" && value(n)) only = n;
+        else if (a == "--run-seed" && value(n)) runSeed = n;
         else if (a == "--levels" && i + 1 < argc) folder = argv[++i];
         else if (a == "--verbose") options.verbose = true;
         else return usage("bad option " + a);
@@ -59,6 +60,19 @@ int main(int argc, char** argv) {
                                             [&](const LevelFile& f) { return f.level != only; }),
                              options.levels.end());
     if (options.levels.empty()) return usage("no level files in " + folder);
+    if (runSeed >= 0) {
+        // One run again, as a soak reported it ("level N seed S").
+        if (options.levels.size() != 1) return usage("--run-seed needs --level");
+        SoakSummary one;
+        one.runs.push_back(playRun(options.levels.front(), std::uint32_t(runSeed), options.maxFramesPerRun, options.shotsPerRun));
+        for (const Violation& v : one.runs.back().violations) std::cout << invariantName(v.what) << ": " << v.detail << "\n";
+        one.shots = one.runs.back().shots;
+        one.frames = one.runs.back().frames;
+        one.counts = one.runs.back().counts;
+        std::cout << "run ended " << one.runs.back().end << "\n";
+        printSummary(one, std::cout);
+        return one.clean() ? 0 : 1;
+    }
     const SoakSummary summary = runSoak(options, std::cout);
     printSummary(summary, std::cout);
     return summary.clean() ? 0 : 1;

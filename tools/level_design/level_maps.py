@@ -103,11 +103,65 @@ puzzle(5, '''
     note='Rings: cover each faded ring with a ball of its colour.')
 
 puzzle(7, '''
- 2 2 3 3 4 4 3 3 .
-  4 4 1 1 1 1 5 5
- . . . . . . . . 4
-''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3)],
-    note='Off the walls.')
+ 3 3 4 4 5 5 2 2 2
+  5 . . . . . . .
+ 4 1 . . . . . . .
+  2 1 . . . . . .
+ 5 . . . . . . . .
+  4 . . . . . . .
+ 2 . . . . . . . .
+  5 4 2 4 . . . .
+''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2), ('5', 2)],
+    note='Off the walls: what holds the left side up hides behind it; bounce a ball in.')
+
+
+puzzle(9, '''
+ 4 4 2 2 1 3 3 5 5
+  . 4 2 1 1 3 5 .
+ . . 5 3 . 4 2 . .
+  . 3 4 . . 2 1 .
+ . 2 . . . . 5 4 .
+''', stock=[('1', 1), ('2', 2), ('3', 2), ('4', 2), ('5', 2)],
+    note='Steady now: the middle holds everything; hold the aim still to lock it.')
+
+
+# ---------------------------------------------------------------------------------------------------------
+# World 2, the Orchard: specials on the board, the blocks, the chameleon, the laser, the fireball.
+
+puzzle(11, '''
+ 1 1 2 2 3 3 4 4 1
+  2 3 3 4 4 1 1 2
+ 3 b 4 1 1 2 2 s 3
+  4 4 1 2 2 3 3 4
+ 1 2 2 3 3 4 4 1 1
+  3 1 1 4 2 2 3 .
+ . 4 3 . . 1 4 . .
+''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3)],
+    note='Hit the bomb and the sweeper to collect them, then shoot them where they do the most.')
+
+puzzle(13, '''
+ t t t t t t t t t
+  1 1 . . 2 2 . 3
+ . . . . . . . 3 .
+  . . w . . . . .
+''', stock=[('c', 1), ('3', 1), ('1', 1)],
+    note='Stone holds, wood bounces, the chameleon bursts both pairs at once.')
+
+puzzle(15, '''
+ 2 3 1 4 2 3 1 4 2
+  3 1 4 2 3 1 4 2
+ 1 4 2 3 1 4 2 3 1
+  4 2 3 1 4 2 3 1
+ 2 3 1 4 2 3 1 4 2
+''', stock=[('l', 2), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
+    note='The laser burns a straight path through a board where no three match.')
+
+puzzle(17, '''
+ 3 5 3 5 3 5 3 5 3
+  5 . . 5 5 . . 5
+ . . . . 4 . . . .
+''', stock=[('f', 2), ('5', 2), ('4', 1), ('3', 1)],
+    note='The fireball burns the ball it hits.')
 
 
 def main(argv):
