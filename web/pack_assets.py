@@ -57,7 +57,10 @@ def subset_font(src, dst, stamp, text, stamp_text):
     if not newer(src, dst) and os.path.exists(stamp) and open(stamp).read() == stamp_text:
         return
     try:
+        import logging
         from fontTools import subset
+        # Tables it drops (the font tools' own timestamps) are no news.
+        logging.getLogger('fontTools').setLevel(logging.ERROR)
     except ImportError:
         print('pack_assets: fontTools not found; fonts are copied whole', file=sys.stderr)
         copy(src, dst)

@@ -22,6 +22,7 @@
 #include "play/main_project.hpp"
 #include "play/statics.hpp"
 #include "prefs/prefs_file_system.hpp"
+#include "presentation/sprite.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
@@ -136,6 +137,14 @@ nlohmann::json stateJson(const std::string& names) {
         out["ready"] = mp->readyToAim();
         out["paused"] = mp->paused;
         out["counter"] = mp->counter;
+        nlohmann::json balls = nlohmann::json::array();
+        for (const auto& b : mp->balls)
+            if (b && b->alive()) balls.push_back({{"kind", b->refName()}, {"x", b->x()}, {"y", b->y()}});
+        out["balls"] = balls;
+        if (mp->ballShoot && mp->ballShoot->alive())
+            out["ballShoot"] = {{"kind", mp->ballShoot->refName()}, {"x", mp->ballShoot->x()}, {"y", mp->ballShoot->y()}};
+        else
+            out["ballShoot"] = nullptr;
     } else {
         out["state"] = nullptr;
         out["ready"] = false;
@@ -229,8 +238,9 @@ EMSCRIPTEN_KEEPALIVE void bg_web_page_hidden() {
     bg::syncDataFolder();
 }
 
-// The game's state as JSON, for the page's tests: scene, level state, stars, saved integers, and for each
-// object named in the comma-separated list where it is on the stage and on the page. Valid until the next call.
+// The game's state as JSON, for the page's tests: scene, level state, the board, stars, saved integers, the
+// stage's place on the page, and for each object named in the comma-separated list where it is on the stage
+// and on the page. Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* bg_web_state(const char* names) {
     static std::string text;
     text = bg::game ? bg::stateJson(names ? names : "").dump() : "null";

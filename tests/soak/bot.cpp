@@ -134,10 +134,9 @@ void Bot::shot(Driver& d, bool busy) {
     if (!busy) wait(uniform(0, 4));
 }
 
-void Bot::fillQueue(Driver& d) {
+void Bot::openBook(Driver& d) {
     MainProject* mp = d.game();
-    const int r = uniform(0, 99);
-    if (r < 10) {
+    if (chance(0.15)) {
         // Straight into the queue as the scenarios do it, then the start.
         std::vector<std::string> stock = mp ? mp->inventarTypes : std::vector<std::string>{};
         if (stock.empty()) stock.push_back("ball1");
@@ -147,31 +146,51 @@ void Bot::fillQueue(Driver& d) {
             plan_.push_back([kind](Driver& dd) { dd.call("inventarBallSelectEx", kind); });
         }
         plan_.push_back([](Driver& dd) { dd.call("startGame"); });
-    } else if (r < 40) {
-        // The book as a player uses it: open it, pick from the stock, sometimes reorder or undo, start.
-        if (chance(0.5)) tapObject("bottom_book", chance(0.5));
-        else plan_.push_back([](Driver& dd) { dd.call("onInventar"); });
-        wait(uniform(5, 40));
-        const int picks = uniform(1, 20);
-        const int stock = mp ? std::max<int>(1, int(mp->inventarTypes.size())) : 1;
-        for (int i = 0; i < picks; ++i) {
-            const int k = uniform(1, std::min(stock, 10));
-            if (chance(0.5)) tapObject("btnBall" + std::to_string(k), chance(0.5));
-            else plan_.push_back([k](Driver& dd) { dd.call("inventarBallSelect", std::to_string(k)); });
-            wait(uniform(0, 6));
-            if (chance(0.05)) plan_.push_back([](Driver& dd) { dd.call("undoInventar"); });
-            if (chance(0.05)) {
-                const int slot = uniform(1, 20);
-                plan_.push_back([slot](Driver& dd) { dd.call("useThisBalll", std::to_string(slot)); });
-            }
-        }
+    } else if (chance(0.5)) {
+        tapObject("bottom_book", chance(0.5));
+    } else {
+        plan_.push_back([](Driver& dd) { dd.call("onInventar"); });
+    }
+    wait(uniform(5, 30));
+}
+
+void Bot::useBook(Driver& d) {
+    // In the open book: picks from the stock, now and then a reorder or an undo, then the start (before
+    // play) or the close (during play).
+    MainProject* mp = d.game();
+    const int stock = mp ? std::max<int>(1, int(mp->inventarTypes.size())) : 1;
+    const int r = uniform(0, 99);
+    if (r < 55) {
+        const int k = uniform(1, std::min(stock, 10));
+        if (chance(0.5)) tapObject("btnBall" + std::to_string(k), chance(0.5));
+        else plan_.push_back([k](Driver& dd) { dd.call("inventarBallSelect", std::to_string(k)); });
+    } else if (r < 62) {
+        const int slot = uniform(1, 20);
+        if (chance(0.5)) tapObject("useBall" + std::to_string(slot), chance(0.5));
+        else plan_.push_back([slot](Driver& dd) { dd.call("useThisBalll", std::to_string(slot)); });
+    } else if (r < 68) {
+        if (chance(0.5)) tapObject("undoBtn", chance(0.5));
+        else plan_.push_back([](Driver& dd) { dd.call("undoInventar"); });
+    } else if (r < 85) {
         if (chance(0.5)) tapObject("startBtn", chance(0.5));
         else plan_.push_back([](Driver& dd) { dd.call("startGame"); });
-    } else if (r < 65) {
+    } else if (r < 95) {
+        if (chance(0.5)) tapObject("hideBtn", chance(0.5));
+        else plan_.push_back([](Driver& dd) { dd.call("hideInventar"); });
+    } else {
+        other(d);
+    }
+    wait(uniform(0, 8));
+}
+
+void Bot::other(Driver& d) {
+    // Anything at all: a wired button, a handler, the back key or a stray tap.
+    const int r = uniform(0, 99);
+    if (r < 40) {
         anyButton(d);
-    } else if (r < 85) {
+    } else if (r < 70) {
         anyHandler();
-    } else if (r < 90) {
+    } else if (r < 80) {
         plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
     } else {
         const float x = float(uniform(0, 767)), y = float(uniform(0, int(d.stageHeight()) - 1));
@@ -220,15 +239,24 @@ void Bot::choose(Driver& d) {
         return;
     }
     // The hint pages wait for their OK (a first visit of a level shows them).
-    if (SceneObject* hints = d.engine.scene().find("HintsMessage"); hints && hints->activeInHierarchy() && r < 600) {
-        if (chance(0.5)) tapObject("hintOk", chance(0.5));
-        else plan_.push_back([](Driver& dd) { dd.call("onHintOk"); });
+    SceneObject* hints = d.engine.scene().find("HintGraphics");
+    if (hints && !hints->destroyed() && hints->activeInHierarchy()) {
+        // Only what a player can reach over the pages: their OK, or the band's buttons and keys.
+        if (r < 450) tapObject("hintOk", chance(0.5));
+        else if (r < 900) plan_.push_back([](Driver& dd) { dd.call("onHintOk"); });
+        else if (r < 950) anyButton(d);
+        else plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
         wait(uniform(3, 30));
+        return;
+    }
+    if (mp->inventarMode) {
+        useBook(d);
         return;
     }
     const bool puzzle = mp->levelType == "puzzle1" || mp->levelType == "puzzle2";
     if (puzzle && !mp->levelStarted) {
-        fillQueue(d);
+        if (r < 700) openBook(d);
+        else other(d);
         return;
     }
     if (mp->readyToAim()) {
@@ -240,7 +268,8 @@ void Bot::choose(Driver& d) {
         else if (r < 800) {
             if (chance(0.5)) plan_.push_back([](Driver& dd) { dd.call("onClose"); });
             else tapObject("closeBtn", chance(0.5));
-        } else if (r < 850) fillQueue(d); // the inventory's taps in the middle of play
+        } else if (r < 830) openBook(d); // the book in the middle of play
+        else if (r < 850) other(d);
         else if (r < 890) {
             const float x = float(uniform(0, 767)), y = float(uniform(0, int(d.stageHeight()) - 1));
             const bool touch = chance(0.5);
@@ -256,7 +285,7 @@ void Bot::choose(Driver& d) {
     else if (r < 28) plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
     else if (r < 34) plan_.push_back([](Driver& dd) { dd.call("onClose"); });
     else if (r < 50) shot(d, true);
-    else if (r < 60) fillQueue(d);
+    else if (r < 60) other(d);
     wait(1);
 }
 

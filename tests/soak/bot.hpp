@@ -39,7 +39,9 @@ private:
     void wait(int frames);
     void shot(Driver& d, bool busy);
     void tapObject(const std::string& name, bool touch);
-    void fillQueue(Driver& d);
+    void openBook(Driver& d);
+    void useBook(Driver& d);
+    void other(Driver& d);
     void anyHandler();
     void anyButton(Driver& d);
     void learnButtons(Driver& d);

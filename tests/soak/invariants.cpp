@@ -76,11 +76,21 @@ const char* invariantName(Invariant i) {
     return "?";
 }
 
+bool isLauncherBall(const MainProject& mp, const SpriteRef& b) {
+    if (!b || b != mp.ballShoot) return false;
+    // In flight, or waiting in the launcher. A shot that landed too low stays `ballShoot` through the loss,
+    // but it lies on the board.
+    const bool flying = mp.ballTween && !mp.ballTween->finished;
+    const bool inLauncher = std::fabs(b->y() - float(BoardState::BALL_WIDTH / 2 + 52)) < 1.0f &&
+                            std::fabs(b->x() - (mp.stage ? mp.stage->width() : 768.0f) * 0.5f) < 1.0f;
+    return flying || inLauncher;
+}
+
 std::vector<SpriteRef> settledBalls(const MainProject& mp) {
     std::vector<SpriteRef> out;
     std::unordered_set<const Sprite*> seen;
     for (const SpriteRef& b : mp.balls)
-        if (b && b->alive() && b != mp.ballShoot && seen.insert(b.get()).second) out.push_back(b);
+        if (b && b->alive() && !isLauncherBall(mp, b) && seen.insert(b.get()).second) out.push_back(b);
     return out;
 }
 
@@ -251,7 +261,7 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
     // entry lists exactly the balls that touch it.
     std::unordered_set<const Sprite*> board;
     for (const SpriteRef& b : mp.balls)
-        if (b && b != mp.ballShoot) board.insert(b.get());
+        if (b && !isLauncherBall(mp, b)) board.insert(b.get());
     const auto& cache = GamePlayUtils::_cacheData;
     for (const auto& [key, entry] : cache) {
         if (!board.count(key)) {

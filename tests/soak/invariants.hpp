@@ -76,6 +76,8 @@ private:
     std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> sceneOwners_;
 };
 
+// The ball in the launcher or in flight (a shot that has landed is on the board, also while `ballShoot`).
+bool isLauncherBall(const MainProject& mp, const SpriteRef& b);
 // The settled board balls: every live ball of `balls` but the launcher ball.
 std::vector<SpriteRef> settledBalls(const MainProject& mp);
 

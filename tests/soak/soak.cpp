@@ -22,6 +22,7 @@ namespace {
 // Frames the run goes on in the scene it left for, so that what the game scene left behind is seen there.
 constexpr int kFramesAfterEnd = 45;
 constexpr int kMaxReplaysPerRun = 3;
+constexpr int kFramesToReplay = 300;
 
 std::uint32_t mix(std::uint32_t seed, std::uint32_t run) {
     std::uint32_t h = seed * 0x9E3779B1u ^ (run + 0x7F4A7C15u);
@@ -29,6 +30,23 @@ std::uint32_t mix(std::uint32_t seed, std::uint32_t run) {
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
     return h;
+}
+
+// Where a run that did not end stood, to tell a bot that cannot get on from a game that does not let it.
+std::string describeState(Driver& d) {
+    MainProject* mp = d.game();
+    if (!mp) return "scene " + std::to_string(d.engine.scene().buildIndex());
+    auto flag = [](const char* n, bool v) { return std::string(" ") + n + "=" + (v ? "1" : "0"); };
+    SceneObject* hints = d.engine.scene().find("HintsMessage");
+    std::string s = "type " + mp->levelType + flag("started", mp->levelStarted) + flag("ready", mp->readyToAim()) +
+                    flag("paused", mp->paused) + flag("lost", mp->gameLost) + flag("won", mp->levelWon) +
+                    flag("inventar", mp->inventarMode) + flag("shooting", mp->shooting) +
+                    flag("scrolling", mp->scrolling) + flag("tutorial", mp->isTutorialOn) +
+                    flag("hints", hints && hints->activeInHierarchy()) +
+                    flag("dialog", mp->areYouSureBackground && mp->areYouSureBackground->alpha() != 0) +
+                    " launcher " + (mp->ballShoot ? mp->ballShoot->refName() : std::string("none")) + " queue";
+    for (int i = 1; i <= 4; ++i) s += " " + mp->queueSlotKind(i);
+    return s;
 }
 
 } // namespace
@@ -68,7 +86,7 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
         InvariantChecker checker;
         d.startLevel(file.level, (seed & 1) != 0);
         bool sawWin = false, lossSeen = false;
-        int afterEnd = -1, framesOnComplete = 0, awaitingGame = 0;
+        int afterEnd = -1, framesOnComplete = 0, awaitingGame = 0, framesLost = 0;
         const bool replayFromComplete = ((seed >> 3) & 1) != 0;
         bool replayedFromComplete = false;
         while (report.frames < maxFrames) {
@@ -118,6 +136,7 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
             }
             if (mp->gameLost && !lossSeen) {
                 lossSeen = true;
+                framesLost = 0;
                 if (report.replays < kMaxReplaysPerRun && bot.replayAfterLoss()) {
                     ++report.replays;
                 } else {
@@ -126,13 +145,22 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
                     continue;
                 }
             }
+            // A replay that the game refused (or that the bot never got to) ends the run as lost.
+            if (mp->gameLost && ++framesLost > kFramesToReplay) {
+                report.end = "lost";
+                afterEnd = kFramesAfterEnd;
+                continue;
+            }
             if (!mp->gameLost) lossSeen = false;
             if (checker.shots() >= shotBudget && mp->readyToAim()) {
                 report.end = "budget";
                 break;
             }
         }
-        if (report.end.empty()) report.end = "capped";
+        if (report.end.empty()) {
+            report.end = "capped";
+            report.state = describeState(d);
+        }
         report.shots = checker.shots();
     }
     MainProject::setLevelFileOverride("");
@@ -162,7 +190,7 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
             log << "level " << r.level << " seed " << r.seed << ": " << invariantName(v.what) << ": " << v.detail
                 << std::endl;
         if (r.end == "refused" || r.end == "capped")
-            log << "level " << r.level << " seed " << r.seed << ": the run ended " << r.end << "\n";
+            log << "level " << r.level << " seed " << r.seed << ": the run ended " << r.end << " " << r.state << std::endl;
         if (options.verbose)
             log << "run " << run << ": level " << r.level << " seed " << r.seed << " " << r.end << " after " << r.shots
                 << " shots, " << r.frames << " frames, " << r.replays << " replays" << std::endl;

@@ -35,6 +35,7 @@ struct RunReport {
     std::string end; // "won", "lost", "left", "refused" (the level could not be read), "capped", "budget"
     long long frames = 0, shots = 0;
     int replays = 0;
+    std::string state; // where a capped run stood
     std::vector<Violation> violations; // the first of each invariant in this run, with the frame in the text
     std::array<long long, kInvariantCount> counts{};
 };

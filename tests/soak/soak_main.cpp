@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         one.shots = one.runs.back().shots;
         one.frames = one.runs.back().frames;
         one.counts = one.runs.back().counts;
-        std::cout << "run ended " << one.runs.back().end << "\n";
+        std::cout << "run ended " << one.runs.back().end << " " << one.runs.back().state << "\n";
         printSummary(one, std::cout);
         return one.clean() ? 0 : 1;
     }

@@ -136,33 +136,93 @@ puzzle(11, '''
  1 2 2 3 3 4 4 1 1
   3 1 1 4 2 2 3 .
  . 4 3 . . 1 4 . .
-''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3)],
+''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2)],
     note='Hit the bomb and the sweeper to collect them, then shoot them where they do the most.')
 
 puzzle(13, '''
  t t t t t t t t t
-  1 1 . . 2 2 . 3
- . . . . . . . 3 .
-  . . w . . . . .
+  1 1 . 2 2 . 3 3
+ . . . . . . t t t
+  . . . . . . . .
+ . . . . . . . . .
+  . w . . . . . .
 ''', stock=[('c', 1), ('3', 1), ('1', 1)],
     note='Stone holds, wood bounces, the chameleon bursts both pairs at once.')
 
 puzzle(15, '''
- 2 3 1 4 2 3 1 4 2
-  3 1 4 2 3 1 4 2
- 1 4 2 3 1 4 2 3 1
-  4 2 3 1 4 2 3 1
- 2 3 1 4 2 3 1 4 2
-''', stock=[('l', 2), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
-    note='The laser burns a straight path through a board where no three match.')
+ 1 1 . . 4 . . 2 2
+  . . . . 4 . . .
+ . . . 1 3 2 . . .
+  . . 2 1 3 . . .
+ . . 3 2 1 3 2 . .
+  . 1 2 3 2 1 . .
+ . . . 3 1 . . . .
+''', stock=[('l', 1), ('1', 1), ('2', 1)],
+    note='The laser burns a straight path: cut the neck and the whole tangle falls.')
 
 puzzle(17, '''
- 3 5 3 5 3 5 3 5 3
-  5 . . 5 5 . . 5
- . . . . 4 . . . .
-''', stock=[('f', 2), ('5', 2), ('4', 1), ('3', 1)],
-    note='The fireball burns the ball it hits.')
+ 3 3 . 4 . . . 5 5
+  . . . 1 . . . .
+ . . . . 2 . . . .
+  . . . . 1 2 . .
+ . . . . 2 1 2 . .
+  . . . . 1 2 1 .
+''', stock=[('f', 2), ('3', 1), ('5', 1)],
+    note='The fireball burns the ball it hits: burn the one that holds the rest.')
 
+
+puzzle(19, '''
+ 1 1 2 2 3 3 4 4 5
+  2 3 3 4 4 5 5 1
+ 3 4 w 5 1 w 2 3 3
+  4 5 . . . . 3 4
+ 5 . . . . . . 4 .
+''', rings='''
+ . . . . . . . . .
+  . . . . . . . .
+ . . . . . . . . .
+  . . 1 . . 2 . .
+ . . . . . . . . .
+''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2), ('5', 2), ('b', 1)],
+    note='Rings under the wood: reach them round the blocks.')
+
+puzzle(21, '''
+ 1 1 d d d d d 2 2
+  3 d 4 5 3 4 d 5
+ 4 5 d 3 4 d 3 4 .
+  . 3 4 d d 5 . .
+ . . 5 . . 4 . . .
+''', stock=[('f', 1), ('1', 1), ('2', 1), ('4', 2), ('5', 2)],
+    note='Dry wood: one fireball beside the pile sets it alight and burns all around it.')
+
+puzzle(23, '''
+ r 1 1 r 2 2 r 3 3
+  1 4 r 2 4 r 3 4
+ 5 4 . 5 4 . 5 4 .
+  5 . . 5 . . 5 .
+''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 3), ('5', 3)],
+    note='Fire: a ball that lands beside a burning one without a burst goes up in smoke.')
+
+puzzle(25, '''
+ . . . r r r . . .
+  . . r r r r . .
+ 1 2 r . . r 2 1 .
+  2 1 . . . . 1 2
+ 3 3 . . . . . 3 3
+''', stock=[('a', 1), ('1', 2), ('2', 2), ('3', 2)],
+    note='Water puts the fire out; what only the fire held falls at the next burst.')
+
+puzzle(27, '''
+ 1 2 3 4 5 1 2 3 4
+  1 2 3 4 5 1 2 3
+ t 1 2 b 4 5 s 2 t
+  5 1 2 3 4 5 1 2
+ 4 5 1 2 c 4 5 1 2
+  4 5 1 2 3 4 5 1
+ . 4 5 . . . 4 5 .
+  . . w . . w . .
+''', stock=[('1', INF), ('2', INF), ('3', INF), ('4', INF), ('5', INF), ('l', 1)],
+    note='The lake: every trick so far on one board.')
 
 def main(argv):
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))

@@ -636,7 +636,8 @@ SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const
         r.branchingWins = 0;
         const auto branchDeadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
         for (const ChildEval& c : e.children) {
-            if (c.sum.status == 1) {
+            // The solution's own first shot leads to a win by construction.
+            if (c.sum.status == 1 || c.move.aim == r.line.moves.front().aim) {
                 r.branchingWins += c.count;
                 continue;
             }

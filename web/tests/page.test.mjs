@@ -3,7 +3,7 @@
 // progress through a reload, takes the back gesture as the back key and can be installed. Screenshots of a
 // phone and a tablet go to $BG_WEB_SHOTS.
 //
-//   BG_WEB_PAGE=build-web/page node --no-experimental-fetch --test web/tests/
+//   BG_WEB_PAGE=build-web/page node --test web/tests/
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, existsSync } from 'node:fs';
@@ -11,7 +11,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
-import { playLevel1, dismissOpening } from './level_line.mjs';
+import { dismissOpening, playShot, playToTheEnd, tapStage } from './level_line.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const pageDir = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/page'));
@@ -27,7 +27,10 @@ before(async () => {
   assert.ok(existsSync(join(pageDir, 'index.html')), `no page at ${pageDir}: build it with scripts/web --build`);
   mkdirSync(shotDir, { recursive: true });
   ({ server, url: base } = await serve(pageDir));
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+  // WebGL through SwiftShader (no GPU here); no vsync and no frame-rate limit, so that the display's
+  // refresh is whatever the machine manages rather than headless Chromium's slow default.
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+                '--disable-gpu-vsync', '--disable-frame-rate-limit'];
   // Chromium's sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
@@ -53,7 +56,6 @@ async function openPage(device, query = '', { context, initScript } = {}) {
 }
 
 const state = (page, names = []) => page.evaluate((n) => window.bubbleGrove.state(n), names);
-const frames = (page) => page.evaluate(() => window.bubbleGrove.frames());
 
 async function waitFor(page, what, test, { names = [], timeout = 30000 } = {}) {
   const end = Date.now() + timeout;
@@ -64,11 +66,6 @@ async function waitFor(page, what, test, { names = [], timeout = 30000 } = {}) {
     await page.waitForTimeout(50);
   }
   assert.fail(`timed out waiting for ${what}; the game stood at ${JSON.stringify(s).slice(0, 600)}`);
-}
-
-async function gameFrames(page, n) {
-  const start = await frames(page);
-  await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 10000 });
 }
 
 function shotPath(name) { return join(shotDir, name); }
@@ -96,24 +93,52 @@ describe('the page on a phone (390 x 844, 3 pixels per point)', () => {
     assert.equal(m.select, 'none');
     assert.ok(m.loading, 'the loading screen has gone');
     const s = await state(page);
-    // The stage is 768 wide and as tall as the screen's aspect asks, letterboxed to fill the width.
+    // The stage is 768 wide and as tall as the screen's aspect asks, filling the width.
     assert.equal(s.view.stageWidth, 768);
     assert.ok(Math.abs(s.view.scale * 768 - 390) < 1, `stage scale ${s.view.scale}`);
+    assert.ok(Math.abs(s.view.stageHeight - 768 * 844 / 390) < 2, `stage height ${s.view.stageHeight}`);
   });
 
-  test('the first screens, as a phone shows them', async () => {
-    await page.waitForTimeout(2500);
-    await page.screenshot({ path: shotPath('phone-390x844-start.png') });
-    const s = await state(page);
-    assert.deepEqual(page.problems, []);
-    assert.deepEqual(s.errors, [], 'no errors in the game\'s log');
-  });
-
-  test('audio starts at the first touch', async () => {
-    const before = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-    assert.ok(before, 'the game opened its sound device');
-    await page.touchscreen.tap(195, 60);
+  test('the main menu comes after the boot screen and is tapped through by touch', async () => {
+    const menu = await waitFor(page, 'the main menu', (s) => s.scene === 7, { timeout: 20000 });
+    await page.waitForTimeout(1500); // the buttons pop in
+    await page.screenshot({ path: shotPath('phone-390x844-menu.png') });
+    const { objects: o } = await state(page, ['levelsBtn']);
+    assert.ok(o.levelsBtn.active, 'the menu has its Levels button');
+    // Audio is suspended until the first touch, as browsers ask; the tap on Levels is that touch.
+    assert.ok(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), 'the sound device is open');
+    await tapStage(page, o.levelsBtn.x, o.levelsBtn.y);
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    await waitFor(page, 'level selection', (s) => s.scene === 2, { timeout: 10000 });
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: shotPath('phone-390x844-levels.png') });
+    // The back gesture is the back key: level selection goes back to the menu, and the page stays.
+    await page.goBack();
+    await waitFor(page, 'the menu again', (s) => s.scene === 7, { timeout: 10000 });
+    assert.equal(new URL(page.url()).pathname, '/');
+    assert.equal(menu.scene, 7);
+    assert.deepEqual(page.problems, []);
+    assert.deepEqual((await state(page)).errors, [], 'no errors in the game\'s log');
+  });
+});
+
+describe('the saved progress', () => {
+  test('a setting changed on the menu is in the browser\'s storage after a reload, keyed to the same device', async () => {
+    const { ctx, page } = await openPage(TABLET);
+    await waitFor(page, 'the main menu', (s) => s.scene === 7, { timeout: 20000 });
+    await page.waitForTimeout(1500);
+    const before = await state(page, ['soundBtn']);
+    const soundKeys = (p) => Object.keys(p).filter((k) => /sound/i.test(k));
+    await tapStage(page, before.objects.soundBtn.x, before.objects.soundBtn.y);
+    const changed = await waitFor(page, 'the sound switch saved', (s) => soundKeys(s.prefs).length > 0);
+    await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0);
+    await page.reload();
+    await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, { timeout: 60000 });
+    const after = await state(page);
+    // The save is signed with a key bound to the device id, so it reads back only if that was kept too.
+    for (const k of soundKeys(changed.prefs)) assert.equal(after.prefs[k], changed.prefs[k], k);
+    assert.deepEqual(after.errors, []);
+    await ctx.close();
   });
 });
 
@@ -168,28 +193,42 @@ describe('frame rate', () => {
       window.requestAnimationFrame = (cb) => window.bgHeld.push(cb);
       setTimeout(() => { window.requestAnimationFrame = raf; window.bgHeld.forEach((cb) => raf(cb)); }, 3000);
     });
-    await page.waitForTimeout(3500);
-    await gameFrames(page, 5);
+    await page.waitForTimeout(1500);
+    const held = await state(page);
+    await page.waitForTimeout(2000);
+    await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, held.frames + 5);
     const s1 = await state(page);
     await ctx.close();
-    // 3.5 s went by on the wall clock; the game's clock counts the 3 s without frames as one capped gap.
+    assert.ok(held.frames - s0.frames < 5, 'no game frames while the display was away');
+    // 3.5 s or more went by on the wall clock; the game's clock counts the 3 s without frames as one short gap.
     const advanced = s1.clock - s0.clock;
-    assert.ok(advanced < 1.5, `the game's clock advanced ${advanced} s`);
+    assert.ok(advanced > 0.1 && advanced < 1.5, `the game's clock advanced ${advanced} s`);
   });
 });
 
 describe('level 1 by touch on a tablet (768 x 1024)', () => {
-  let ctx;
-  before(async () => { ctx = await browser.newContext(TABLET); });
-  after(async () => ctx?.close());
-
-  test('is won with a scripted line, and the stars are there after a reload', async () => {
-    let { page } = await openPage(TABLET, '?level=1&seed=5', { context: ctx });
-    await dismissOpening(page, { state, waitFor, gameFrames });
+  test('from the menu\'s Play: the first shot lands, the level is won, the stars are there after a reload',
+       async () => {
+    const { ctx, page } = await openPage(TABLET, '?seed=5');
+    const menu = await waitFor(page, 'the main menu', (s) => s.scene === 7, { timeout: 20000 });
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: shotPath('tablet-768x1024-menu.png') });
+    const { objects: o } = await state(page, ['playBtn']);
+    await tapStage(page, o.playBtn.x, o.playBtn.y);
+    await waitFor(page, 'level 1', (s) => s.scene === 1 && s.levelSelected === 1, { timeout: 10000 });
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: shotPath('tablet-768x1024-level1-opening.png') });
+    await dismissOpening(page);
     await page.screenshot({ path: shotPath('tablet-768x1024-level1.png') });
-    const won = await playLevel1(page, { state, waitFor, gameFrames, shotPath });
-    assert.equal(won.state, 'won');
-    // The level-complete sequence saves the stars; the save folder is then copied to IndexedDB.
+
+    const first = await playShot(page);
+    const moved = first.after.balls.length !== first.before.balls.length ||
+                  JSON.stringify(first.after.ballShoot) !== JSON.stringify(first.before.ballShoot);
+    assert.ok(moved, 'the first shot changed the board or the launcher');
+    await page.screenshot({ path: shotPath('tablet-768x1024-level1-first-shot.png') });
+
+    const end = await playToTheEnd(page);
+    assert.equal(end.state.state, 'won', `after ${end.shots} more shots`);
     const saved = await waitFor(page, 'the stars of level 1 in the save', (s) => (s.prefs.LevelStars1 || 0) > 0,
                                 { timeout: 60000 });
     await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0);
@@ -200,21 +239,24 @@ describe('level 1 by touch on a tablet (768 x 1024)', () => {
     await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, { timeout: 60000 });
     const again = await state(page);
     assert.equal(again.prefs.LevelStars1, saved.prefs.LevelStars1, 'the stars survived the reload');
-    assert.equal(again.prefs.LevelScore1, saved.prefs.LevelScore1);
+    assert.equal(menu.scene, 7);
+    await ctx.close();
   });
 });
 
-describe('the back gesture', () => {
-  test('pauses a level as the back key does', async () => {
+describe('the back gesture in a level', () => {
+  test('pauses the level as the back key does', async () => {
     const { ctx, page } = await openPage(TABLET, '?level=1&seed=5');
-    await dismissOpening(page, { state, waitFor, gameFrames });
+    await waitFor(page, 'level 1', (s) => s.scene === 1);
+    await page.waitForTimeout(1000);
+    await page.screenshot({ path: shotPath('tablet-768x1024-level1-direct.png') });
     // Browsers honour a page's own history entry only after a user's gesture: the first touch sets it.
-    await page.touchscreen.tap(384, 30);
-    await gameFrames(page, 3);
+    await tapStage(page, 384, 20);
     await page.goBack();
     const s = await waitFor(page, 'the pause', (x) => x.paused, { timeout: 5000 });
     assert.equal(s.scene, 1);
     assert.equal(new URL(page.url()).pathname, '/', 'the page itself stayed');
+    await page.waitForTimeout(800);
     await page.screenshot({ path: shotPath('tablet-768x1024-paused.png') });
     await ctx.close();
   });

@@ -1,0 +1,102 @@
+// level_line.mjs -- the game played by touch as a player would: taps at stage points, the opening pages of a level
+// dismissed with their OK, and shots, each aimed at the lowest ball on the board of the launcher's colour, until
+// the level is won. The page reports where the stage is (bubbleGrove.state().view), so the touches land on the
+// stage points whatever the screen.
+
+const sleep = (page, ms) => page.waitForTimeout(ms);
+
+async function stateOf(page, names = []) {
+  return page.evaluate((n) => window.bubbleGrove.state(n), names);
+}
+
+// Waits until the game has run n more frames, so that each touch phase reaches a frame of its own.
+async function frames(page, n) {
+  const start = await page.evaluate(() => window.bubbleGrove.frames());
+  await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 10000 });
+}
+
+function pagePoint(view, x, y) {
+  return { x: view.left + x * view.scale, y: view.top - y * view.scale };
+}
+
+async function touch(page, type, point) {
+  const cdp = page.cdp;
+  await cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+}
+
+// A finger down and up at a stage point.
+export async function tapStage(page, x, y) {
+  const { view } = await stateOf(page);
+  const p = pagePoint(view, x, y);
+  await touch(page, 'touchStart', p);
+  await frames(page, 2);
+  await touch(page, 'touchEnd', p);
+  await frames(page, 2);
+}
+
+// Aims by dragging from a little above the launcher to the target, and lets go there.
+export async function shoot(page, x, y) {
+  const s = await stateOf(page);
+  const from = { x: s.ballShoot.x, y: s.ballShoot.y + 120 };
+  await touch(page, 'touchStart', pagePoint(s.view, from.x, from.y));
+  await frames(page, 2);
+  for (const k of [0.5, 1]) {
+    await touch(page, 'touchMove', pagePoint(s.view, from.x + (x - from.x) * k, from.y + (y - from.y) * k));
+    await frames(page, 2);
+  }
+  await touch(page, 'touchEnd', pagePoint(s.view, x, y));
+  await frames(page, 2);
+}
+
+// Taps the opening pages' OK and the start button until a ball can be aimed.
+export async function dismissOpening(page, { timeout = 30000 } = {}) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await stateOf(page, ['hintOk', 'startBtn']);
+    if (s.ready) return s;
+    const o = s.objects;
+    if (o.hintOk.exists && o.hintOk.active) await tapStage(page, o.hintOk.x, o.hintOk.y);
+    else if (o.startBtn.exists && o.startBtn.active) await tapStage(page, o.startBtn.x, o.startBtn.y);
+    await sleep(page, 400);
+  }
+  throw new Error(`level ${s.levelSelected} never became ready to aim: ${JSON.stringify(s).slice(0, 500)}`);
+}
+
+// Waits until the shot has settled: ready again, won or lost.
+async function settled(page, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await stateOf(page);
+    if (s.ready || s.state === 'won' || s.state === 'lost') return s;
+    await sleep(page, 100);
+  }
+  throw new Error(`a shot did not settle: ${JSON.stringify(s).slice(0, 500)}`);
+}
+
+// One shot at the lowest ball of the launcher's colour (the nearest to the launcher on a tie); returns the
+// state once it has settled and the board before it.
+export async function playShot(page) {
+  const before = await stateOf(page);
+  const kind = before.ballShoot.kind;
+  const same = before.balls.filter((b) => b.kind === kind);
+  const pool = same.length ? same : before.balls;
+  pool.sort((a, b) => a.y - b.y || Math.abs(a.x - before.ballShoot.x) - Math.abs(b.x - before.ballShoot.x));
+  const target = pool[0];
+  await shoot(page, target.x, target.y);
+  return { before, after: await settled(page) };
+}
+
+// Shots until the level is won (or lost, or out of shots); returns the last state and the shots' count.
+export async function playToTheEnd(page, maxShots = 80) {
+  let s = await stateOf(page);
+  let shots = 0;
+  while (s.state === 'playing' && shots < maxShots) {
+    ({ after: s } = await playShot(page));
+    shots++;
+  }
+  return { state: s, shots };
+}
