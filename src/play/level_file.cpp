@@ -45,14 +45,24 @@ bool parseInt(const char* text, int& out) {
 
 int rowWidth(int yPos) { return (yPos % 2 != 0) ? 9 : 8; }
 
-// Walks every element in document order, as the reader acts on nodes by name wherever they sit.
+// Walks every element in document order, as the reader acts on nodes by name wherever they sit. A loop, not
+// a recursion: a file nested deeper than the call stack would otherwise crash the reader.
 template <class F>
 void eachElement(const pugi::xml_node& root, F&& f) {
-    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
+    pugi::xml_node n = root.first_child();
+    while (n) {
         if (n.type() == pugi::node_element) {
             f(n);
-            eachElement(n, f);
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
         }
+        while (!n.next_sibling()) {
+            n = n.parent();
+            if (!n || n == root) return;
+        }
+        n = n.next_sibling();
     }
 }
 

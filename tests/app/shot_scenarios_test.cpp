@@ -166,7 +166,7 @@ TEST(Shots, ManyRandomShotsNeverCrashAndRepeatExactly) {
         const int x = 20 + int(aims() % 728), y = 120 + int(aims() % 880);
         actions += (i ? "," : "") + std::string(R"({"shoot": [)") + std::to_string(x) + "," + std::to_string(y) + "]}";
     }
-    const std::string text = R"({"level": 7, "level_file": "arcade_long.xml", "seed": 9, "actions": [)" + actions + "]}";
+    const std::string text = R"({"level": 7, "level_file": "arcade_long.xml", "seed": 9, "replay": true, "actions": [)" + actions + "]}";
     auto a = run(text);
     auto b = run(text);
     EXPECT_NE(a["state"], "playing") << "200 shots end the level one way or the other";

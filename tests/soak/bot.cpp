@@ -114,6 +114,23 @@ void Bot::shot(Driver& d, bool busy) {
     float y = chance(0.9) ? float(uniform(int(launcherY) + 15, int(H) - 20)) : float(uniform(20, int(launcherY) + 10));
     plan_.push_back([x, y, touch](Driver& dd) { dd.down(x, y, touch); });
     wait(uniform(0, 3));
+    if (!busy && chance(0.4)) {
+        // A sweep across the board for a second and a half: the auto-aim then picks the best of those aims,
+        // so boards get cleared and levels won now and then.
+        const float y0 = float(uniform(int(launcherY) + 200, int(H) - 100));
+        const int steps = uniform(8, 14);
+        const bool leftToRight = chance(0.5);
+        for (int i = 0; i <= steps; ++i) {
+            const float t = float(i) / float(steps);
+            const float sx = 20.0f + 728.0f * (leftToRight ? t : 1.0f - t);
+            const float sy = std::clamp(y0 + float(uniform(-30, 30)), launcherY + 20.0f, H - 10.0f);
+            plan_.push_back([sx, sy, touch](Driver& dd) { dd.move(sx, sy, touch); });
+            wait(uniform(2, 4));
+        }
+        plan_.push_back([touch](Driver& dd) { dd.up(touch); });
+        wait(uniform(0, 4));
+        return;
+    }
     const int moves = uniform(0, 4);
     for (int i = 0; i < moves; ++i) {
         x = std::clamp(x + float(uniform(-90, 90)), 5.0f, 763.0f);

@@ -131,12 +131,12 @@ puzzle(9, '''
 puzzle(11, '''
  1 1 2 2 3 3 4 4 1
   2 3 3 4 4 1 1 2
- 3 b 4 1 1 2 2 s 3
-  4 4 1 2 2 3 3 4
- 1 2 2 3 3 4 4 1 1
+ 3 4 4 1 1 2 2 3 3
+  4 1 1 2 2 3 3 4
+ 1 2 3 3 4 4 1 1 2
   3 1 1 4 2 2 3 .
- . 4 3 . . 1 4 . .
-''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2)],
+ . b 3 . . 1 s . .
+''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3)],
     note='Hit the bomb and the sweeper to collect them, then shoot them where they do the most.')
 
 puzzle(13, '''
@@ -187,11 +187,11 @@ puzzle(19, '''
     note='Rings under the wood: reach them round the blocks.')
 
 puzzle(21, '''
- 1 1 d d d d d 2 2
-  3 d 4 5 3 4 d 5
- 4 5 d 3 4 d 3 4 .
-  . 3 4 d d 5 . .
- . . 5 . . 4 . . .
+ 1 1 . d d d d . 2
+  3 4 d 5 4 d 3 2
+ 4 5 3 d 3 d 5 . .
+  . . 4 . 5 . . .
+ . . . . . . . . .
 ''', stock=[('f', 1), ('1', 1), ('2', 1), ('4', 2), ('5', 2)],
     note='Dry wood: one fireball beside the pile sets it alight and burns all around it.')
 
@@ -206,10 +206,10 @@ puzzle(23, '''
 puzzle(25, '''
  . . . r r r . . .
   . . r r r r . .
- 1 2 r . . r 2 1 .
-  2 1 . . . . 1 2
- 3 3 . . . . . 3 3
-''', stock=[('a', 1), ('1', 2), ('2', 2), ('3', 2)],
+ 1 1 r . . r 2 2 .
+  2 2 . . . . 3 3
+ 3 3 . . . . . 1 1
+''', stock=[('a', 1), ('1', 1), ('2', 1), ('3', 1)],
     note='Water puts the fire out; what only the fire held falls at the next burst.')
 
 puzzle(27, '''

@@ -113,7 +113,12 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     rep["search_s"] = r.seconds;
     rep["branching"] = {r.branchingWins, r.branchingTotal};
     rep["note"] = r.note;
-    if (!r.won) return rep;
+    const fs::path out = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
+    // A level that is no longer won has no solution: a stale one would replay a line that does not fit it.
+    if (!r.won) {
+        if (!opt.noRebound) fs::remove(out);
+        return rep;
+    }
     nlohmann::json scen = scenarioOf(ctx, r);
     // A tree other than the game's own: the runner reads the level from there too.
     const bool elsewhere = fs::weakly_canonical(root) != fs::weakly_canonical(fs::path(BG_SOURCE_DIR));
@@ -134,7 +139,6 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     scen["solution"]["stars"] = {{"fast", fast.stars}, {"human", human.stars}};
     scen.erase("level_file");
     if (opt.noRebound) return rep;
-    const fs::path out = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
     fs::create_directories(out.parent_path());
     std::ofstream(out) << scenarioText(scen);
     return rep;

@@ -616,7 +616,12 @@ SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const
         start.push_back(n);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
-    const SearchOutcome found = searchPuzzle(ctx, start, opt.beam, opt.maxShots, grid, false, deadline);
+    // A wider beam only when the narrow one finds nothing: most levels fall to the first.
+    SearchOutcome found;
+    for (int beam : {opt.beam, opt.beam * 3, opt.beam * 8}) {
+        found = searchPuzzle(ctx, start, beam, opt.maxShots, grid, false, deadline);
+        if (found.found || std::chrono::steady_clock::now() > deadline) break;
+    }
     if (!found.found) {
         r.note = "no winning line found";
         return r;

@@ -12,7 +12,12 @@ async function stateOf(page, names = []) {
 // Waits until the game has run n more frames, so that each touch phase reaches a frame of its own.
 async function frames(page, n) {
   const start = await page.evaluate(() => window.bubbleGrove.frames());
-  await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 10000 });
+  try {
+    await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 10000, polling: 50 });
+  } catch (e) {
+    const now = await page.evaluate(() => [window.bubbleGrove.frames(), window.bubbleGrove.state().animationFrames]);
+    throw new Error(`the game ran no ${n} frames in 10 s (from ${start}, now ${now})`);
+  }
 }
 
 function pagePoint(view, x, y) {

@@ -6,7 +6,8 @@
 //   BG_WEB_PAGE=build-web/page node --test web/tests/
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -18,10 +19,13 @@ const pageDir = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/p
 const shotDir = resolve(process.env.BG_WEB_SHOTS || join(here, '../../build-web/screenshots'));
 const browserPath = process.env.BG_CHROMIUM || '/usr/bin/chromium';
 
+// Polled on a timer: a page busy drawing can starve polling on its animation frames.
+const POLL = { timeout: 30000, polling: 100 };
+const POLL_START = { timeout: 60000, polling: 100 };
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const TABLET = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-let browser, server, base;
+let browser, server, base, launchArgs;
 
 before(async () => {
   assert.ok(existsSync(join(pageDir, 'index.html')), `no page at ${pageDir}: build it with scripts/web --build`);
@@ -33,6 +37,7 @@ before(async () => {
                 '--disable-gpu-vsync', '--disable-frame-rate-limit'];
   // Chromium's sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  launchArgs = args;
   browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
 });
 
@@ -50,7 +55,7 @@ async function openPage(device, query = '', { context, initScript } = {}) {
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
   await page.goto(base + query);
-  await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
   page.cdp = await ctx.newCDPSession(page);
   return { ctx, page };
 }
@@ -108,7 +113,7 @@ describe('the page on a phone (390 x 844, 3 pixels per point)', () => {
     // Audio is suspended until the first touch, as browsers ask; the tap on Levels is that touch.
     assert.ok(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), 'the sound device is open');
     await tapStage(page, o.levelsBtn.x, o.levelsBtn.y);
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000, polling: 100 });
     await waitFor(page, 'level selection', (s) => s.scene === 2, { timeout: 10000 });
     await page.waitForTimeout(1500);
     await page.screenshot({ path: shotPath('phone-390x844-levels.png') });
@@ -131,9 +136,9 @@ describe('the saved progress', () => {
     const soundKeys = (p) => Object.keys(p).filter((k) => /sound/i.test(k));
     await tapStage(page, before.objects.soundBtn.x, before.objects.soundBtn.y);
     const changed = await waitFor(page, 'the sound switch saved', (s) => soundKeys(s.prefs).length > 0);
-    await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0);
+    await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0, null, POLL);
     await page.reload();
-    await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
     const after = await state(page);
     // The save is signed with a key bound to the device id, so it reads back only if that was kept too.
     for (const k of soundKeys(changed.prefs)) assert.equal(after.prefs[k], changed.prefs[k], k);
@@ -196,7 +201,7 @@ describe('frame rate', () => {
     await page.waitForTimeout(1500);
     const held = await state(page);
     await page.waitForTimeout(2000);
-    await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, held.frames + 5);
+    await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, held.frames + 5, POLL);
     const s1 = await state(page);
     await ctx.close();
     assert.ok(held.frames - s0.frames < 5, 'no game frames while the display was away');
@@ -231,12 +236,12 @@ describe('level 1 by touch on a tablet (768 x 1024)', () => {
     assert.equal(end.state.state, 'won', `after ${end.shots} more shots`);
     const saved = await waitFor(page, 'the stars of level 1 in the save', (s) => (s.prefs.LevelStars1 || 0) > 0,
                                 { timeout: 60000 });
-    await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0);
+    await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0, null, POLL);
     await page.screenshot({ path: shotPath('tablet-768x1024-level1-won.png') });
     assert.deepEqual(page.problems, []);
 
     await page.reload();
-    await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, { timeout: 60000 });
+    await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
     const again = await state(page);
     assert.equal(again.prefs.LevelStars1, saved.prefs.LevelStars1, 'the stars survived the reload');
     assert.equal(menu.scene, 7);
@@ -264,21 +269,31 @@ describe('the back gesture in a level', () => {
 
 describe('installing', () => {
   test('the manifest parses, names its icons, and Chromium finds the page installable', async () => {
-    const { ctx, page } = await openPage(PHONE);
-    const manifest = await page.cdp.send('Page.getAppManifest');
-    assert.deepEqual(manifest.errors, []);
-    const m = JSON.parse(manifest.data);
-    assert.equal(m.display, 'fullscreen');
-    assert.equal(m.orientation, 'portrait');
-    for (const icon of m.icons) {
-      const r = await page.request.get(new URL(icon.src, page.url()).href);
-      assert.equal(r.status(), 200, icon.src);
-      assert.equal(r.headers()['content-type'], 'image/png');
+    // Installing needs a browser profile of its own (a fresh context counts as incognito).
+    const profile = mkdtempSync(join(tmpdir(), 'bg-chromium-'));
+    const ctx = await chromium.launchPersistentContext(profile, { executablePath: browserPath, headless: true,
+                                                                  args: launchArgs, ...PHONE });
+    try {
+      const page = ctx.pages()[0] || (await ctx.newPage());
+      await page.goto(base);
+      await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
+      const cdp = await ctx.newCDPSession(page);
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, []);
+      const m = JSON.parse(manifest.data);
+      assert.equal(m.display, 'fullscreen');
+      assert.equal(m.orientation, 'portrait');
+      for (const icon of m.icons) {
+        const r = await page.request.get(new URL(icon.src, page.url()).href);
+        assert.equal(r.status(), 200, icon.src);
+        assert.equal(r.headers()['content-type'], 'image/png');
+      }
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const inst = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(inst.installabilityErrors, []);
+    } finally {
+      await ctx.close();
+      rmSync(profile, { recursive: true, force: true });
     }
-    await page.waitForFunction(() => navigator.serviceWorker.controller || navigator.serviceWorker.ready, null,
-                               { timeout: 10000 });
-    const inst = await page.cdp.send('Page.getInstallabilityErrors');
-    assert.deepEqual(inst.installabilityErrors, []);
-    await ctx.close();
   });
 });
