@@ -8,11 +8,23 @@ namespace bg {
 
 namespace {
 const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "press", "frames"};
+// A scenario nests four levels deep. Copying or printing a JSON value recurses once per level, so a text
+// nested far deeper is refused while it is read, before anything is built of it.
+constexpr int kMaxDepth = 32;
 }
 
 std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir, std::string& error) {
+    bool tooDeep = false;
+    auto depthGuard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
     // No exceptions: the browser build has them off.
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(text, depthGuard, false);
+    if (tooDeep) {
+        error = "the scenario nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
     if (j.is_discarded()) {
         error = "the scenario is not valid JSON";
         return std::nullopt;

@@ -125,12 +125,9 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
                 awaitingGame = 0;
             }
             if (!mp || d.engine.scene().buildIndex() != 1) {
-                report.end = sawWin ? "won" : (report.frames <= 2 ? "refused" : "left");
-                afterEnd = kFramesAfterEnd;
-                continue;
-            }
-            if (!mp->levelReadOk) {
-                report.end = "refused";
+                // The game scene leaves for the level selection only when it cannot read the level.
+                const int to = d.engine.scene().buildIndex();
+                report.end = sawWin ? "won" : (to == 2 ? "refused" : "left");
                 afterEnd = kFramesAfterEnd;
                 continue;
             }
@@ -168,15 +165,27 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
     return report;
 }
 
+PrefsSandbox::PrefsSandbox() {
+    static int made = 0;
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("bg-soak-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    std::filesystem::create_directories(data);
+    folder_ = data.string();
+    SecuredPlayerPrefs::resetInstance();
+    SecuredPlayerPrefs::setDataFolder(folder_);
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+}
+
+PrefsSandbox::~PrefsSandbox() {
+    SecuredPlayerPrefs::resetInstance();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+}
+
 SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
     SoakSummary summary;
     if (options.levels.empty()) return summary;
-    // The level-complete screen saves the progress, as the game does: into a folder of the soak's own.
-    const auto data = std::filesystem::temp_directory_path() / ("bg-soak-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    SecuredPlayerPrefs::resetInstance();
-    SecuredPlayerPrefs::setDataFolder(data.string());
-    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    const PrefsSandbox prefs;
 
     for (int run = 0; summary.shots < options.shots && (options.maxRuns == 0 || run < options.maxRuns); ++run) {
         const LevelFile& file = options.levels[std::size_t(run) % options.levels.size()];
@@ -196,9 +205,6 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
                 << " shots, " << r.frames << " frames, " << r.replays << " replays" << std::endl;
         summary.runs.push_back(std::move(r));
     }
-    SecuredPlayerPrefs::resetInstance();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     return summary;
 }
 

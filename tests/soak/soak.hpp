@@ -47,6 +47,19 @@ struct SoakSummary {
     bool clean() const;
 };
 
+// The saved progress in a temporary folder of its own, keyed as the game keys it at start (the level-complete
+// screen saves); gone with the object.
+class PrefsSandbox {
+public:
+    PrefsSandbox();
+    ~PrefsSandbox();
+    PrefsSandbox(const PrefsSandbox&) = delete;
+    PrefsSandbox& operator=(const PrefsSandbox&) = delete;
+
+private:
+    std::string folder_;
+};
+
 // One run: level `file` from its set-up until it ends, the bot seeded with `seed`, at most `shotBudget` shots.
 RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget);
 SoakSummary runSoak(const SoakOptions& options, std::ostream& log);

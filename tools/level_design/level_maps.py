@@ -224,6 +224,102 @@ puzzle(27, '''
 ''', stock=[('1', INF), ('2', INF), ('3', INF), ('4', INF), ('5', INF), ('l', 1)],
     note='The lake: every trick so far on one board.')
 
+puzzle(29, '''
+ . . . 1 2 1 . . .
+  . . 3 2 2 3 . .
+ . 4 3 5 1 5 3 4 .
+  4 5 1 c 3 1 5 4
+ 2 1 4 3 2 3 4 1 2
+  2 3 5 4 4 5 3 2
+ 1 . 2 5 b 5 2 . 1
+  . . 1 . . 1 . .
+''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3)],
+    note='The old tree: a chameleon and a bomb in its branches.')
+
+puzzle(31, '''
+ 1 2 3 4 5 4 3 2 1
+  2 3 4 5 5 4 3 2
+''', rings='''
+ . . . . . . . . .
+  . . . 1 . . . .
+ . . . . . . 2 . .
+''', stock=[('5', 1), ('1', 1), ('2', 1), ('4', 1)],
+    note='A ring under a ball: clear it first, then cover it.')
+
+puzzle(33, '''
+ t 1 2 3 4 3 2 1 t
+  1 2 3 4 4 3 2 1
+ t t t . . . t t t
+  3 4 1 2 2 1 4 3
+ 4 1 2 3 4 3 2 1 4
+''', stock=[('s', 2), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
+    note='Rows between stone: sweep them.')
+
+puzzle(35, '''
+ q q 1 1 q 2 2 q q
+  1 q 2 2 q 1 1 q
+ 2 2 q . . q 2 2 .
+''', stock=[('q', 3), ('1', 2), ('2', 2)],
+    note='Wobbly balls are just a colour of their own.')
+
+puzzle(41, '''
+ 1 1 . . 2 2 . . 3
+  . . . . . . . 3
+ . . . . . . . . .
+  . k . . k . . k
+''', stock=[('1', 1), ('2', 1), ('3', 1)],
+    note='Whirlpools swallow any shot that touches them: aim round them.')
+
+puzzle(43, '''
+ t . . . t . . . t
+  t . . . . . . t
+ . t 1 2 3 1 2 t .
+  . t 3 1 2 3 t .
+ . . w 2 3 1 w . .
+''', stock=[('l', 2), ('1', 2), ('2', 2), ('3', 2)],
+    note='A laser cuts stone but stops at wood.')
+
+puzzle(45, '''
+ 1 1 2 2 k 3 3 4 4
+  2 3 1 k k 4 2 3
+ 3 4 . . . . . 1 2
+  4 . . b . . . 1
+ . . . . . . . . .
+  . w . . . . w .
+''', stock=[('l', 1), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
+    note='Crystal cave: whirlpools in the middle, wood below.')
+
+puzzle(47, '''
+ 1 2 3 4 5 6 1 2 3
+  2 3 4 5 6 1 2 3
+ t 4 5 6 d 2 3 4 t
+  4 5 6 d d 3 4 5
+ 5 6 1 2 d 4 5 6 1
+  s 1 2 3 4 5 6 b
+ . . 3 . . . 5 . .
+''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3), ('6', 3), ('f', 1)],
+    note='Night sky: six colours, dry wood in the middle.')
+
+puzzle(49, '''
+ r r 1 1 r 2 2 r r
+  r 3 3 r r 4 4 r
+ 1 r . . . . . r 2
+  . . . d d . . .
+''', stock=[('a', 1), ('f', 1), ('1', 1), ('2', 1), ('3', 1), ('4', 1)],
+    note='Fire and water.')
+
+puzzle(51, '''
+ 1 2 3 4 5 6 5 4 3
+  2 3 4 5 6 5 4 3
+ 3 4 w 6 . 6 w 4 3
+''', rings='''
+ . . . . . . . . .
+  . . . . . . . .
+ . . . . 1 . . . .
+  . . 2 . . 3 . .
+''', stock=[('1', 1), ('2', 1), ('3', 1), ('b', 1), ('6', 2)],
+    note='Rings in the starlight.')
+
 def main(argv):
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
     out = os.path.join(root, 'data', 'levels')

@@ -443,7 +443,9 @@ Expansion expand(const LevelContext& ctx, const ExpandRequest& req, const std::v
                 ::close(cfd[0]);
                 if (!req.padKind.empty()) insertBehindLauncher(*s.game(), req.padKind);
                 p.shoot(g.aim);
-                const Summary sum = summarize(s, req.waitingFrom, req.lookKinds, grid);
+                // The look ahead only ranks positions: a coarser grid does.
+                static const std::vector<Target> coarse = aimGrid(ctx.stageHeight, 1.0f);
+                const Summary sum = summarize(s, req.waitingFrom, req.lookKinds, coarse);
                 writeAll(cfd[1], toJson(sum).dump());
                 ::_exit(0);
             }

@@ -169,12 +169,14 @@ describe('frame rate', () => {
 
   test('30 game frames a second on a display forced to 120 Hz', async () => {
     // The display's refresh is replaced by a 120 Hz one, on the page's clock, before the page's scripts run.
+    // Each request is served at the next tick of a 120 Hz grid after the last tick served.
     const at120 = () => {
       const period = 1000 / 120, origin = performance.now();
-      let id = 0;
+      let id = 0, tick = 0;
       window.requestAnimationFrame = (callback) => {
         const now = performance.now();
-        const due = origin + Math.ceil((now - origin + 0.5) / period) * period;
+        tick = Math.max(tick + 1, Math.ceil((now - origin) / period));
+        const due = origin + tick * period;
         setTimeout(() => callback(performance.now()), Math.max(0, due - now));
         return ++id;
       };
@@ -184,7 +186,7 @@ describe('frame rate', () => {
     const r = await rate(page, 4);
     await ctx.close();
     console.log(`display ${r.display.toFixed(1)} Hz: ${r.game.toFixed(2)} game frames a second`);
-    assert.ok(r.display > 100, `the display ran at ${r.display} Hz`);
+    assert.ok(r.display > 100 && r.display < 125, `the display ran at ${r.display} Hz`);
     assert.ok(Math.abs(r.game - 30) <= 1, `${r.game} game frames a second at ${r.display} Hz`);
   });
 
