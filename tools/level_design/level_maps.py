@@ -93,6 +93,8 @@ puzzle(3, '''
 ''', stock=[('1', 2), ('2', 2), ('3', 1), ('4', 1), ('5', 1)],
     note='The book: each cluster hangs from a pair; pick the two colours that hold them up.')
 
+arcade(4, '1234', note='Four colours.')
+
 puzzle(5, '''
  1 1 2 2 3 3 4 4 .
   . . . . . . . .
@@ -101,6 +103,11 @@ puzzle(5, '''
   . 3 . . . 1 . .
 ''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2)],
     note='Rings: cover each faded ring with a ball of its colour.')
+
+arcade(6, '1234', below='''
+ 2 2 . 3 3 . 4 4 .
+  . 1 . . . . 1 .
+''', note='Four colours and a fringe below.')
 
 puzzle(7, '''
  3 3 4 4 5 5 2 2 2
@@ -115,6 +122,8 @@ puzzle(7, '''
     note='Off the walls: what holds the left side up hides behind it; bounce a ball in.')
 
 
+arcade(8, '12345', note='Five colours.')
+
 puzzle(9, '''
  4 4 2 2 1 3 3 5 5
   . 4 2 1 1 3 5 .
@@ -128,6 +137,10 @@ puzzle(9, '''
 # ---------------------------------------------------------------------------------------------------------
 # World 2, the Orchard: specials on the board, the blocks, the chameleon, the laser, the fireball.
 
+arcade(10, '12345', below='''
+ . 5 5 . 1 . 2 2 .
+''', note='The orchard: five colours and a little fringe.')
+
 puzzle(11, '''
  1 1 2 2 3 3 4 4 1
   2 3 3 4 4 1 1 2
@@ -139,6 +152,11 @@ puzzle(11, '''
 ''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3)],
     note='Hit the bomb and the sweeper to collect them, then shoot them where they do the most.')
 
+arcade(12, '12345', below='''
+ 3 3 . 4 4 . 5 5 .
+  . 1 1 . . 2 2 .
+''', note='Five colours, two rows of fringe.')
+
 puzzle(13, '''
  t t t t t t t t t
   1 1 . 2 2 . 3 3
@@ -148,6 +166,8 @@ puzzle(13, '''
   . w . . . . . .
 ''', stock=[('c', 1), ('3', 1), ('1', 1)],
     note='Stone holds, wood bounces, the chameleon bursts both pairs at once.')
+
+arcade(14, '123456', note='All six colours.')
 
 puzzle(15, '''
  1 1 . . 4 . . 2 2
@@ -160,6 +180,10 @@ puzzle(15, '''
 ''', stock=[('l', 1), ('1', 1), ('2', 1)],
     note='The laser burns a straight path: cut the neck and the whole tangle falls.')
 
+arcade(16, '123456', below='''
+ 6 6 . 1 1 . 2 2 .
+''', note='Six colours and a fringe.')
+
 puzzle(17, '''
  3 3 . 4 . . . 5 5
   . . . 1 . . . .
@@ -170,6 +194,11 @@ puzzle(17, '''
 ''', stock=[('f', 2), ('3', 1), ('5', 1)],
     note='The fireball burns the ball it hits: burn the one that holds the rest.')
 
+
+arcade(18, '123456', below='''
+ . 3 3 . 4 4 . 5 5
+  6 . . 1 1 . . 2
+''', note='Six colours, two rows of fringe.')
 
 puzzle(19, '''
  1 1 2 2 3 3 4 4 5
@@ -186,6 +215,11 @@ puzzle(19, '''
 ''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2), ('5', 2), ('b', 1)],
     note='Rings under the wood: reach them round the blocks.')
 
+arcade(20, '123456', below='''
+ 1 1 2 2 . 3 3 4 4
+  5 . . 6 6 . . 5
+''', note='The lake: a long fringe.')
+
 puzzle(21, '''
  1 1 . d d d d . 2
   3 4 d 5 4 d 3 2
@@ -195,6 +229,12 @@ puzzle(21, '''
 ''', stock=[('f', 1), ('1', 1), ('2', 1), ('4', 2), ('5', 2)],
     note='Dry wood: one fireball beside the pile sets it alight and burns all around it.')
 
+arcade(22, '123456', below='''
+ 4 4 . 5 5 . 6 6 .
+  1 1 . 2 2 . 3 3
+ . 4 . . 5 . . 6 .
+''', note='Three rows of fringe.')
+
 puzzle(23, '''
  r 1 1 r 2 2 r 3 3
   1 4 r 2 4 r 3 4
@@ -202,6 +242,12 @@ puzzle(23, '''
   5 . . 5 . . 5 .
 ''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 3), ('5', 3)],
     note='Fire: a ball that lands beside a burning one without a burst goes up in smoke.')
+
+arcade(24, '123456', below='''
+ 2 2 3 3 4 4 5 5 6
+  6 1 1 . . 2 2 3
+ . . 4 . . . 5 . .
+''', note='A deep fringe.')
 
 puzzle(25, '''
  . . . r r r . . .
@@ -211,6 +257,12 @@ puzzle(25, '''
  3 3 . . . . . 1 1
 ''', stock=[('a', 1), ('1', 1), ('2', 1), ('3', 1)],
     note='Water puts the fire out; what only the fire held falls at the next burst.')
+
+arcade(26, '123456', below='''
+ 5 5 6 6 1 1 2 2 3
+  3 4 4 . . 5 5 6
+ . 6 . 1 1 . 2 . .
+''', note='A deep fringe, fuller.')
 
 puzzle(27, '''
  1 2 3 4 5 1 2 3 4
@@ -224,6 +276,12 @@ puzzle(27, '''
 ''', stock=[('1', INF), ('2', INF), ('3', INF), ('4', INF), ('5', INF), ('l', 1)],
     note='The lake: every trick so far on one board.')
 
+arcade(28, '123456', below='''
+ 1 2 2 3 3 4 4 5 5
+  6 6 1 1 2 2 3 3
+ 4 . 5 5 . 6 6 . 1
+''', note='Autumn hills: a full fringe.')
+
 puzzle(29, '''
  . . . 1 2 1 . . .
   . . 3 2 2 3 . .
@@ -236,6 +294,13 @@ puzzle(29, '''
 ''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3)],
     note='The old tree: a chameleon and a bomb in its branches.')
 
+arcade(30, '123456', below='''
+ 3 3 4 4 5 5 6 6 1
+  1 2 2 3 3 4 4 5
+ 5 6 6 . . 1 1 2 .
+  . 3 . . . . 4 .
+''', note='Four rows of fringe.')
+
 puzzle(31, '''
  1 2 3 4 5 4 3 2 1
   2 3 4 5 5 4 3 2
@@ -246,14 +311,25 @@ puzzle(31, '''
 ''', stock=[('5', 1), ('1', 1), ('2', 1), ('4', 1)],
     note='A ring under a ball: clear it first, then cover it.')
 
+arcade(32, '12345', below='''
+ 1 1 2 2 3 3 4 4 5
+  5 1 1 2 2 3 3 4
+''', note='Five colours, a full fringe: quick or not at all.')
+
 puzzle(33, '''
- t 1 2 3 4 3 2 1 t
-  1 2 3 4 4 3 2 1
+ t 1 2 3 . 3 2 1 t
+  1 2 3 . . 3 2 .
  t t t . . . t t t
-  3 4 1 2 2 1 4 3
- 4 1 2 3 4 3 2 1 4
-''', stock=[('s', 2), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
-    note='Rows between stone: sweep them.')
+  3 4 1 . . 1 4 .
+''', stock=[('s', 3), ('1', 1), ('2', 1), ('3', 1), ('4', 1)],
+    note='Rows between stone: land a sweeper in each gap.')
+
+arcade(34, '123456', below='''
+ 6 6 1 1 2 2 3 3 4
+  4 5 5 6 6 1 1 2
+ 2 . 3 3 . 4 4 . 5
+  . . 6 . . 1 . .
+''', note='Four deep rows of fringe.')
 
 puzzle(35, '''
  q q 1 1 q 2 2 q q
@@ -262,6 +338,20 @@ puzzle(35, '''
 ''', stock=[('q', 3), ('1', 2), ('2', 2)],
     note='Wobbly balls are just a colour of their own.')
 
+arcade(36, '12345q', below='''
+ q q 1 1 2 2 3 3 4
+  4 5 5 q q 1 1 2
+ 2 . 3 3 . 4 4 . 5
+''', note='Wobbly balls in the deal.')
+
+arcade(37, '12', interval=8, note='New rows every eight shots; fewer when the board is nearly empty.')
+
+arcade(38, '1234', interval=10, note='The crystal cave: rows keep coming.')
+
+arcade(39, '1234', interval=5, target=200, note='Count to 200: every ball cleared counts.')
+
+arcade(40, '12345', interval=10, note='Five colours and new rows.')
+
 puzzle(41, '''
  1 1 . . 2 2 . . 3
   . . . . . . . 3
@@ -269,6 +359,10 @@ puzzle(41, '''
   . k . . k . . k
 ''', stock=[('1', 1), ('2', 1), ('3', 1)],
     note='Whirlpools swallow any shot that touches them: aim round them.')
+
+arcade(42, '12345', interval=9, below='''
+ 1 1 . 2 2 . 3 3 .
+''', note='New rows and a fringe.')
 
 puzzle(43, '''
  t . . . t . . . t
@@ -279,6 +373,8 @@ puzzle(43, '''
 ''', stock=[('l', 2), ('1', 2), ('2', 2), ('3', 2)],
     note='A laser cuts stone but stops at wood.')
 
+arcade(44, '123456', interval=10, note='Six colours and new rows.')
+
 puzzle(45, '''
  1 1 2 2 k 3 3 4 4
   2 3 1 k k 4 2 3
@@ -288,6 +384,10 @@ puzzle(45, '''
   . w . . . . w .
 ''', stock=[('l', 1), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
     note='Crystal cave: whirlpools in the middle, wood below.')
+
+arcade(46, '123456', interval=10, below='''
+ 4 4 . 5 5 . 6 6 .
+''', note='The night sky: six colours, new rows.')
 
 puzzle(47, '''
  1 2 3 4 5 6 1 2 3
@@ -300,6 +400,8 @@ puzzle(47, '''
 ''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3), ('6', 3), ('f', 1)],
     note='Night sky: six colours, dry wood in the middle.')
 
+arcade(48, '12345q', interval=9, note='Wobbly balls and new rows.')
+
 puzzle(49, '''
  r r 1 1 r 2 2 r r
   r 3 3 r r 4 4 r
@@ -307,6 +409,10 @@ puzzle(49, '''
   . . . d d . . .
 ''', stock=[('a', 1), ('f', 1), ('1', 1), ('2', 1), ('3', 1), ('4', 1)],
     note='Fire and water.')
+
+arcade(50, '123456', interval=9, below='''
+ 1 1 2 2 . 3 3 4 4
+''', note='New rows every nine shots.')
 
 puzzle(51, '''
  1 2 3 4 5 6 5 4 3
@@ -319,6 +425,16 @@ puzzle(51, '''
   . . 2 . . 3 . .
 ''', stock=[('1', 1), ('2', 1), ('3', 1), ('b', 1), ('6', 2)],
     note='Rings in the starlight.')
+
+arcade(52, '123456', interval=8, note='New rows every eight shots.')
+
+arcade(53, '123', interval=3, target=200, below='''
+ 1 1 . 2 2 . 3 3 .
+''', note='The timer bottle: clear balls to keep it filling.')
+
+arcade(54, '123456', interval=8, below='''
+ 5 5 6 6 . 1 1 2 2
+''', note='The last grove: six colours, rows every eight shots.')
 
 def main(argv):
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))

@@ -112,7 +112,8 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     rep["shots"] = r.shots;
     rep["search_s"] = r.seconds;
     rep["branching"] = {r.branchingWins, r.branchingTotal};
-    rep["note"] = r.note;
+    if (r.type == "arcade") rep["note"] = "mean " + std::to_string(int(std::lround(r.meanShots))) + " shots";
+    if (!r.note.empty()) rep["note"] = r.note;
     const fs::path out = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
     // A level that is no longer won has no solution: a stale one would replay a line that does not fit it.
     if (!r.won) {
@@ -159,7 +160,7 @@ void writeReadme(const fs::path& root) {
           "*Branching* is how forgiving a level is. For a puzzle level: of the first-shot aims of a 0.25-degree\n"
           "grid across the launcher's whole range, how many still lead to a win with the solution's queue (the\n"
           "solver searches on from each). For an arcade level: of twelve seeds, how many boards the greedy bot\n"
-          "(always the aim that takes the most balls) clears. Lower is harder.\n\n"
+          "(always the aim that takes the most balls) wins, and its mean number of shots. Lower is harder.\n\n"
           "| Level | World | Type | Kinds | Queue | Shots | Fast s | Human s | Stars | Branching |\n"
           "|---|---|---|---|---|---|---|---|---|---|\n";
     for (int level = 1; level <= 54; ++level) {
@@ -179,7 +180,8 @@ void writeReadme(const fs::path& root) {
         std::string branch;
         if (wins >= 0) {
             char buf[64];
-            if (d.type == "arcade") std::snprintf(buf, sizeof buf, "%d of %d seeds", wins, of);
+            if (d.type == "arcade")
+                std::snprintf(buf, sizeof buf, "%d of %d seeds, %.0f shots", wins, of, s.value("bot_mean_shots", 0.0));
             else std::snprintf(buf, sizeof buf, "%d of %d aims (%.0f %%)", wins, of, of ? 100.0 * wins / of : 0.0);
             branch = buf;
         }

@@ -695,6 +695,7 @@ PlayResult botPlay(const LevelContext& ctx, const std::vector<Target>& grid, int
 SolveReport solveArcade(const LevelContext& ctx, const SolverOptions& opt, const std::vector<Target>& grid) {
     SolveReport r;
     int wins = 0, tried = 0;
+    double shotSum = 0;
     const int seeds = std::max(opt.arcadeSeeds, 1);
     for (unsigned seed = 1; seed <= unsigned(std::max(opt.maxSeeds, seeds)); ++seed) {
         if (r.won && int(seed) > seeds) break;
@@ -703,10 +704,17 @@ SolveReport solveArcade(const LevelContext& ctx, const SolverOptions& opt, const
         PlayResult pr = botPlay(c, grid, 600);
         if (int(seed) <= seeds) {
             ++tried;
-            if (pr.won) ++wins;
+            if (pr.won) {
+                ++wins;
+                shotSum += pr.shots;
+            }
         }
         if (!r.won && pr.won && pr.stars == 3) {
             const PlayResult human = replayActions(c, humanPaced(pr.actions));
+            if (!(human.won && human.stars >= 2))
+                r.note = "seed " + std::to_string(seed) + ": at a human pace " +
+                         (human.won ? std::to_string(human.stars) + " star(s)" : std::string("lost")) + " after " +
+                         std::to_string(int(human.elapsed)) + " s";
             if (human.won && human.stars >= 2) {
                 r.won = true;
                 r.shots = pr.shots;
@@ -718,7 +726,8 @@ SolveReport solveArcade(const LevelContext& ctx, const SolverOptions& opt, const
     }
     r.branchingWins = wins;
     r.branchingTotal = tried;
-    if (!r.won) r.note = "the bot won no seed with three stars";
+    r.meanShots = wins ? shotSum / wins : 0;
+    if (!r.won && r.note.empty()) r.note = "the bot won no seed with three stars";
     return r;
 }
 
@@ -831,6 +840,7 @@ nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& r) {
     info["fast_seconds"] = std::round(r.fast.elapsed * 10) / 10;
     info["human_seconds"] = std::round(r.human.elapsed * 10) / 10;
     info["branching"] = {{"wins", r.branchingWins}, {"of", r.branchingTotal}};
+    if (r.type == "arcade") info["bot_mean_shots"] = std::round(r.meanShots * 10) / 10;
     j["solution"] = info;
     j["actions"] = r.fast.actions;
     return j;

@@ -78,6 +78,7 @@ struct SolveReport {
     // Branching: of the first-shot aims of the grid (puzzles), how many still lead to a win with the
     // solution's queue; arcade: of the seeds tried, how many the bot wins.
     int branchingWins = -1, branchingTotal = 0;
+    double meanShots = 0; // arcade: the bot's mean shots over the seeds it won
     std::vector<std::string> problems; // the level checker's
     std::string note;
 };

@@ -1,6 +1,6 @@
-// level_line.mjs -- the game played by touch as a player would: taps at stage points, the opening pages of a level
-// dismissed with their OK, and shots, each aimed at the lowest ball on the board of the launcher's colour, until
-// the level is won. The page reports where the stage is (bubbleGrove.state().view), so the touches land on the
+// level_line.mjs -- the game played by touch as a player would: taps at stage points, a level's opening (its
+// pages' OK, a puzzle's book, queue and start), and shots, each aimed at the lowest ball on the board of the
+// launcher's colour, until the level is won. The page reports where the stage is (bubbleGrove.state().view), so the touches land on the
 // stage points whatever the screen.
 
 const sleep = (page, ms) => page.waitForTimeout(ms);
@@ -55,17 +55,27 @@ export async function shoot(page, x, y) {
   await frames(page, 2);
 }
 
-// Taps the opening pages' OK and the start button until a ball can be aimed.
-export async function dismissOpening(page, { timeout = 30000 } = {}) {
+// Gets a level to where a ball can be aimed, as a player does: the opening pages' OK; in a puzzle level the
+// book, a ball of each of its first kinds for the queue (`queue` of them), and the start button.
+export async function dismissOpening(page, { timeout = 30000, queue = 3 } = {}) {
+  const names = ['hintOk', 'startBtn', 'bottom_book', 'inventarBook'];
+  for (let k = 1; k <= 6; k++) names.push(`btnBall${k}`);
   const end = Date.now() + timeout;
-  let s;
+  let s, queued = 0;
   while (Date.now() < end) {
-    s = await stateOf(page, ['hintOk', 'startBtn']);
+    s = await stateOf(page, names);
     if (s.ready) return s;
     const o = s.objects;
-    if (o.hintOk.exists && o.hintOk.active) await tapStage(page, o.hintOk.x, o.hintOk.y);
-    else if (o.startBtn.exists && o.startBtn.active) await tapStage(page, o.startBtn.x, o.startBtn.y);
-    await sleep(page, 400);
+    const shown = (n) => o[n] && o[n].exists && o[n].active;
+    const stock = [1, 2, 3, 4, 5, 6].map((k) => `btnBall${k}`).filter(shown);
+    if (shown('hintOk')) await tapStage(page, o.hintOk.x, o.hintOk.y);
+    else if (stock.length && queued < queue) {
+      const b = o[stock[queued % stock.length]];
+      await tapStage(page, b.x, b.y);
+      queued++;
+    } else if (shown('startBtn')) await tapStage(page, o.startBtn.x, o.startBtn.y);
+    else if (shown('bottom_book') && !stock.length) await tapStage(page, o.bottom_book.x, o.bottom_book.y);
+    await sleep(page, 500);
   }
   throw new Error(`level ${s.levelSelected} never became ready to aim: ${JSON.stringify(s).slice(0, 500)}`);
 }
@@ -87,8 +97,10 @@ async function settled(page, timeout = 20000) {
 export async function playShot(page) {
   const before = await stateOf(page);
   const kind = before.ballShoot.kind;
-  const same = before.balls.filter((b) => b.kind === kind);
-  const pool = same.length ? same : before.balls;
+  // The board's balls: the launcher's own ball is in the list too, at the bottom.
+  const board = before.balls.filter((b) => b.y > before.ballShoot.y + 79);
+  const same = board.filter((b) => b.kind === kind);
+  const pool = same.length ? same : board;
   pool.sort((a, b) => a.y - b.y || Math.abs(a.x - before.ballShoot.x) - Math.abs(b.x - before.ballShoot.x));
   const target = pool[0];
   await shoot(page, target.x, target.y);
