@@ -127,6 +127,22 @@ describe('the page on a phone (390 x 844, 3 pixels per point)', () => {
   });
 });
 
+describe('a level on a phone', () => {
+  test('?level=10 fills the phone\'s screen, the board at the top and the launcher at the bottom', async () => {
+    const { ctx, page } = await openPage(PHONE, '?level=10&seed=5');
+    const s = await waitFor(page, 'level 10', (x) => x.scene === 1 && x.ballShoot !== undefined);
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: shotPath('phone-390x844-level10.png') });
+    // The tall stage keeps the launcher near the bottom edge and the board's top row near the top edge.
+    const launcherTop = s.view.top - 91 * s.view.scale;
+    assert.ok(launcherTop > 844 - 80, `the launcher is at ${launcherTop} of 844`);
+    const topRow = Math.max(...s.balls.map((b) => b.y));
+    assert.ok(s.view.top - topRow * s.view.scale < 80, 'the board starts at the top of the screen');
+    assert.deepEqual(page.problems, []);
+    await ctx.close();
+  });
+});
+
 describe('the saved progress', () => {
   test('a setting changed on the menu is in the browser\'s storage after a reload, keyed to the same device', async () => {
     const { ctx, page } = await openPage(TABLET);
