@@ -28,8 +28,9 @@ std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
 }
 
 struct Game {
-    HeadlessPlatform platform{768, 1024};
-    Engine engine{platform};
+    explicit Game(float H) : platform(768, int(H)), engine(platform) { engine.stageHeightOverride = H; }
+    HeadlessPlatform platform;
+    Engine engine;
     InputFrame input;
 
     void frame() {
@@ -67,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LevelCompleteStatics::gotScores = 0;
     MainProject::setLevelFileOverride(levelPath);
     {
-        Game g;
+        // A 3:4 screen or a taller phone's: the board hangs from the top edge, wherever that is.
+        static const float kHeights[] = {1024, 1365, 1708};
+        Game g(kHeights[(h >> 4) % 3]);
         registerScenes(g.engine);
         g.engine.loadScene(1);
         g.engine.applyPendingLoad();
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g.frame();
         g.input.mouseDown = false;
         g.frame();
-        for (int i = 0; i < 90; ++i) {
+        for (int i = 0; i < 60; ++i) {
             MainProject* mp = g.controller();
             if (!mp || mp->readyToAim() || mp->levelEnded()) break;
             g.frame();

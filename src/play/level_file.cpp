@@ -45,6 +45,11 @@ bool parseInt(const char* text, int& out) {
 
 int rowWidth(int yPos) { return (yPos % 2 != 0) ? 9 : 8; }
 
+// The y of row yPos on the rows of a generated board: the pitch follows the sprite's height h.
+float generatedRowY(int yPos, float H, float h) {
+    return (H - 27.0f) - h / 2.0f - (h / 2.0f) * 1.7318182f * float(yPos - 1);
+}
+
 // Walks every element in document order, as the reader acts on nodes by name wherever they sit. A loop, not
 // a recursion: a file nested deeper than the call stack would otherwise crash the reader.
 template <class F>
@@ -190,8 +195,7 @@ SpriteRef MainProject::addBall(const std::string& ballType, int xPos, int yPos) 
     const float H = stage ? stage->height() : 1024.0f;
     sp->setX(fileX(xPos, yPos));
     sp->setZ(9.9f);
-    const float h = sp->height();
-    sp->setY((H - 27.0f) - h / 2.0f - (h / 2.0f) * 1.7318182f * float(yPos - 1));
+    sp->setY(generatedRowY(yPos, H, sp->height()));
     balls.push_back(sp);
     return sp;
 }
@@ -254,6 +258,15 @@ bool MainProject::readLevelFile() {
     inventarTypes.clear();
     inventarTypesCount.clear();
     const float H = stage ? stage->height() : 1024.0f;
+    // An arcade board is generated, and scrolls, on the rows of half a ball frame; the file's own balls of an
+    // arcade level lie on those rows too. On the file's pitch (39 for half a ball) they would drift from the
+    // board's rows by almost a unit a row, and a shot meeting them from below ten rows down would settle out
+    // of their reach, hanging in the air.
+    std::string typeRead;
+    eachElement(doc, [&](const pugi::xml_node& n) {
+        if (std::string(n.name()) == "config") typeRead = n.attribute("levleType").value();
+    });
+    const bool boardRows = typeRead == "arcade";
     eachElement(doc, [&](const pugi::xml_node& n) {
         const std::string name = n.name();
         if (name == "ball" || name == "holder") {
@@ -264,7 +277,7 @@ bool MainProject::readLevelFile() {
             parseInt(n.attribute("yPos").value(), yPos);
             auto sp = Sprite::make(scene(), name + std::to_string(ballsCounter), kind, mainAtlas);
             sp->setX(fileX(xPos, yPos));
-            sp->setY(fileY(yPos, H));
+            sp->setY(boardRows ? generatedRowY(yPos, H, sp->height()) : fileY(yPos, H));
             sp->setZ(9.9f);
             if (name == "ball") {
                 balls.push_back(sp);

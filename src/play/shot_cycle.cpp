@@ -143,6 +143,12 @@ void MainProject::update() {
         const Vec3 aim = aimer->getAimedResult();
         const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
         std::vector<Vec3> path = getProjecPath(aimed, false);
+        // Aimed almost flat, a ball climbs between the walls for a whole path without meeting anything: it
+        // would fly for most of a minute and then settle in the air. Such a release shoots nothing.
+        if (path.size() >= std::size_t(GamePlayUtils::kMaxPathPoints)) {
+            shooting = false;
+            return;
+        }
         lastPath = path;
         const std::string kind = ballShoot->refName();
         if (kind == "ball16") {

@@ -49,7 +49,10 @@ void Bot::learnButtons(Driver& d) {
     learnedAt_ = d.engine.frameCount();
 }
 
-int Bot::uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+int Bot::uniform(int lo, int hi) {
+    // An empty range gives its low end (the distribution itself requires lo <= hi).
+    return hi <= lo ? lo : std::uniform_int_distribution<int>(lo, hi)(rng_);
+}
 bool Bot::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
 
 void Bot::wait(int frames) {
@@ -105,9 +108,9 @@ void Bot::tapObject(const std::string& name, bool touch) {
 }
 
 void Bot::shot(Driver& d, bool busy) {
-    MainProject* mp = d.game();
     const float H = d.stageHeight();
-    const float launcherY = mp && mp->ballShoot ? mp->ballShoot->y() : 91.0f;
+    // Where the launcher ball waits, also while the shot in flight is `ballShoot`.
+    const float launcherY = float(BoardState::BALL_WIDTH / 2 + 52);
     const bool touch = chance(0.5);
     // Mostly above the launcher; now and then below it (refused) or along the band of buttons.
     float x = float(uniform(10, 758));

@@ -197,10 +197,11 @@ void InvariantChecker::newGeneration(MainProject& mp) {
     lastDestroyed_ = mp.lastDestroyed;
     prevShooting_ = mp.shooting;
     haveSupport_ = false;
+    waterShot_ = false;
     prevSettled_.clear();
     prevSettledSet_.clear();
     prevHanging_.clear();
-    busySince_ = -1;
+    busyFor_ = 0;
 }
 
 void InvariantChecker::checkBalls(MainProject& mp, std::vector<Violation>& out) {
@@ -296,10 +297,11 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
     }
 
     // Support: a removal never leaves a ball hanging that was held before it. A new ball (a landed shot)
-    // may hang only where it joined a group that already hung.
+    // may hang only where it joined a group that already hung. A water shot puts burning balls out without a
+    // support search: what only they held hangs until a later landing's search takes it.
     Support support = judgeSupport(mp, view);
     const std::set<const Sprite*>& hanging = support.hanging;
-    if (haveSupport_) {
+    if (haveSupport_ && !waterShot_) {
         for (const Sprite* h : hanging) {
             if (prevHanging_.count(h)) continue;
             bool joinedHanging = false;
@@ -314,6 +316,7 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
         }
     }
     haveSupport_ = true;
+    waterShot_ = false;
     prevSettled_ = settled; // kept alive, so that no new ball can reuse an address of the set
     prevSettledSet_.clear();
     for (const SpriteRef& b : settled) prevSettledSet_.insert(b.get());
@@ -324,6 +327,10 @@ void InvariantChecker::checkScore(MainProject& mp, std::vector<Violation>& out) 
     if (!sameRefs(mp.lastDestroyed, lastDestroyed_)) {
         entries_ += int(mp.lastDestroyed.size());
         lastDestroyed_ = mp.lastDestroyed;
+        // Only burning balls: a water shot, which by the rules makes no support search.
+        bool water = !lastDestroyed_.empty();
+        for (const SpriteRef& b : lastDestroyed_) water = water && b && b->refName() == "ball18";
+        waterShot_ = waterShot_ || water;
     }
     if (mp.shooting && !prevShooting_) {
         ++shots_;
@@ -362,21 +369,24 @@ void InvariantChecker::checkSequences(Engine& engine, std::vector<Violation>& ou
 }
 
 void InvariantChecker::checkProgress(Engine& engine, MainProject& mp, std::vector<Violation>& out) {
-    const bool dialogUp = mp.areYouSureBackground && mp.areYouSureBackground->alpha() != 0;
-    const bool waitsForPlayer = mp.readyToAim() || mp.paused || mp.inventarMode || dialogUp || mp.levelEnded() ||
-                                !mp.levelStarted || mp.isTutorialOn;
     const double now = engine.timeExact();
-    if (waitsForPlayer) {
-        busySince_ = -1;
+    const double step = lastProgressCheck_ < 0 ? 0 : now - lastProgressCheck_;
+    lastProgressCheck_ = now;
+    // Waiting for the player is no fault: a ball to aim, the book open, the level over or not begun.
+    if (mp.readyToAim() || mp.inventarMode || mp.levelEnded() || !mp.levelStarted || mp.isTutorialOn) {
+        busyFor_ = 0;
         return;
     }
-    if (busySince_ < 0) busySince_ = now;
-    if (now - busySince_ > stuckAfter) {
-        out.push_back({Invariant::Stuck, "busy for " + std::to_string(int(now - busySince_)) +
-                                             " s: shooting " + std::to_string(mp.shooting) + ", scrolling " +
+    // A pause or the quit dialog stops the busy board's clock without ending the stretch.
+    const bool dialogUp = mp.areYouSureBackground && mp.areYouSureBackground->alpha() != 0;
+    if (mp.paused || dialogUp) return;
+    busyFor_ += step;
+    if (busyFor_ > stuckAfter) {
+        out.push_back({Invariant::Stuck, "busy for " + std::to_string(int(busyFor_)) + " s of play: shooting " +
+                                             std::to_string(mp.shooting) + ", scrolling " +
                                              std::to_string(mp.scrolling) + ", launcher ball " +
                                              (mp.ballShoot ? mp.ballShoot->refName() : std::string("none"))});
-        busySince_ = now; // once per stretch
+        busyFor_ = 0; // once per stretch
     }
 }
 

@@ -38,7 +38,8 @@ struct Violation {
 // the balls that already hung without support, the shot in progress.
 class InvariantChecker {
 public:
-    // Seconds of game time the board may stay busy (a flight, a throw, a scroll) without becoming ready.
+    // Seconds of play (pauses not counted) the board may stay busy (a flight, a throw, a scroll) without
+    // becoming ready.
     double stuckAfter = 30.0;
 
     // Checks the game as it stands after a frame; empty when everything holds.
@@ -69,10 +70,11 @@ private:
 
     // Support: the settled balls and those of them without support, as last judged.
     bool haveSupport_ = false;
+    bool waterShot_ = false; // since the last support judgement
     std::vector<SpriteRef> prevSettled_;
     std::set<const Sprite*> prevSettledSet_, prevHanging_;
 
-    double busySince_ = -1;
+    double busyFor_ = 0, lastProgressCheck_ = -1; // seconds of play the board has been busy
     std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> sceneOwners_;
 };
 

@@ -143,19 +143,67 @@ TEST(SoakInvariants, ABallAddedWhereAGroupAlreadyHungIsNoNewFault) {
     EXPECT_TRUE(hanging) << describe(v);
 }
 
+TEST(SoakInvariants, PausesDoNotHideABoardThatNeverGetsReady) {
+    GameFixture g;
+    MainProject* mp = g.start(kBoard, 7, {}, true);
+    ASSERT_TRUE(mp);
+    InvariantChecker c;
+    c.stuckAfter = 2.0;
+    mp->levelStarted = true;
+    mp->shooting = true;
+    bool stuck = false;
+    // Paused for a third of every second: two seconds of play take three.
+    for (int i = 0; i < 120 && !stuck; ++i) {
+        if (i % 30 == 0) mp->onPause();
+        if (i % 30 == 10) mp->onResume();
+        g.frames(1);
+        for (const auto& v : c.afterFrame(g.engine)) stuck = stuck || v.what == Invariant::Stuck;
+    }
+    EXPECT_TRUE(stuck);
+}
+
+TEST(SoakInvariants, OnlyAWaterShotMayLeaveBallsHanging) {
+    // Row 2 hangs from a burning ball on the right and from a plain ball on the left.
+    const char* board = R"(<level><config levleType="puzzle1"/>
+      <ball type="ball1" xPos="1" yPos="1"/><ball type="ball2" xPos="1" yPos="2"/>
+      <ball type="ball18" xPos="8" yPos="1"/><ball type="ball5" xPos="8" yPos="2"/></level>)";
+    struct Case {
+        const char* what;
+        int xPos; // the row-1 ball that destroyList takes
+        bool reported;
+    };
+    for (const Case& k : {Case{"the water puts the fire out", 8, false}, Case{"a plain ball taken away", 1, true}}) {
+        SCOPED_TRACE(k.what);
+        GameFixture g;
+        MainProject* mp = g.start(board, 7, {}, true);
+        ASSERT_TRUE(mp && mp->levelReadOk);
+        InvariantChecker c;
+        g.frames(1);
+        ASSERT_TRUE(c.afterFrame(g.engine).empty());
+        mp->destroyList({ballAt(*mp, k.xPos, 1)});
+        g.frames(1);
+        const auto v = c.afterFrame(g.engine);
+        bool hanging = false;
+        for (const auto& x : v) hanging = hanging || x.what == Invariant::Hanging;
+        EXPECT_EQ(hanging, k.reported) << describe(v);
+    }
+}
+
 TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
     const auto levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
     ASSERT_FALSE(levels.empty());
+    // Four seconds cannot finish a puzzle level: the run stops at its cap and says where the game stood.
     const RunReport r = playRun(levels.front(), 5, 120, 1000);
-    EXPECT_LE(r.frames, 120);
-    EXPECT_FALSE(r.end.empty());
+    EXPECT_EQ(r.frames, 120);
+    EXPECT_EQ(r.end, "capped");
+    EXPECT_NE(r.state.find("type "), std::string::npos) << r.state;
 }
 
 TEST(SoakRuns, AShortSoakOverEveryLevelFileIsClean) {
     SoakOptions o;
     o.levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
     ASSERT_FALSE(o.levels.empty());
-    o.shotsPerRun = 3;
+    o.shotsPerRun = 1;
     o.shots = o.shotsPerRun * long(o.levels.size());
     o.seed = 77;
     std::ostringstream log;

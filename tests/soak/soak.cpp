@@ -73,7 +73,23 @@ bool SoakSummary::clean() const {
     return true;
 }
 
-RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget) {
+std::string describeBoard(Driver& d) {
+    MainProject* mp = d.game();
+    if (!mp) return "  (no game scene)\n";
+    std::string s = "  H " + std::to_string(mp->stage ? mp->stage->height() : 0.0f) + ", launcher " +
+                    (mp->ballShoot ? mp->ballShoot->name() : std::string("none")) + "\n";
+    for (const SpriteRef& b : mp->balls)
+        if (b) s += "  " + b->name() + " " + b->refName() + " " + std::to_string(b->x()) + " " + std::to_string(b->y()) + "\n";
+    for (const SpriteRef& b : mp->lastDestroyed)
+        if (b) s += "  destroyed " + b->name() + " " + b->refName() + "\n";
+    s += "  last path (" + std::to_string(mp->lastPath.size()) + " points):";
+    for (std::size_t i = 0; i < mp->lastPath.size(); ++i)
+        if (i < 3 || i + 3 >= mp->lastPath.size())
+            s += " (" + std::to_string(int(mp->lastPath[i].x)) + ", " + std::to_string(int(mp->lastPath[i].y)) + ")";
+    return s + "\n";
+}
+
+RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget, bool dump) {
     RunReport report;
     report.level = file.level;
     report.seed = seed;
@@ -81,7 +97,9 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
     seedRandom(seed);
     MainProject::setLevelFileOverride(file.path);
     {
-        Driver d;
+        // A 3:4 screen and taller phones: the board hangs from the top edge, wherever that is.
+        static const float kHeights[] = {1024, 1024, 1280, 1365, 1708};
+        Driver d(kHeights[mix(seed, 0x4E1u) % 5]);
         Bot bot(mix(seed, 0xB07u));
         InvariantChecker checker;
         d.startLevel(file.level, (seed & 1) != 0);
@@ -89,17 +107,24 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
         int afterEnd = -1, framesOnComplete = 0, awaitingGame = 0, framesLost = 0;
         const bool replayFromComplete = ((seed >> 3) & 1) != 0;
         bool replayedFromComplete = false;
+        std::string boardBefore;
         while (report.frames < maxFrames) {
             bot.act(d);
             d.frame();
             ++report.frames;
+            std::string board;
             for (Violation& v : checker.afterFrame(d.engine)) {
                 auto& n = report.counts[std::size_t(v.what)];
                 if (n++ == 0) {
                     v.detail = "frame " + std::to_string(report.frames) + ": " + v.detail;
+                    if (dump) {
+                        if (board.empty()) board = describeBoard(d);
+                        v.detail += "\nthe frame before:\n" + boardBefore + "this frame:\n" + board;
+                    }
                     report.violations.push_back(std::move(v));
                 }
             }
+            if (dump) boardBefore = board.empty() ? describeBoard(d) : board;
             // The log only grows: keep it short over a long run (the checker has read it).
             if (logLines().size() > 4000) clearLog();
             if (afterEnd >= 0) {

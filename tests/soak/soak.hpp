@@ -61,7 +61,9 @@ private:
 };
 
 // One run: level `file` from its set-up until it ends, the bot seeded with `seed`, at most `shotBudget` shots.
-RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget);
+// With `dump`, the first violation of each invariant carries the board of its frame and of the frame before.
+RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget,
+                  bool dump = false);
 SoakSummary runSoak(const SoakOptions& options, std::ostream& log);
 void printSummary(const SoakSummary& summary, std::ostream& out);
 

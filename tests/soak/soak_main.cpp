@@ -1,5 +1,5 @@
 // soak_main.cpp -- bg_soak: the bot soak from the command line.
-//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S]] [--max-frames F] [--runs R] [--verbose] [--log]
+//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--verbose] [--log]
 // Exit status 0 when every invariant held and every run ended by itself, 1 otherwise, 2 for a bad option.
 #include <algorithm>
 #include <charconv>
@@ -22,7 +22,7 @@ bool number(const char* text, long long& out) {
 
 int usage(const std::string& why) {
     std::cerr << "bg_soak: " << why << "\n"
-              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S]] [--max-frames F] [--runs R] [--verbose] [--log]\n";
+              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--verbose] [--log]\n";
     return 2;
 }
 
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     SoakOptions options;
     std::string folder = BG_SOURCE_DIR "/data/levels";
     long long only = -1, runSeed = -1;
-    bool echo = false;
+    bool echo = false, dump = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         long long v = 0;
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
         else if (a == "--levels" && i + 1 < argc) folder = argv[++i];
         else if (a == "--verbose") options.verbose = true;
         else if (a == "--log") echo = true;
+        else if (a == "--dump") dump = true;
         else return usage("bad option " + a);
     }
     bg::setLogEcho(echo); // --log: the game's log on stderr as it is written
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         if (options.levels.size() != 1) return usage("--run-seed needs --level");
         const PrefsSandbox prefs;
         SoakSummary one;
-        one.runs.push_back(playRun(options.levels.front(), std::uint32_t(runSeed), options.maxFramesPerRun, options.shotsPerRun));
+        one.runs.push_back(playRun(options.levels.front(), std::uint32_t(runSeed), options.maxFramesPerRun, options.shotsPerRun, dump));
         for (const Violation& v : one.runs.back().violations) std::cout << invariantName(v.what) << ": " << v.detail << "\n";
         one.shots = one.runs.back().shots;
         one.frames = one.runs.back().frames;

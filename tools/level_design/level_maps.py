@@ -84,6 +84,8 @@ arcade(1, '123', note='Aim, shoot, burst three of a kind: three colours, no new 
 
 arcade(2, '123', below='''
  . . 1 1 . 2 2 . .
+  3 3 . . . . 1 1
+ 2 . . 3 . 3 . . 2
 ''', note='Three colours again, a little more hanging below.')
 
 puzzle(3, '''
@@ -101,12 +103,14 @@ puzzle(5, '''
 ''', rings='''
  . . . . . . . . .
   . 3 . . . 1 . .
+ . . . . . 4 . . .
 ''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2)],
-    note='Rings: cover each faded ring with a ball of its colour.')
+    note='Rings: cover each faded ring with a ball of its colour; the lowest hangs from the one above it.')
 
 arcade(6, '1234', below='''
  2 2 . 3 3 . 4 4 .
-  . 1 . . . . 1 .
+  . 1 1 . . 2 2 .
+ . . 3 . . . 4 . .
 ''', note='Four colours and a fringe below.')
 
 puzzle(7, '''
@@ -117,9 +121,9 @@ puzzle(7, '''
  5 . . . . . . . .
   4 . . . . . . .
  2 . . . . . . . .
-  5 4 2 4 . . . .
+  . 4 2 4 . . . .
 ''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2), ('5', 2)],
-    note='Off the walls: what holds the left side up hides behind it; bounce a ball in.')
+    note='Off the walls: what holds the left side up hides behind a ledge; bounce a ball in.')
 
 
 arcade(8, '12345', note='Five colours.')
@@ -198,7 +202,8 @@ puzzle(17, '''
 arcade(18, '123456', below='''
  . 3 3 . 4 4 . 5 5
   6 . . 1 1 . . 2
-''', note='Six colours, two rows of fringe.')
+ 2 . 3 . . 4 . . 6
+''', note='Six colours, three rows of fringe.')
 
 puzzle(19, '''
  1 1 2 2 3 3 4 4 5
@@ -246,7 +251,7 @@ puzzle(23, '''
 arcade(24, '123456', below='''
  2 2 3 3 4 4 5 5 6
   6 1 1 . . 2 2 3
- . . 4 . . . 5 . .
+ . 6 4 . . . 5 1 .
 ''', note='A deep fringe.')
 
 puzzle(25, '''
@@ -261,7 +266,7 @@ puzzle(25, '''
 arcade(26, '123456', below='''
  5 5 6 6 1 1 2 2 3
   3 4 4 . . 5 5 6
- . 6 . 1 1 . 2 . .
+ 2 6 . 1 1 . 2 4 .
 ''', note='A deep fringe, fuller.')
 
 puzzle(27, '''
@@ -277,7 +282,7 @@ puzzle(27, '''
     note='The lake: every trick so far on one board.')
 
 arcade(28, '123456', below='''
- 1 2 2 3 3 4 4 5 5
+ . 2 2 3 3 4 4 5 5
   6 6 1 1 2 2 3 3
  4 . 5 5 . 6 6 . 1
 ''', note='Autumn hills: a full fringe.')
@@ -297,24 +302,24 @@ puzzle(29, '''
 arcade(30, '123456', below='''
  3 3 4 4 5 5 6 6 1
   1 2 2 3 3 4 4 5
- 5 6 6 . . 1 1 2 .
-  . 3 . . . . 4 .
-''', note='Four rows of fringe.')
+ 5 6 6 . 2 1 1 2 .
+''', note='A full fringe, three rows deep.')
 
 puzzle(31, '''
  1 2 3 4 5 4 3 2 1
   2 3 4 5 5 4 3 2
+ 3 4 . . . 2 . 4 3
 ''', rings='''
  . . . . . . . . .
   . . . 1 . . . .
- . . . . . . 2 . .
-''', stock=[('5', 1), ('1', 1), ('2', 1), ('4', 1)],
-    note='A ring under a ball: clear it first, then cover it.')
+ . . 2 . 3 . . . .
+''', stock=[('5', 1), ('1', 1), ('2', 1), ('3', 1)],
+    note='A ring under a ball: clear it first, then cover it; do not let a ring ball burst.')
 
-arcade(32, '12345', below='''
+arcade(32, '123456', below='''
  1 1 2 2 3 3 4 4 5
-  5 1 1 2 2 3 3 4
-''', note='Five colours, a full fringe: quick or not at all.')
+  5 6 6 1 1 2 2 3
+''', note='Six colours, a full fringe: quick or not at all.')
 
 puzzle(33, '''
  t 1 2 3 . 3 2 1 t
@@ -327,22 +332,22 @@ puzzle(33, '''
 arcade(34, '123456', below='''
  6 6 1 1 2 2 3 3 4
   4 5 5 6 6 1 1 2
- 2 . 3 3 . 4 4 . 5
-  . . 6 . . 1 . .
-''', note='Four deep rows of fringe.')
+ 2 . 3 3 6 4 4 . 5
+''', note='Three deep rows of fringe.')
 
 puzzle(35, '''
- q q 1 1 q 2 2 q q
-  1 q 2 2 q 1 1 q
- 2 2 q . . q 2 2 .
-''', stock=[('q', 3), ('1', 2), ('2', 2)],
+ q 1 q 2 q 1 q 2 q
+  1 q 2 q 1 q 2 q
+ 2 2 q 1 1 q 2 2 .
+  . 1 . q q . 1 .
+''', stock=[('q', 4), ('1', 3), ('2', 3)],
     note='Wobbly balls are just a colour of their own.')
 
-arcade(36, '12345q', below='''
+arcade(36, '123456q', below='''
  q q 1 1 2 2 3 3 4
-  4 5 5 q q 1 1 2
- 2 . 3 3 . 4 4 . 5
-''', note='Wobbly balls in the deal.')
+  4 5 5 q q 6 6 2
+ 2 . 3 3 6 4 4 . 5
+''', note='Wobbly balls in the deal: seven colours.')
 
 arcade(37, '12', interval=8, note='New rows every eight shots; fewer when the board is nearly empty.')
 
@@ -360,9 +365,7 @@ puzzle(41, '''
 ''', stock=[('1', 1), ('2', 1), ('3', 1)],
     note='Whirlpools swallow any shot that touches them: aim round them.')
 
-arcade(42, '12345', interval=9, below='''
- 1 1 . 2 2 . 3 3 .
-''', note='New rows and a fringe.')
+arcade(42, '12345', interval=9, note='Five colours, new rows every nine shots.')
 
 puzzle(43, '''
  t . . . t . . . t
@@ -373,7 +376,7 @@ puzzle(43, '''
 ''', stock=[('l', 2), ('1', 2), ('2', 2), ('3', 2)],
     note='A laser cuts stone but stops at wood.')
 
-arcade(44, '123456', interval=10, note='Six colours and new rows.')
+arcade(44, '12345', interval=7, note='Five colours, new rows every seven shots.')
 
 puzzle(45, '''
  1 1 2 2 k 3 3 4 4
@@ -385,9 +388,7 @@ puzzle(45, '''
 ''', stock=[('l', 1), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
     note='Crystal cave: whirlpools in the middle, wood below.')
 
-arcade(46, '123456', interval=10, below='''
- 4 4 . 5 5 . 6 6 .
-''', note='The night sky: six colours, new rows.')
+arcade(46, '123456', interval=11, note='The night sky: six colours, new rows.')
 
 puzzle(47, '''
  1 2 3 4 5 6 1 2 3
@@ -400,7 +401,7 @@ puzzle(47, '''
 ''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3), ('6', 3), ('f', 1)],
     note='Night sky: six colours, dry wood in the middle.')
 
-arcade(48, '12345q', interval=9, note='Wobbly balls and new rows.')
+arcade(48, '12345q', interval=10, note='Wobbly balls and new rows.')
 
 puzzle(49, '''
  r r 1 1 r 2 2 r r
@@ -410,9 +411,7 @@ puzzle(49, '''
 ''', stock=[('a', 1), ('f', 1), ('1', 1), ('2', 1), ('3', 1), ('4', 1)],
     note='Fire and water.')
 
-arcade(50, '123456', interval=9, below='''
- 1 1 2 2 . 3 3 4 4
-''', note='New rows every nine shots.')
+arcade(50, '123456', interval=9, note='New rows every nine shots.')
 
 puzzle(51, '''
  1 2 3 4 5 6 5 4 3
@@ -428,13 +427,9 @@ puzzle(51, '''
 
 arcade(52, '123456', interval=8, note='New rows every eight shots.')
 
-arcade(53, '123', interval=3, target=200, below='''
- 1 1 . 2 2 . 3 3 .
-''', note='The timer bottle: clear balls to keep it filling.')
+arcade(53, '123', interval=3, target=200, note='The timer bottle: clear balls to keep it filling.')
 
-arcade(54, '123456', interval=8, below='''
- 5 5 6 6 . 1 1 2 2
-''', note='The last grove: six colours, rows every eight shots.')
+arcade(54, '123456', interval=7, note='The last grove: six colours, rows every seven shots.')
 
 def main(argv):
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))

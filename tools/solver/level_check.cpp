@@ -148,6 +148,13 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
     };
     checkCells(level.balls, "ball");
     checkCells(level.holders, "holder");
+    // A ball that settles below y 230 loses the level: a board drawn down there is lost at the first shot
+    // that lands beside it.
+    for (const auto* cells : {&level.balls, &level.holders})
+        for (const auto& c : *cells)
+            if (c.y > kLastRow)
+                problem(cellText(c) + " lies below row " + std::to_string(kLastRow) +
+                        ", where a ball that settles loses the level");
     if (arcade) {
         // The generated board fills rows 1 to 6 whatever the file says: a ball there would lie under one.
         for (const auto& b : level.balls)

@@ -48,8 +48,14 @@ std::vector<int> parseLevels(const std::string& text) {
 }
 
 std::string kindsText(const LevelDesc& d) {
+    // By number: ball2 before ball10.
+    const std::set<std::string> all = d.kinds();
+    std::vector<std::string> kinds(all.begin(), all.end());
+    auto number = [](const std::string& k) { return k.rfind("ball", 0) == 0 ? std::atoi(k.c_str() + 4) : 1000; };
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
     std::string out;
-    for (const auto& k : d.kinds()) {
+    for (const auto& k : kinds) {
         if (k.empty() || k == "empty") continue;
         if (!out.empty()) out += " ";
         out += k;
@@ -135,8 +141,8 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
         rep["note"] = "the line does not replay to a win through the scenario runner";
         return rep;
     }
-    scen["solution"]["fast_seconds"] = std::round(fast.seconds * 10) / 10;
-    scen["solution"]["human_seconds"] = std::round(human.seconds * 10) / 10;
+    scen["solution"]["fast_seconds"] = std::round(double(fast.seconds) * 10) / 10;
+    scen["solution"]["human_seconds"] = std::round(double(human.seconds) * 10) / 10;
     scen["solution"]["stars"] = {{"fast", fast.stars}, {"human", human.stars}};
     scen.erase("level_file");
     if (opt.noRebound) return rep;
@@ -161,15 +167,19 @@ void writeReadme(const fs::path& root) {
           "grid across the launcher's whole range, how many still lead to a win with the solution's queue (the\n"
           "solver searches on from each). For an arcade level: of twelve seeds, how many boards the greedy bot\n"
           "(always the aim that takes the most balls) wins, and its mean number of shots. Lower is harder.\n\n"
-          "| Level | World | Type | Kinds | Queue | Shots | Fast s | Human s | Stars | Branching |\n"
-          "|---|---|---|---|---|---|---|---|---|---|\n";
+          "Kinds: ball1 to ball6 are the plain colours; ball7 bomb, ball8 line sweeper, ball9 wooden block,\n"
+          "ball10 chameleon, ball11 whirlpool, ball12 stone block, ball13 dry wood, ball14 laser, ball15 wobbly\n"
+          "colour, ball16 fireball, ball17 water laser, ball18 burning ball. *Queue* is what the solution picks\n"
+          "from the book; *Stars* are those of the fastest line and of the human pace.\n\n"
+          "| Level | World | Type | Kinds | Queue | Seed | Shots | Fast s | Human s | Stars | Branching |\n"
+          "|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (int level = 1; level <= 54; ++level) {
         const fs::path p = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
         const LevelDesc d = readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
         std::ifstream in(p);
         if (!in) {
             md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
-               << " | | unsolved | | | | |\n";
+               << " | | | unsolved | | | | |\n";
             continue;
         }
         const auto j = nlohmann::json::parse(in, nullptr, false);
@@ -189,7 +199,7 @@ void writeReadme(const fs::path& root) {
         std::snprintf(fastS, sizeof fastS, "%.1f", s["fast_seconds"].get<double>());
         std::snprintf(humanS, sizeof humanS, "%.1f", s["human_seconds"].get<double>());
         md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d) << " | "
-           << queue << " | " << s["shots"].get<int>() << " | " << fastS << " | " << humanS << " | "
+           << queue << " | " << j["seed"].get<unsigned>() << " | " << s["shots"].get<int>() << " | " << fastS << " | " << humanS << " | "
            << s["stars"]["fast"].get<int>() << " / " << s["stars"]["human"].get<int>() << " | " << branch << " |\n";
     }
     std::ofstream(root / "data/solutions/README.md") << md.str();

@@ -21,6 +21,7 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "game_session.hpp"
+#include "pace.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
 #include "play/main_project.hpp"
@@ -709,14 +710,17 @@ SolveReport solveArcade(const LevelContext& ctx, const SolverOptions& opt, const
                 shotSum += pr.shots;
             }
         }
-        if (!r.won && pr.won && pr.stars == 3) {
+        // A tenth of each limit to spare, so that a small change of the rules does not cost a star.
+        auto withMargin = [&](float seconds) { return MainProject::starsFor(ctx.level, seconds / 0.9f); };
+        if (!r.won && pr.won && pr.stars == 3 && withMargin(pr.elapsed) == 3) {
             const PlayResult human = replayActions(c, humanPaced(pr.actions));
             if (!(human.won && human.stars >= 2))
                 r.note = "seed " + std::to_string(seed) + ": at a human pace " +
                          (human.won ? std::to_string(human.stars) + " star(s)" : std::string("lost")) + " after " +
                          std::to_string(int(human.elapsed)) + " s";
-            if (human.won && human.stars >= 2) {
+            if (human.won && human.stars >= 2 && withMargin(human.elapsed) >= 2) {
                 r.won = true;
+                r.note.clear();
                 r.shots = pr.shots;
                 r.fast = pr;
                 r.human = human;
@@ -764,21 +768,6 @@ PlayResult playLine(const LevelContext& ctx, const Line& line, bool record) {
     fillResult(s, ctx, r);
     r.actions = p.actions;
     return r;
-}
-
-nlohmann::json humanPaced(const nlohmann::json& fast) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& a : fast) {
-        if (a.contains("call")) {
-            const std::string c = a["call"];
-            if (c == "onInventar" || c == "inventarBallSelect" || c == "startGame" || c == "useThisBalll")
-                out.push_back({{"wait", 1.0}});
-        } else if (a.contains("shoot")) {
-            out.push_back({{"wait", 2.0}});
-        }
-        out.push_back(a);
-    }
-    return out;
 }
 
 PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions) {
@@ -837,8 +826,8 @@ nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& r) {
     info["type"] = r.type;
     info["shots"] = r.shots;
     info["queue"] = r.queue;
-    info["fast_seconds"] = std::round(r.fast.elapsed * 10) / 10;
-    info["human_seconds"] = std::round(r.human.elapsed * 10) / 10;
+    info["fast_seconds"] = std::round(double(r.fast.elapsed) * 10) / 10;
+    info["human_seconds"] = std::round(double(r.human.elapsed) * 10) / 10;
     info["branching"] = {{"wins", r.branchingWins}, {"of", r.branchingTotal}};
     if (r.type == "arcade") info["bot_mean_shots"] = std::round(r.meanShots * 10) / 10;
     j["solution"] = info;

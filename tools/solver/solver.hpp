@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level_check.hpp"
+#include "pace.hpp"
 
 namespace bg::levels {
 
@@ -60,8 +61,6 @@ std::vector<Target> aimGrid(float stageHeight, float stepDegrees = 0.25f);
 // and 1.65 s between two releases, so that the auto-aim never looks back to the previous shot's aim.
 // Records the actions as applied when `record`.
 PlayResult playLine(const LevelContext& ctx, const Line& line, bool record);
-// The human pace: a fast line with 1 s before each pick and each tap of the book, 2 s before each aim.
-nlohmann::json humanPaced(const nlohmann::json& fastActions);
 // Replays recorded actions in a fresh session.
 PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions);
 
