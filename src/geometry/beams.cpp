@@ -5,6 +5,7 @@
 
 #include "geometry/ball_kind.hpp"
 #include "geometry/plane_math.hpp"
+#include "geometry/steady_trig.hpp"
 #include "geometry/wall_trace.hpp"
 
 namespace bg::GamePlayUtils {
@@ -33,7 +34,7 @@ LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R
     const float d = distance(p1, p2);
     const float beta = directionAngle(p2.x - p1.x, p2.y - p1.y);
     const float gamma = directionAngle(p3.x - p1.x, p3.y - p1.y);
-    const float cd = std::cos(gamma - beta);
+    const float cd = steady::cos(gamma - beta);
     const float D = reach * reach + d * d * cd * cd - d * d;
     LogicPoint out;
     out.isFinal = true;
@@ -42,8 +43,8 @@ LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R
     // A circle that the beam left behind it is not on the beam.
     if (!(d * cd + root > 0.0f)) return out;
     const float t = std::fmax(d * cd - root, 0.0f);
-    out.x = toIntSat(p1.x + t * std::cos(gamma));
-    out.y = toIntSat(p1.y + t * std::sin(gamma));
+    out.x = toIntSat(p1.x + t * steady::cos(gamma));
+    out.y = toIntSat(p1.y + t * steady::sin(gamma));
     out.validPoint = true;
     out.isFinal = false;
     return out;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "geometry/steady_trig.hpp"
+
 namespace bg::GamePlayUtils {
 
 float directionAngle(float u, float v) {
@@ -12,7 +14,7 @@ float directionAngle(float u, float v) {
         return std::nanf("");
     }
     if (u < 0.0f && v == 0.0f) return kPi;
-    float a = std::atan(v / u);
+    float a = steady::atan(v / u);
     if (u < 0.0f) a += kPi;
     return a;
 }
@@ -28,11 +30,11 @@ float distance(const Vec3& a, const Vec3& b) { return distance2d(a.x, a.y, b.x, 
 float FindAngle(const Vec3& A, const Vec3& B, const Vec3& C) {
     const float ab = distance(A, B), bc = distance(B, C), ac = distance(A, C);
     const float cosine = (ab * ab + bc * bc - ac * ac) / (2.0f * ab * bc);
-    return std::acos(clampUnit(cosine));
+    return steady::acos(clampUnit(cosine));
 }
 
 float getAngle(const Vec3& P1, const Vec3& P2) {
-    float a = std::atan2(P2.y - P1.y, P2.x - P1.x) * 180.0f / kPi;
+    float a = steady::atan2(P2.y - P1.y, P2.x - P1.x) * 180.0f / kPi;
     if (a < 0.0f) a += 360.0f;
     if (a > 360.0f) a -= 360.0f;
     return a;

@@ -8,6 +8,7 @@
 #include "geometry/beams.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
+#include "geometry/steady_trig.hpp"
 #include "geometry/wall_trace.hpp"
 
 namespace bg::GamePlayUtils {
@@ -82,8 +83,8 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
         if (!beam && !mirror && !forDrawingLines) {
             const float a = getAngle(centre, Vec3{float(c.x), float(c.y), 0});
             const float m = snapContactAngle(a) * kPi / 180.0f;
-            best.x = toIntSat(centre.x + kSnapDistance * std::cos(m));
-            best.y = toIntSat(centre.y + kSnapDistance * std::sin(m));
+            best.x = toIntSat(centre.x + kSnapDistance * steady::cos(m));
+            best.y = toIntSat(centre.y + kSnapDistance * steady::sin(m));
         } else {
             best.x = c.x;
             best.y = c.y;

@@ -5,6 +5,7 @@
 
 #include "board/game_play_utils.hpp"
 #include "geometry/plane_math.hpp"
+#include "geometry/steady_trig.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // atan(num / den) of a corner seen from the start; a start on the wall line (den 0) sees the corner
 // straight up or down instead of dividing by zero.
 float cornerAngle(float num, float den) {
-    if (den > 0.0f) return std::atan(num / den);
+    if (den > 0.0f) return steady::atan(num / den);
     return num > 0.0f ? kPi / 2.0f : 0.0f;
 }
 

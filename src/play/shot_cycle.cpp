@@ -10,6 +10,7 @@
 #include "engine/visuals.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
+#include "geometry/steady_trig.hpp"
 #include "play/main_project.hpp"
 #include "presentation/input_util.hpp"
 
@@ -302,7 +303,7 @@ SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
     const float a = GamePlayUtils::getAngle(L0, P);
     const float r = GamePlayUtils::distance(L0, P);
     const float rad = (a + extraDegrees) * GamePlayUtils::kPi / 180.0f;
-    const auto path = getProjecPath({L0.x + 2 * r * std::cos(rad), L0.y + 2 * r * std::sin(rad), 0}, false);
+    const auto path = getProjecPath({L0.x + 2 * r * steady::cos(rad), L0.y + 2 * r * steady::sin(rad), 0}, false);
     const Vec3 E = path.empty() ? P : path.back();
     const float len = distance2d(L0.x, L0.y, E.x, E.y);
     if (beam) {
@@ -311,7 +312,7 @@ SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
         const float b = GamePlayUtils::getAngle(beam->position(), E);
         beam->localRotation = b + 270.0f;
         const float back = (b + 180.0f) * GamePlayUtils::kPi / 180.0f;
-        beam->setPosition({L0.x + 2 * len * std::cos(back), L0.y + 2 * len * std::sin(back), 9.91f});
+        beam->setPosition({L0.x + 2 * len * steady::cos(back), L0.y + 2 * len * steady::sin(back), 9.91f});
         scene().tweens().moveTo(beam, {L0.x, L0.y, 9.91f}, 0.6f, Ease::EaseOutExpo);
         waterLasers.push_back(Ref<SceneObject>(beam));
     }

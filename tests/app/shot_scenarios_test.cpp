@@ -37,7 +37,6 @@ int countKind(const nlohmann::json& r, const std::string& kind) {
     return n;
 }
 
-const char* kPair = R"({"down": [570, 880]}, {"up": true})"; // aims into the ball1 pair at the right
 } // namespace
 
 TEST(Shots, AShotBurstsItsGroupScoresAndTheNextBallComes) {

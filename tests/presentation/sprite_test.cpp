@@ -17,7 +17,6 @@ struct SpriteFixture : EngineFixture {
         return Sprite::make(scene(), name, kind, &atlas);
     }
 };
-float alphaOf(SceneObject* o) { return o->getComponent<SpriteRenderer>()->color.a; }
 } // namespace
 
 TEST(Sprite, WrappedObjectHasNoNamesUntilKindIsWritten) {
