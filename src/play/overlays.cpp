@@ -11,6 +11,7 @@
 #include "play/main_project.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
+#include "presentation/screen_fx.hpp"
 
 namespace bg {
 
@@ -19,56 +20,6 @@ namespace {
 constexpr float kOffStage = 10000;
 // How dark the shades behind the overlays get.
 constexpr float kShadeAlpha = 0.55f;
-
-void collectTexts(SceneObject* o, std::vector<Ref<TextMesh>>& out) {
-    if (!o) return;
-    if (auto* t = o->getComponent<TextMesh>()) out.emplace_back(t);
-    for (auto* c : o->children()) collectTexts(c, out);
-}
-
-// The texts under `root` from `from` to `to` (alpha), after `delay`; a newer text fade replaces this one.
-void tweenTexts(SceneObject* root, float from, float to, float seconds, float delay) {
-    if (!root) return;
-    std::vector<Ref<TextMesh>> texts;
-    collectTexts(root, texts);
-    if (texts.empty()) return;
-    for (auto& t : texts) t->color.a = from;
-    root->scene().tweens().stopTagged(root, "textFade");
-    TweenSpec s;
-    s.from = from;
-    s.to = to;
-    s.time = seconds;
-    s.delay = delay;
-    s.tag = "textFade";
-    s.onStep = [texts](float v) {
-        for (auto& t : texts)
-            if (auto* tm = t.get()) tm->color.a = v;
-    };
-    root->scene().tweens().value(root, std::move(s));
-}
-
-// A shade (a stretched dark sprite) to `to` alpha; it is switched off once it has faded out.
-void tweenShade(SceneObject* shade, float to, float seconds) {
-    if (!shade) return;
-    auto* sr = shade->getComponent<SpriteRenderer>();
-    if (!sr) return;
-    shade->scene().tweens().stopTagged(shade, "clip");
-    if (to > 0) shade->setActive(true);
-    Ref<SpriteRenderer> ref(sr);
-    Ref<SceneObject> obj(shade);
-    TweenSpec s;
-    s.from = sr->color.a;
-    s.to = to;
-    s.time = seconds;
-    s.tag = "clip";
-    s.onStep = [ref](float v) {
-        if (auto* r = ref.get()) r->color.a = v;
-    };
-    s.onComplete = [obj, to] {
-        if (auto* o = obj.get(); o && to <= 0) o->setActive(false);
-    };
-    shade->scene().tweens().value(shade, std::move(s));
-}
 
 // The ambient rain of the world, when the scene has one, to `volume` (0.3 s, linear).
 void fadeRain(Scene& scene, float volume) {
@@ -85,14 +36,9 @@ void setActiveAll(const std::vector<Ref<SceneObject>>& list, bool on) {
 
 void MainProject::fadeOverlay(const SpriteRef& sprite, bool in, float seconds, float delay) {
     if (!sprite || !sprite->gameObject()) return;
-    const float from = sprite->alpha();
-    if (in) {
-        sprite->fadeIn("linear", seconds, delay);
-        tweenTexts(sprite->gameObject(), from, 1, seconds, delay);
-    } else {
-        sprite->fadeOut("linear", seconds);
-        tweenTexts(sprite->gameObject(), from, 0, seconds, 0);
-    }
+    // The texts start where their panel is, so a half-faded panel never shows solid words.
+    fx::setTextAlpha(sprite->gameObject(), sprite->alpha());
+    fx::fadeWithTexts(sprite, in, seconds, delay);
 }
 
 void MainProject::slideFairyX(float toX, float seconds, float delay) {
@@ -127,19 +73,21 @@ void MainProject::playClip(const std::string& objectName, const std::string& cli
     SceneObject* target = scene().find(objectName);
     if (!target) return;
     if (clip == "YouLooseIntro") {
-        tweenShade(scene().find("youLooseShade"), kShadeAlpha, 0.5f);
+        fx::fadeShade(scene().find("youLooseShade"), kShadeAlpha, 0.5f);
     } else if (clip == "YouLooseOutro") {
-        tweenShade(scene().find("youLooseShade"), 0, 0.4f);
+        fx::fadeShade(scene().find("youLooseShade"), 0, 0.4f);
     } else if (clip == "AreYouSureIntro2") {
-        tweenShade(scene().find("AreYouSureShade"), kShadeAlpha, 0.4f);
+        fx::fadeShade(scene().find("AreYouSureShade"), kShadeAlpha, 0.4f);
         const auto* t = target->getComponent<TextMesh>();
-        tweenTexts(target, t ? t->color.a : 0, 1, 0.4f, 0);
+        fx::setTextAlpha(target, t ? t->color.a : 0);
+        fx::fadeTexts(target, 1, 0.4f);
         if (auto* dialog = scene().find("AreYouSureDialog"); dialog && !scene().tweens().anyRunning(dialog))
             scene().tweens().punchScale(dialog, {0.06f, 0.06f, 0}, 0.35f);
     } else if (clip == "AreYouSureOutro2") {
-        tweenShade(scene().find("AreYouSureShade"), 0, 0.4f);
+        fx::fadeShade(scene().find("AreYouSureShade"), 0, 0.4f);
         const auto* t = target->getComponent<TextMesh>();
-        tweenTexts(target, t ? t->color.a : 1, 0, 0.4f, 0);
+        fx::setTextAlpha(target, t ? t->color.a : 1);
+        fx::fadeTexts(target, 0, 0.4f);
     } else if (auto* clips = target->getComponent<AnimationClips>()) {
         // Other clips (the inventory panel's, the hint pages') belong to the objects that define them.
         clips->play(clip);

@@ -5,7 +5,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "prefs/secured_player_prefs.hpp"
-#include "screens/screen_fx.hpp"
+#include "presentation/screen_fx.hpp"
 
 namespace bg {
 

@@ -8,7 +8,7 @@
 #include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/audio_manager.hpp"
-#include "screens/screen_fx.hpp"
+#include "presentation/screen_fx.hpp"
 #include "screens/sound_settings.hpp"
 
 namespace bg {

@@ -10,7 +10,7 @@
 #include "engine/visuals.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "screens/press_handler.hpp"
-#include "screens/screen_fx.hpp"
+#include "presentation/screen_fx.hpp"
 
 namespace bg {
 

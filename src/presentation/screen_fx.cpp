@@ -1,4 +1,5 @@
-#include "screens/screen_fx.hpp"
+// screen_fx.cpp -- text fades, shades, pops and slides on the tween runner.
+#include "presentation/screen_fx.hpp"
 
 #include <memory>
 #include <vector>
