@@ -13,62 +13,22 @@
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
+#include "play/level_xml.hpp"
 #include "play/main_project.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
 namespace bg {
 namespace {
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-
-// A decimal 32-bit signed integer and nothing else.
-bool parseInt(const char* text, int& out) {
-    const char* end = text + std::char_traits<char>::length(text);
-    const char* begin = text;
-    if (begin != end && *begin == '+') ++begin; // a leading plus is still a decimal integer
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end && begin != end;
-}
+using level_xml::eachElement;
+using level_xml::parseInt;
+using level_xml::split;
 
 int rowWidth(int yPos) { return (yPos % 2 != 0) ? 9 : 8; }
 
 // The y of row yPos on the rows of a generated board: the pitch follows the sprite's height h.
 float generatedRowY(int yPos, float H, float h) {
     return (H - 27.0f) - h / 2.0f - (h / 2.0f) * 1.7318182f * float(yPos - 1);
-}
-
-// Walks every element in document order, as the reader acts on nodes by name wherever they sit. A loop, not
-// a recursion: a file nested deeper than the call stack would otherwise crash the reader.
-template <class F>
-void eachElement(const pugi::xml_node& root, F&& f) {
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element) {
-            f(n);
-            if (n.first_child()) {
-                n = n.first_child();
-                continue;
-            }
-        }
-        while (!n.next_sibling()) {
-            n = n.parent();
-            if (!n || n == root) return;
-        }
-        n = n.next_sibling();
-    }
 }
 
 // Checks the whole document before anything is built, so a bad file never leaves half a level on screen.

@@ -1,7 +1,6 @@
 // level_check.cpp -- reading a level document for the tools, and the checks a level must pass.
 #include "level_check.hpp"
 
-#include <charconv>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -9,40 +8,15 @@
 #include <pugixml.hpp>
 
 #include "board/kinds.hpp"
+#include "play/level_xml.hpp"
 
 namespace bg::levels {
 
 namespace {
 
-std::vector<std::string> split(const std::string& text, char sep) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : text) {
-        if (c == sep) {
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out.push_back(cur);
-    return out;
-}
-
-bool parseInt(const char* text, int& out) {
-    const char* end = text + std::char_traits<char>::length(text);
-    auto [p, ec] = std::from_chars(text, end, out);
-    return ec == std::errc() && p == end && text != end;
-}
-
-template <class F>
-void eachElement(const pugi::xml_node& root, F&& f) {
-    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element) {
-            f(n);
-            eachElement(n, f);
-        }
-}
+using level_xml::eachElement;
+using level_xml::parseInt;
+using level_xml::split;
 
 std::string cellText(const LevelCell& c) {
     return c.kind + " at (" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
