@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.hpp"
+#include "scenario_run.hpp"
 
 using namespace bg;
 
 namespace {
-const std::string kDir = std::string(BG_TEST_DATA) + "/scenarios";
-
-nlohmann::json run(const std::string& text) {
-    std::string error;
-    auto s = parseScenario(text, kDir, error);
-    EXPECT_TRUE(s) << error;
-    if (!s) return {};
-    auto r = runScenario(*s, error);
-    EXPECT_EQ(error, "") << text;
-    return r;
-}
+nlohmann::json run(const std::string& text) { return tests::runScenarioText(text); }
 
 // Level 8 on the stock puzzle, as after its opening; `actions` follow the book's opening.
 std::string book(const std::string& actions, const std::string& inspect = "[]", bool replay = true) {

@@ -2,21 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.hpp"
+#include "scenario_run.hpp"
 
 using namespace bg;
 
 namespace {
-const std::string kDir = std::string(BG_TEST_DATA) + "/scenarios";
-
-nlohmann::json run(const std::string& text) {
-    std::string error;
-    auto s = parseScenario(text, kDir, error);
-    EXPECT_TRUE(s) << error;
-    if (!s) return {};
-    auto r = runScenario(*s, error);
-    EXPECT_EQ(error, "") << text;
-    return r;
-}
+nlohmann::json run(const std::string& text) { return tests::runScenarioText(text); }
 
 std::string arcade(const std::string& actions, const std::string& inspect = "[]") {
     // As a replay: no title or hint pages first, play begins at once.

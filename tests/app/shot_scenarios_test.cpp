@@ -4,21 +4,12 @@
 #include <random>
 
 #include "app/scenario.hpp"
+#include "scenario_run.hpp"
 
 using namespace bg;
 
 namespace {
-const std::string kDir = std::string(BG_TEST_DATA) + "/scenarios";
-
-nlohmann::json run(const std::string& text) {
-    std::string error;
-    auto s = parseScenario(text, kDir, error);
-    EXPECT_TRUE(s) << error;
-    if (!s) return {};
-    auto r = runScenario(*s, error);
-    EXPECT_EQ(error, "") << text;
-    return r;
-}
+nlohmann::json run(const std::string& text) { return tests::runScenarioText(text); }
 
 // A puzzle level started with a queue of the given kinds; `actions` follow, comma-separated JSON.
 std::string puzzle(const std::string& file, const std::vector<std::string>& queue, const std::string& actions,

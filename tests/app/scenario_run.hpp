@@ -1,0 +1,25 @@
+// scenario_run.hpp -- runs a scenario text through the real runner, with the test scenarios' folder for
+// its level files, and fails the calling test on a parse or run error.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scenario.hpp"
+
+namespace bg::tests {
+
+inline const std::string kScenarioDir = std::string(BG_TEST_DATA) + "/scenarios";
+
+inline nlohmann::json runScenarioText(const std::string& text) {
+    std::string error;
+    auto s = parseScenario(text, kScenarioDir, error);
+    EXPECT_TRUE(s) << error;
+    if (!s) return {};
+    auto r = runScenario(*s, error);
+    EXPECT_EQ(error, "") << text;
+    return r;
+}
+
+} // namespace bg::tests
