@@ -16,8 +16,9 @@ foreach(_src BG_SRC_SDL2 BG_SRC_SDL2_IMAGE BG_SRC_SDL2_MIXER BG_SRC_SDL2_TTF BG_
   endif()
 endforeach()
 
-# Warnings of other projects' code are theirs; the game's build keeps its own on.
-set(_bg_lib_flags -O2 -w)
+# Warnings of other projects' code are theirs; the game's build keeps its own on. Optimised for size: every
+# byte is downloaded by a phone, and none of these libraries is where the game spends its time.
+set(_bg_lib_flags -Os -w)
 set(_bg_inc "${CMAKE_BINARY_DIR}/include")
 
 # ---- SDL2: the generic sources of each subsystem plus the emscripten and dummy back ends that
@@ -35,6 +36,9 @@ file(GLOB _sdl_sources
   ${_sdl}/thread/generic/*.c ${_sdl}/timer/unix/*.c ${_sdl}/video/emscripten/*.c)
 add_library(SDL2 STATIC ${_sdl_sources})
 target_include_directories(SDL2 PRIVATE "${BG_SRC_SDL2}/include")
+# Drawing is WebGL's (SDL's GLES2 renderer) and no video is shown: no software renderer, no YUV formats, no
+# run-length encoded surfaces.
+target_compile_definitions(SDL2 PRIVATE SDL_VIDEO_RENDER_SW=0 SDL_HAVE_YUV=0 SDL_HAVE_RLE=0)
 target_compile_options(SDL2 PRIVATE ${_bg_lib_flags})
 file(GLOB _sdl_headers "${BG_SRC_SDL2}/include/*.h")
 install(FILES ${_sdl_headers} DESTINATION include/SDL2)
@@ -70,14 +74,16 @@ install(DIRECTORY "${_bg_inc}/freetype2" DESTINATION include)
 # The SDL_* libraries include <SDL.h>; they see the headers as the game does.
 file(COPY ${_sdl_headers} DESTINATION "${_bg_inc}/SDL2")
 
-# ---- SDL2_image: PNG through stb_image (no libpng), and PNG saving through its bundled miniz. The other
-# formats' files are compiled too: without their LOAD_ switch each is only the "not this format" answer.
+# ---- SDL2_image: PNG and JPEG through stb_image (no libpng, no libjpeg), and PNG saving through its bundled
+# miniz. SDL_image tells the two apart by their first bytes, whatever the file's name: the browser's data file
+# holds the backgrounds as JPEG (web/pack_assets.py). The other formats' files are compiled too: without their
+# LOAD_ switch each is only the "not this format" answer.
 set(_img "${BG_SRC_SDL2_IMAGE}")
 file(GLOB _img_sources ${_img}/IMG*.c)
 list(REMOVE_ITEM _img_sources ${_img}/IMG_WIC.c)
 add_library(SDL2_image STATIC ${_img_sources})
 target_include_directories(SDL2_image PRIVATE "${_bg_inc}/SDL2" "${_img}")
-target_compile_definitions(SDL2_image PRIVATE LOAD_PNG USE_STBIMAGE SDL_IMAGE_SAVE_PNG=1)
+target_compile_definitions(SDL2_image PRIVATE LOAD_PNG LOAD_JPG USE_STBIMAGE SDL_IMAGE_SAVE_PNG=1)
 target_compile_options(SDL2_image PRIVATE ${_bg_lib_flags})
 install(FILES ${_img}/SDL_image.h DESTINATION include/SDL2)
 
@@ -102,7 +108,7 @@ install(FILES ${_ttf}/SDL_ttf.h DESTINATION include/SDL2)
 
 # ---- pugixml, the level files' reader.
 add_library(pugixml STATIC ${BG_SRC_PUGIXML}/src/pugixml.cpp)
-target_compile_options(pugixml PRIVATE -O2)
+target_compile_options(pugixml PRIVATE -Os)
 install(FILES ${BG_SRC_PUGIXML}/src/pugixml.hpp ${BG_SRC_PUGIXML}/src/pugiconfig.hpp DESTINATION include)
 
 # ---- GoogleTest, from the sources Debian's libgtest-dev ships, for the rules' tests under node.

@@ -24,8 +24,10 @@ set_property(TARGET bubblegrove APPEND PROPERTY LINK_DEPENDS "${_bg_web_pre}" "$
 
 # The data file is packed apart from the program, so that new art or sounds need no new link. Packing takes
 # a moment, so it runs on every build and replaces the files only when their content changed. The assets are
-# first made smaller for the download (web/pack_assets.py: sprites to palettes, fonts to the characters the
-# game uses). The game's data folder (levels, texts) sits at the path the game knows it by, data/ of its source.
+# first made for the download (web/pack_assets.py: sprites at a phone's density, the backgrounds as JPEG,
+# music in mono at a lower rate rendered again by the sound generator, effects as ADPCM, fonts cut to the
+# characters the game uses). Of the game's data folder, the levels and the hint texts go in, at the path the
+# game knows them by, data/ of its source; the solutions there are for the tests.
 find_program(BG_PYTHON3 python3 REQUIRED)
 # Debian's own Python, which has Debian's fontTools, for the assets made smaller for the download.
 find_program(BG_DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -34,13 +36,18 @@ if(NOT EXISTS "${_bg_packager}")
   message(FATAL_ERROR "emscripten's file packager is missing: ${_bg_packager}")
 endif()
 set(_bg_pack "${CMAKE_BINARY_DIR}/web_pack")
+set(_bg_pack_args "")
+if(BG_SOUNDGEN)
+  list(APPEND _bg_pack_args --soundgen "${BG_SOUNDGEN}")
+endif()
 set(_bg_web_assets "${CMAKE_BINARY_DIR}/web_assets")
 add_custom_target(bg_web_data ALL
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${_bg_pack}" "${BG_WEB_PAGE_DIR}"
   COMMAND "${BG_DEBIAN_PYTHON3}" "${_bg_web_src}/pack_assets.py" "${BG_ASSET_DIR}" "${CMAKE_SOURCE_DIR}"
-          "${_bg_web_assets}"
+          "${_bg_web_assets}" ${_bg_pack_args}
   COMMAND "${BG_PYTHON3}" "${_bg_packager}" "${_bg_pack}/bubblegrove.data"
-          --preload "${_bg_web_assets}@/assets" "${CMAKE_SOURCE_DIR}/data@${CMAKE_SOURCE_DIR}/data"
+          --preload "${_bg_web_assets}@/assets" "${CMAKE_SOURCE_DIR}/data/levels@${CMAKE_SOURCE_DIR}/data/levels"
+                    "${CMAKE_SOURCE_DIR}/data/hints.json@${CMAKE_SOURCE_DIR}/data/hints.json"
           --js-output=${_bg_pack}/bubblegrove.data.js --no-node
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
           "${BG_WEB_PAGE_DIR}"

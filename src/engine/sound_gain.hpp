@@ -43,6 +43,7 @@ public:
     void setSoundPaused(SoundId id, bool paused) override { inner_->setSoundPaused(id, paused); }
     void stopSound(SoundId id) override;
     bool soundPlaying(SoundId id) override { return inner_->soundPlaying(id); }
+    bool canQuit() override { return inner_->canQuit(); }
 
     // The volume the game asked for (before the gain), or -1 for a sound this wrapper does not know.
     float requestedVolume(SoundId id) const;

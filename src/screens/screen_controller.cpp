@@ -26,8 +26,13 @@ ScreenController* ScreenController::find(Scene& scene) {
     return o ? o->getComponent<ScreenController>() : nullptr;
 }
 
+bool ScreenController::canQuit() { return engine().platform().canQuit(); }
+
 void ScreenController::setUpQuitDialog() {
     stage = std::make_unique<Stage>(scene().camera());
+    // Where the game cannot end itself (a browser's page) there is no Quit button to offer.
+    if (!canQuit())
+        if (auto* close = scene().find("closeBtn")) close->setActive(false);
     areYouSureBackground = Sprite::wrap(scene().find("AreYouSureBackground"));
     if (areYouSureBackground) areYouSureBackground->setAlpha(0);
     areYouSureHitBox = false;
@@ -39,6 +44,7 @@ void ScreenController::setUpQuitDialog() {
 }
 
 void ScreenController::onClose() {
+    if (!canQuit()) return;
     if (auto* holder = areYouSureObject.get()) holder->setActive(true);
     if (areYouSureBackground) areYouSureBackground->fadeIn("linear", kDialogFade);
     openDialogClip();
@@ -54,7 +60,9 @@ void ScreenController::onDontQuit() {
     closeDialogClip();
 }
 
-void ScreenController::onQuit() { engine().quit(); }
+void ScreenController::onQuit() {
+    if (canQuit()) engine().quit();
+}
 
 // "AreYouSureIntro": the shade darkens the screen, the dialog pops up and its words appear.
 void ScreenController::openDialogClip() {

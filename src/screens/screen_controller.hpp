@@ -26,12 +26,15 @@ public:
     // game was asked to close, a known handler is accepted and does nothing.
     bool callHandler(const std::string& name, const std::string& arg) override;
 
-    // The quit confirmation of every screen.
+    // The quit confirmation of every screen. Where the platform cannot quit, the screen has no Quit button,
+    // and neither the back key nor a handler call opens the dialog or ends the game.
     void onClose();
     void onDontQuit();
     void onQuit();
     // The dialog is up: only its own buttons answer.
     bool dialogOpen() const { return areYouSureHitBox; }
+    // Whether the game may end itself here (the platform says; a browser's page may not).
+    bool canQuit();
 
     SpriteRef areYouSureBackground;
     bool areYouSureHitBox = false;

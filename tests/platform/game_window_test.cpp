@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -147,7 +148,11 @@ TEST(GameWindow, EachWorldShowsItsOwnBackground) {
         ASSERT_NE(win.game(), nullptr) << "level " << level;
         Png background(assetDir() + "/sprites/bg_world" + std::to_string(world) + ".png");
         ASSERT_TRUE(background.ok());
-        const float y = 540;
+        // Half way down, or under the lowest ball of a board that hangs further down (the launcher's
+        // ball sits far below and is left out).
+        float y = 540;
+        for (const SpriteRef& b : win.game()->balls)
+            if (b && b->y() > 250) y = std::min(y, b->y() - 60);
         const Rgba want = background.at(60, background.height() - int(y * 2));
         EXPECT_TRUE(close(win.atStage(30, y), want, 40)) << "world " << world << ": " << str(win.atStage(30, y)) << " vs " << str(want);
         EXPECT_TRUE(win.platform.saveScreenshot("screenshots/world" + std::to_string(world) + ".png"));

@@ -1,6 +1,7 @@
 // level_line.mjs -- the game played by touch as a player would: taps at stage points, a level's opening (its
-// pages' OK, a puzzle's book, queue and start), and shots, each aimed at the lowest ball on the board of the
-// launcher's colour, until the level is won. The page reports where the stage is (bubbleGrove.state().view), so the touches land on the
+// pages' OK, a puzzle's book, queue and start), shots aimed at the lowest ball on the board of the launcher's
+// colour, and a scripted line (the solver's, as the headless runner replays it) played
+// by touch. The page reports where the stage is (bubbleGrove.state().view), so the touches land on the
 // stage points whatever the screen.
 
 const sleep = (page, ms) => page.waitForTimeout(ms);
@@ -9,14 +10,16 @@ async function stateOf(page, names = []) {
   return page.evaluate((n) => window.bubbleGrove.state(n), names);
 }
 
-// Waits until the game has run n more frames, so that each touch phase reaches a frame of its own.
+// Waits until the game has run n more frames, so that each touch phase reaches a frame of its own. A frame
+// that loads a scene uploads its pictures, which takes seconds in a software-drawn browser (SwiftShader) on a
+// small or busy machine; a game that stopped still fails here.
 async function frames(page, n) {
   const start = await page.evaluate(() => window.bubbleGrove.frames());
   try {
-    await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 10000, polling: 50 });
+    await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 60000, polling: 50 });
   } catch (e) {
     const now = await page.evaluate(() => [window.bubbleGrove.frames(), window.bubbleGrove.state().animationFrames]);
-    throw new Error(`the game ran no ${n} frames in 10 s (from ${start}, now ${now})`);
+    throw new Error(`the game ran no ${n} frames in 60 s (from ${start}, now ${now})`);
   }
 }
 
@@ -107,13 +110,58 @@ export async function playShot(page) {
   return { before, after: await settled(page) };
 }
 
-// Shots until the level is won (or lost, or out of shots); returns the last state and the shots' count.
-export async function playToTheEnd(page, maxShots = 80) {
-  let s = await stateOf(page);
-  let shots = 0;
-  while (s.state === 'playing' && shots < maxShots) {
-    ({ after: s } = await playShot(page));
-    shots++;
+// Waits until the game is ready to aim again, or the level has ended.
+async function readyOrEnded(page, timeout = 20000) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await stateOf(page);
+    if (s.ready || s.state === 'won' || s.state === 'lost') return s;
+    await sleep(page, 50);
   }
-  return { state: s, shots };
+  throw new Error(`the game was never ready to aim again: ${JSON.stringify(s).slice(0, 500)}`);
+}
+
+// Plays a scenario's actions (the headless runner's form, stage units) by touch: `down`, `move` and `up` are a
+// finger's phases, each held for a game frame of its own; `shoot` is a finger down at the point and up there,
+// then the wait for the next ball; `frames` and `wait` let the game run; `until` waits for "ready", "won" or
+// "lost". Returns the state at the end and the count of shots.
+export async function playLine(page, actions) {
+  let point = null;
+  let shots = 0;
+  for (const a of actions) {
+    const { view } = await stateOf(page);
+    if (a.down || a.move) {
+      point = pagePoint(view, ...(a.down || a.move));
+      await touch(page, a.down ? 'touchStart' : 'touchMove', point);
+      await frames(page, 2);
+    } else if (a.up) {
+      await touch(page, 'touchEnd', point);
+      await frames(page, 2);
+    } else if (a.shoot) {
+      const p = pagePoint(view, ...a.shoot);
+      await touch(page, 'touchStart', p);
+      await frames(page, 2);
+      await touch(page, 'touchEnd', p);
+      await frames(page, 3);
+      shots++;
+      const s = await readyOrEnded(page);
+      if (s.state !== 'playing') return { state: s, shots };
+    } else if (a.frames) {
+      await frames(page, a.frames);
+    } else if (a.wait) {
+      await frames(page, Math.max(1, Math.round(a.wait * 30)));
+    } else if (a.until) {
+      if (!['ready', 'won', 'lost'].includes(a.until)) throw new Error(`no touch form for until ${a.until}`);
+      const end = Date.now() + (a.timeout || 10) * 1000 + 10000;
+      let s = await stateOf(page);
+      while (!(a.until === 'ready' ? s.ready : s.state === a.until) && Date.now() < end) {
+        await sleep(page, 50);
+        s = await stateOf(page);
+      }
+    } else {
+      throw new Error(`no touch form for the action ${JSON.stringify(a)}`);
+    }
+  }
+  return { state: await stateOf(page), shots };
 }

@@ -25,6 +25,9 @@ public:
     void setSoundPaused(SoundId id, bool paused) override;
     void stopSound(SoundId id) override;
     bool soundPlaying(SoundId id) override;
+    // True unless a test plays the game as the browser's page does, where nothing may close it.
+    bool canQuit() override { return canQuit_; }
+    void setCanQuit(bool can) { canQuit_ = can; }
 
     // What a test or the scenario runner sets as the next frame's input.
     InputFrame nextInput;
@@ -45,6 +48,7 @@ private:
     std::vector<SoundState> sounds_;
     DrawList lastDrawList_;
     int renders_ = 0;
+    bool canQuit_ = true;
 };
 
 } // namespace bg

@@ -1,0 +1,77 @@
+// page_kit.mjs -- what the page's browser tests share: Debian's Chromium through playwright-core, the built page
+// served over local HTTP, pages opened as a phone or a tablet, the game's state and waits on it, screenshots.
+// Each test file calls usePage() once at its top: that file's browser and server start before its tests.
+import { after, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const sourceDir = resolve(here, '../..');
+const pageDir = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/page'));
+const shotDir = resolve(process.env.BG_WEB_SHOTS || join(here, '../../build-web/screenshots'));
+export const browserPath = process.env.BG_CHROMIUM || '/usr/bin/chromium';
+
+// Polled on a timer: a page busy drawing can starve polling on its animation frames.
+export const POLL = { timeout: 30000, polling: 100 };
+export const POLL_START = { timeout: 60000, polling: 100 };
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const TABLET = { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+
+let browser, server, base, launchArgs;
+
+// The browser and the page's server for the tests of the calling file.
+export function usePage() {
+  before(async () => {
+    assert.ok(existsSync(join(pageDir, 'index.html')), `no page at ${pageDir}: build it with scripts/web --build`);
+    mkdirSync(shotDir, { recursive: true });
+    ({ server, url: base } = await serve(pageDir));
+    // WebGL through SwiftShader (no GPU here); no vsync and no frame-rate limit, so that the display's
+    // refresh is whatever the machine manages rather than headless Chromium's slow default.
+    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+                  '--disable-gpu-vsync', '--disable-frame-rate-limit'];
+    // Chromium's sandbox cannot start as root; anyone else keeps it.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    launchArgs = args;
+    browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
+  });
+  after(async () => {
+    await browser?.close();
+    await new Promise((ok) => (server ? server.close(ok) : ok()));
+  });
+}
+
+export const pageUrl = () => base;
+export const browserArgs = () => launchArgs;
+
+// A new page with its own storage; console errors and page errors are kept for the checks.
+export async function openPage(device, query = '', { context, initScript } = {}) {
+  const ctx = context || (await browser.newContext(device));
+  if (initScript) await ctx.addInitScript(initScript);
+  const page = await ctx.newPage();
+  page.problems = [];
+  page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
+  page.cdp = await ctx.newCDPSession(page);
+  return { ctx, page };
+}
+
+export const state = (page, names = []) => page.evaluate((n) => window.bubbleGrove.state(n), names);
+
+export async function waitFor(page, what, test, { names = [], timeout = 30000 } = {}) {
+  const end = Date.now() + timeout;
+  let s;
+  while (Date.now() < end) {
+    s = await state(page, names);
+    if (test(s)) return s;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`timed out waiting for ${what}; the game stood at ${JSON.stringify(s).slice(0, 600)}`);
+}
+
+export function shotPath(name) { return join(shotDir, name); }
