@@ -267,43 +267,45 @@ arcade(26, '123456', below='''
  5 5 6 6 1 1 2 2 3
   3 4 4 . . 5 5 6
  2 6 . 1 1 . 2 4 .
-''', note='A deep fringe, fuller.')
+  . 3 . . . . 5 .
+''', note='A deep fringe, fuller, with two drops hanging lower.')
 
 puzzle(27, '''
- 1 2 3 4 5 1 2 3 4
-  1 2 3 4 5 1 2 3
- t 1 2 b 4 5 s 2 t
-  5 1 2 3 4 5 1 2
- 4 5 1 2 c 4 5 1 2
-  4 5 1 2 3 4 5 1
- . 4 5 . . . 4 5 .
-  . . w . . w . .
+ 1 2 2 3 3 4 4 5 5
+  1 2 2 3 3 4 4 5
+ t 1 2 b 3 3 s 4 t
+  1 1 2 2 3 3 4 4
+ 5 1 1 2 c 3 3 4 4
+  5 1 1 2 2 3 3 4
+ w 5 1 . . . . 3 w
+  . . . w . . . .
 ''', stock=[('1', INF), ('2', INF), ('3', INF), ('4', INF), ('5', INF), ('l', 1)],
-    note='The lake: every trick so far on one board.')
+    note='The lake: every trick so far on one board, the colours woven in broad bands.')
 
 arcade(28, '123456', below='''
- . 2 2 3 3 4 4 5 5
-  6 6 1 1 2 2 3 3
- 4 . 5 5 . 6 6 . 1
-''', note='Autumn hills: a full fringe.')
+ 1 1 2 2 3 3 4 4 5
+  5 6 6 1 1 2 2 3
+ 3 4 4 5 5 6 6 1 1
+  2 2 3 3 4 4 5 5
+''', note='Autumn hills: a full fringe, four rows of pairs.')
 
 puzzle(29, '''
  . . . 1 2 1 . . .
   . . 3 2 2 3 . .
  . 4 3 5 1 5 3 4 .
-  4 5 1 c 3 1 5 4
- 2 1 4 3 2 3 4 1 2
-  2 3 5 4 4 5 3 2
+  4 4 1 c 3 1 5 5
+ 2 2 4 3 2 3 4 1 1
+  2 3 3 4 4 5 5 1
  1 . 2 5 b 5 2 . 1
-  . . 1 . . 1 . .
+  . . 1 . . . . .
 ''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3)],
-    note='The old tree: a chameleon and a bomb in its branches.')
+    note='The old tree: a chameleon and a bomb in its branches; its boughs grow in pairs.')
 
 arcade(30, '123456', below='''
- 3 3 4 4 5 5 6 6 1
-  1 2 2 3 3 4 4 5
- 5 6 6 . 2 1 1 2 .
-''', note='A full fringe, three rows deep.')
+ 1 2 3 4 5 6 1 2 3
+  4 5 6 1 2 3 4 5
+ 6 . 2 . 4 . 6 . 2
+''', note='A fringe of single colours side by side: no pairs to start from.')
 
 puzzle(31, '''
  1 2 3 4 5 4 3 2 1
@@ -317,9 +319,12 @@ puzzle(31, '''
     note='A ring under a ball: clear it first, then cover it; do not let a ring ball burst.')
 
 arcade(32, '123456', below='''
- 1 1 2 2 3 3 4 4 5
-  5 6 6 1 1 2 2 3
-''', note='Six colours, a full fringe: quick or not at all.')
+ 1 2 3 4 5 6 1 2 3
+  4 5 6 1 2 3 4 5
+ 6 . 2 . 4 . 6 . 2
+  1 . . . . . . 3
+ 5 . . . . . . . 4
+''', note='Singles down to the walls, close to the line: quick or not at all.')
 
 puzzle(33, '''
  t 1 2 3 . 3 2 1 t
@@ -330,10 +335,11 @@ puzzle(33, '''
     note='Rows between stone: land a sweeper in each gap.')
 
 arcade(34, '123456', below='''
- 6 6 1 1 2 2 3 3 4
-  4 5 5 6 6 1 1 2
- 2 . 3 3 6 4 4 . 5
-''', note='Three deep rows of fringe.')
+ 1 2 3 4 5 6 1 2 3
+  4 5 6 1 2 3 4 5
+ 6 1 2 . 4 . 6 1 2
+  . 3 . . . . . 5
+''', note='Three deep rows of single colours.')
 
 puzzle(35, '''
  q 1 q 2 q 1 q 2 q
@@ -344,10 +350,12 @@ puzzle(35, '''
     note='Wobbly balls are just a colour of their own.')
 
 arcade(36, '123456q', below='''
- q q 1 1 2 2 3 3 4
-  4 5 5 q q 6 6 2
- 2 . 3 3 6 4 4 . 5
-''', note='Wobbly balls in the deal: seven colours.')
+ q 1 2 3 4 5 6 q 1
+  2 3 q 4 5 6 1 2
+ 3 4 5 6 q 1 2 3 4
+  . 5 . . 6 . . q
+ . . 1 . . . . . .
+''', note='Wobbly balls in the deal: seven colours, singles four rows deep and one drop near the line.')
 
 arcade(37, '12', interval=8, note='New rows every eight shots; fewer when the board is nearly empty.')
 
@@ -380,13 +388,13 @@ arcade(44, '12345', interval=7, note='Five colours, new rows every seven shots.'
 
 puzzle(45, '''
  1 1 2 2 k 3 3 4 4
-  2 3 1 k k 4 2 3
+  2 2 1 k k 4 2 3
  3 4 . . . . . 1 2
   4 . . b . . . 1
  . . . . . . . . .
   . w . . . . w .
 ''', stock=[('l', 1), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],
-    note='Crystal cave: whirlpools in the middle, wood below.')
+    note='Crystal cave: whirlpools in the middle, wood below; the left side hangs in pairs.')
 
 arcade(46, '123456', interval=11, note='The night sky: six colours, new rows.')
 
@@ -396,10 +404,10 @@ puzzle(47, '''
  t 4 5 6 d 2 3 4 t
   4 5 6 d d 3 4 5
  5 6 1 2 d 4 5 6 1
-  s 1 2 3 4 5 6 b
+  s 2 1 4 3 6 5 b
  . . 3 . . . 5 . .
 ''', stock=[('1', 3), ('2', 3), ('3', 3), ('4', 3), ('5', 3), ('6', 3), ('f', 1)],
-    note='Night sky: six colours, dry wood in the middle.')
+    note='Night sky: six colours, dry wood in the middle; the lowest row breaks the stripes into pairs.')
 
 arcade(48, '12345q', interval=10, note='Wobbly balls and new rows.')
 
@@ -408,8 +416,9 @@ puzzle(49, '''
   r 3 3 r r 4 4 r
  1 r . . . . . r 2
   . . . d d . . .
+ . . . r . r . . .
 ''', stock=[('a', 1), ('f', 1), ('1', 1), ('2', 1), ('3', 1), ('4', 1)],
-    note='Fire and water.')
+    note='Fire and water: two embers hang under the dry wood and guard the middle.')
 
 arcade(50, '123456', interval=9, note='New rows every nine shots.')
 
@@ -429,7 +438,9 @@ arcade(52, '123456', interval=8, note='New rows every eight shots.')
 
 arcade(53, '123', interval=3, target=200, note='The timer bottle: clear balls to keep it filling.')
 
-arcade(54, '123456', interval=7, note='The last grove: six colours, rows every seven shots.')
+arcade(54, '123456', interval=8, below='''
+ 1 1 . 2 2 . 3 3 .
+''', note='The last grove: six colours, a fringe from the start, rows every eight shots.')
 
 def main(argv):
     root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -118,7 +119,12 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     rep["shots"] = r.shots;
     rep["search_s"] = r.seconds;
     rep["branching"] = {r.branchingWins, r.branchingTotal};
-    if (r.type == "arcade") rep["note"] = "mean " + std::to_string(int(std::lround(r.meanShots))) + " shots";
+    if (r.type == "arcade") {
+        // The spread shows whether the line kept is a typical game of the level or a lucky one.
+        std::string games;
+        for (int n : r.seedShots) games += (games.empty() ? "" : " ") + (n < 0 ? "L" + std::to_string(-n) : std::to_string(n));
+        rep["note"] = "mean " + std::to_string(int(std::lround(r.meanShots))) + " shots; per seed " + games;
+    }
     if (!r.note.empty()) rep["note"] = r.note;
     const fs::path out = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
     // A level that is no longer won has no solution: a stale one would replay a line that does not fit it.
@@ -166,7 +172,8 @@ void writeReadme(const fs::path& root) {
           "*Branching* is how forgiving a level is. For a puzzle level: of the first-shot aims of a 0.25-degree\n"
           "grid across the launcher's whole range, how many still lead to a win with the solution's queue (the\n"
           "solver searches on from each). For an arcade level: of twelve seeds, how many boards the greedy bot\n"
-          "(always the aim that takes the most balls) wins, and its mean number of shots. Lower is harder.\n\n"
+          "(always the aim that takes the most balls) wins, its mean number of shots and, in brackets, the\n"
+          "fewest and most shots of its wins. Lower is harder.\n\n"
           "Kinds: ball1 to ball6 are the plain colours; ball7 bomb, ball8 line sweeper, ball9 wooden block,\n"
           "ball10 chameleon, ball11 whirlpool, ball12 stone block, ball13 dry wood, ball14 laser, ball15 wobbly\n"
           "colour, ball16 fireball, ball17 water laser, ball18 burning ball. *Queue* is what the solution picks\n"
@@ -190,8 +197,17 @@ void writeReadme(const fs::path& root) {
         std::string branch;
         if (wins >= 0) {
             char buf[64];
-            if (d.type == "arcade")
+            if (d.type == "arcade") {
                 std::snprintf(buf, sizeof buf, "%d of %d seeds, %.0f shots", wins, of, s.value("bot_mean_shots", 0.0));
+                // The spread of the bot's wins: a line far below it is a lucky board, not the level's usual game.
+                int lo = 0, hi = 0;
+                for (const auto& n : s.value("bot_seed_shots", nlohmann::json::array()))
+                    if (n.get<int>() > 0) {
+                        lo = lo ? std::min(lo, n.get<int>()) : n.get<int>();
+                        hi = std::max(hi, n.get<int>());
+                    }
+                if (hi) std::snprintf(buf + std::strlen(buf), sizeof buf - std::strlen(buf), " (%d-%d)", lo, hi);
+            }
             else std::snprintf(buf, sizeof buf, "%d of %d aims (%.0f %%)", wins, of, of ? 100.0 * wins / of : 0.0);
             branch = buf;
         }

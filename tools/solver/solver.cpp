@@ -705,6 +705,7 @@ SolveReport solveArcade(const LevelContext& ctx, const SolverOptions& opt, const
         PlayResult pr = botPlay(c, grid, 600);
         if (int(seed) <= seeds) {
             ++tried;
+            r.seedShots.push_back(pr.won ? pr.shots : -pr.shots);
             if (pr.won) {
                 ++wins;
                 shotSum += pr.shots;
@@ -829,7 +830,10 @@ nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& r) {
     info["fast_seconds"] = std::round(double(r.fast.elapsed) * 10) / 10;
     info["human_seconds"] = std::round(double(r.human.elapsed) * 10) / 10;
     info["branching"] = {{"wins", r.branchingWins}, {"of", r.branchingTotal}};
-    if (r.type == "arcade") info["bot_mean_shots"] = std::round(r.meanShots * 10) / 10;
+    if (r.type == "arcade") {
+        info["bot_mean_shots"] = std::round(r.meanShots * 10) / 10;
+        info["bot_seed_shots"] = r.seedShots;
+    }
     j["solution"] = info;
     j["actions"] = r.fast.actions;
     return j;

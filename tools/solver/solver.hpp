@@ -78,6 +78,8 @@ struct SolveReport {
     // solution's queue; arcade: of the seeds tried, how many the bot wins.
     int branchingWins = -1, branchingTotal = 0;
     double meanShots = 0; // arcade: the bot's mean shots over the seeds it won
+    // Arcade: the bot's game on each seed of the figure, in seed order: its shots, negative when it lost.
+    std::vector<int> seedShots;
     std::vector<std::string> problems; // the level checker's
     std::string note;
 };
