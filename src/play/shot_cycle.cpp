@@ -18,6 +18,20 @@ namespace bg {
 
 namespace {
 float now(const Engine& e) { return e.realtimeSinceStartup(); }
+
+// The longest flight a release may ask for: ten seconds at the flight's 30 units a fixed step. A shot aimed
+// well above the walls' zigzag flies a second or two even on the tallest screen.
+constexpr float kMaxFlightLength = 15000.0f;
+
+float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
+    float length = 0;
+    Vec3 at = from;
+    for (const Vec3& p : path) {
+        length += GamePlayUtils::distance(at, p);
+        at = p;
+    }
+    return length;
+}
 } // namespace
 
 std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawingLines) {
@@ -144,9 +158,11 @@ void MainProject::update() {
         const Vec3 aim = aimer->getAimedResult();
         const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
         std::vector<Vec3> path = getProjecPath(aimed, false);
-        // Aimed almost flat, a ball climbs between the walls for a whole path without meeting anything: it
-        // would fly for most of a minute and then settle in the air. Such a release shoots nothing.
-        if (path.size() >= std::size_t(GamePlayUtils::kMaxPathPoints)) {
+        // Aimed almost flat, a ball climbs a few units a bounce between the walls: cut at the path's limit
+        // without meeting anything it would settle in the air, and even where it reaches the board (a tall
+        // screen's, in fewer points than the limit) it flies for most of a minute. Such a release shoots nothing.
+        if (path.size() >= std::size_t(GamePlayUtils::kMaxPathPoints) ||
+            flightLength(ballShoot->position(), path) > kMaxFlightLength) {
             shooting = false;
             return;
         }

@@ -10,6 +10,7 @@
 #include "engine/random.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
+#include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
 namespace bg::test {
@@ -26,12 +27,17 @@ struct GameFixture {
         dir = std::filesystem::temp_directory_path() /
               ("bg_game_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
         std::filesystem::create_directories(dir);
+        // What the game saves (a leaving scene's progress, the device id) goes to the test's own folder.
+        previousDataFolder_ = SecuredPlayerPrefs::dataFolder();
+        SecuredPlayerPrefs::setDataFolder(dir.string());
     }
     ~GameFixture() {
+        SecuredPlayerPrefs::setDataFolder(previousDataFolder_);
         MainProject::setLevelFileOverride("");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    std::string previousDataFolder_;
     static int& counter() {
         static int n = 0;
         return n;

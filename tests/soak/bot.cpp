@@ -115,6 +115,16 @@ void Bot::shot(Driver& d, bool busy) {
     // Mostly above the launcher; now and then below it (refused) or along the band of buttons.
     float x = float(uniform(10, 758));
     float y = chance(0.9) ? float(uniform(int(launcherY) + 15, int(H) - 20)) : float(uniform(20, int(launcherY) + 10));
+    if (chance(0.04)) {
+        // Almost flat, a few units above the launcher: a trace that climbs between the walls without ever
+        // meeting the board. The game refuses it; shot, it flew for a minute and settled in the air.
+        const float flat = launcherY + float(uniform(1, 6));
+        plan_.push_back([x, flat, touch](Driver& dd) { dd.down(x, flat, touch); });
+        wait(uniform(0, 3));
+        plan_.push_back([touch](Driver& dd) { dd.up(touch); });
+        if (!busy) wait(uniform(0, 4));
+        return;
+    }
     plan_.push_back([x, y, touch](Driver& dd) { dd.down(x, y, touch); });
     wait(uniform(0, 3));
     if (!busy && chance(0.4)) {

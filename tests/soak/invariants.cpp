@@ -201,6 +201,7 @@ void InvariantChecker::newGeneration(MainProject& mp) {
     prevSettled_.clear();
     prevSettledSet_.clear();
     prevHanging_.clear();
+    prevGroup_.clear();
     busyFor_ = 0;
 }
 
@@ -296,14 +297,27 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
             if (!listed[j]) out.push_back({Invariant::Cache, name(i) + " does not list " + name(j) + ", which touches it"});
     }
 
-    // Support: a removal never leaves a ball hanging that was held before it. A new ball (a landed shot)
-    // may hang only where it joined a group that already hung. A water shot puts burning balls out without a
-    // support search: what only they held hangs until a later landing's search takes it.
+    // Support. A landing that removes balls makes the support search from what it removed: it never leaves a
+    // ball hanging that was held before, nor one that hung before in a group with a removed ball (the
+    // search walked through that group and must have taken it). A new ball (a landed shot) may hang only
+    // where it joined a group that already hung. A water shot puts burning balls out without a support
+    // search: what only they held hangs, unjudged, until a later landing's search meets it.
     Support support = judgeSupport(mp, view);
     const std::set<const Sprite*>& hanging = support.hanging;
     if (haveSupport_ && !waterShot_) {
+        std::set<int> searched; // the groups of the last judgement that lost a ball since
+        std::unordered_set<const Sprite*> now;
+        for (const SpriteRef& b : settled) now.insert(b.get());
+        for (const Sprite* before : prevSettledSet_)
+            if (!now.count(before))
+                if (auto g = prevGroup_.find(before); g != prevGroup_.end()) searched.insert(g->second);
         for (const Sprite* h : hanging) {
-            if (prevHanging_.count(h)) continue;
+            if (prevHanging_.count(h)) {
+                auto g = prevGroup_.find(h);
+                if (g != prevGroup_.end() && searched.count(g->second))
+                    out.push_back({Invariant::Hanging, nameOf(h) + " still hangs after a removal from its group"});
+                continue;
+            }
             bool joinedHanging = false;
             if (!prevSettledSet_.count(h)) {
                 const int g = support.group[h];
@@ -321,6 +335,7 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
     prevSettledSet_.clear();
     for (const SpriteRef& b : settled) prevSettledSet_.insert(b.get());
     prevHanging_ = hanging;
+    prevGroup_ = std::move(support.group);
 }
 
 void InvariantChecker::checkScore(MainProject& mp, std::vector<Violation>& out) {

@@ -22,7 +22,7 @@ enum class Invariant {
     BallsExist,   // every entry of `balls` is a live ball, named once
     Cache,        // the neighbour cache lists exactly the board balls, each with exactly its touching balls
     Score,        // the score is the base plus 10 per destroyList entry less the shots' costs
-    Hanging,      // a removal never leaves a ball without support from the top row or an anchor
+    Hanging,      // a removal's support search leaves no ball without support from the top row or an anchor
     SequenceLeak, // every running sequence belongs to an object of the current scene
     Stuck,        // play never waits on itself: a busy board becomes ready to aim again
 };
@@ -73,6 +73,7 @@ private:
     bool waterShot_ = false; // since the last support judgement
     std::vector<SpriteRef> prevSettled_;
     std::set<const Sprite*> prevSettledSet_, prevHanging_;
+    std::map<const Sprite*, int> prevGroup_; // the touching groups of the last judgement
 
     double busyFor_ = 0, lastProgressCheck_ = -1; // seconds of play the board has been busy
     std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> sceneOwners_;

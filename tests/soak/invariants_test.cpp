@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "board/connection_search.hpp"
 #include "board/game_play_utils.hpp"
 #include "engine/scene.hpp"
 #include "play/game_fixture.hpp"
@@ -162,17 +163,35 @@ TEST(SoakInvariants, PausesDoNotHideABoardThatNeverGetsReady) {
     EXPECT_TRUE(stuck);
 }
 
-TEST(SoakInvariants, OnlyAWaterShotMayLeaveBallsHanging) {
-    // Row 2 hangs from a burning ball on the right and from a plain ball on the left.
+TEST(SoakInvariants, AWaterShotLeavesBallsHangingUntilALaterSearchMeetsThem) {
+    // Row 2: one ball held by a plain ball on the left; on the right two touching balls held only by a
+    // burning ball above them.
     const char* board = R"(<level><config levleType="puzzle1"/>
       <ball type="ball1" xPos="1" yPos="1"/><ball type="ball2" xPos="1" yPos="2"/>
-      <ball type="ball18" xPos="8" yPos="1"/><ball type="ball5" xPos="8" yPos="2"/></level>)";
+      <ball type="ball18" xPos="8" yPos="1"/><ball type="ball5" xPos="7" yPos="2"/>
+      <ball type="ball6" xPos="8" yPos="2"/></level>)";
+    struct Cell {
+        int xPos, yPos;
+    };
+    struct Removal {
+        std::vector<Cell> cells;
+        bool search; // with the support search a landing makes (the extra drop balls)
+    };
     struct Case {
         const char* what;
-        int xPos; // the row-1 ball that destroyList takes
-        bool reported;
+        std::vector<Removal> removals; // one a frame
+        bool reported;                 // a hanging ball reported after the last one
     };
-    for (const Case& k : {Case{"the water puts the fire out", 8, false}, Case{"a plain ball taken away", 1, true}}) {
+    const Case cases[] = {
+        {"the water puts the fire out", {{{{8, 1}}, false}}, false},
+        {"a plain ball taken away without a search", {{{{1, 1}}, false}}, true},
+        {"a plain ball taken away with its search", {{{{1, 1}}, true}}, false},
+        {"after the water, a burst in the hanging group takes the rest", {{{{8, 1}}, false}, {{{8, 2}}, true}}, false},
+        {"after the water, a removal in the hanging group that leaves the rest",
+         {{{{8, 1}}, false}, {{{8, 2}}, false}}, true},
+        {"after the water, a burst elsewhere leaves them hanging", {{{{8, 1}}, false}, {{{1, 2}}, true}}, false},
+    };
+    for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         GameFixture g;
         MainProject* mp = g.start(board, 7, {}, true);
@@ -180,12 +199,28 @@ TEST(SoakInvariants, OnlyAWaterShotMayLeaveBallsHanging) {
         InvariantChecker c;
         g.frames(1);
         ASSERT_TRUE(c.afterFrame(g.engine).empty());
-        mp->destroyList({ballAt(*mp, k.xPos, 1)});
-        g.frames(1);
-        const auto v = c.afterFrame(g.engine);
+        std::vector<Violation> last;
+        for (const Removal& r : k.removals) {
+            BallList chain;
+            for (const Cell& cell : r.cells) {
+                SpriteRef b = ballAt(*mp, cell.xPos, cell.yPos);
+                ASSERT_TRUE(b) << cell.xPos << "," << cell.yPos;
+                chain.push_back(b);
+            }
+            if (r.search) {
+                const BallList extra = GamePlayUtils::getExtraDropBalls(chain);
+                chain.insert(chain.end(), extra.begin(), extra.end());
+            }
+            mp->destroyList(chain);
+            g.frames(1);
+            last = c.afterFrame(g.engine);
+            if (&r != &k.removals.back()) {
+                ASSERT_TRUE(last.empty()) << describe(last);
+            }
+        }
         bool hanging = false;
-        for (const auto& x : v) hanging = hanging || x.what == Invariant::Hanging;
-        EXPECT_EQ(hanging, k.reported) << describe(v);
+        for (const auto& x : last) hanging = hanging || x.what == Invariant::Hanging;
+        EXPECT_EQ(hanging, k.reported) << describe(last);
     }
 }
 

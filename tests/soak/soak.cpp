@@ -1,12 +1,15 @@
 // soak.cpp -- runs of the bot over the level files, with the invariants after every frame.
 #include "soak/soak.hpp"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <regex>
+#include <sstream>
 
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -69,7 +72,7 @@ bool SoakSummary::clean() const {
     for (long long c : counts)
         if (c != 0) return false;
     for (const RunReport& r : runs)
-        if (r.end == "refused" || r.end == "capped") return false;
+        if (r.end == "refused" || r.end == "capped" || r.end == "died") return false;
     return true;
 }
 
@@ -212,7 +215,11 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
     if (options.levels.empty()) return summary;
     const PrefsSandbox prefs;
 
-    for (int run = 0; summary.shots < options.shots && (options.maxRuns == 0 || run < options.maxRuns); ++run) {
+    // Run r plays level file r (mod their number) with the seed mixed from the soak's seed and r, wherever the
+    // soak began: "seed S run r" names the same run in every soak, serial or shared out.
+    const int step = std::max(options.runStep, 1);
+    for (int k = 0; summary.shots < options.shots && (options.maxRuns == 0 || k < options.maxRuns); ++k) {
+        const int run = options.firstRun + k * step;
         const LevelFile& file = options.levels[std::size_t(run) % options.levels.size()];
         const std::uint32_t seed = mix(options.seed, std::uint32_t(run));
         RunReport r = playRun(file, seed, options.maxFramesPerRun,
@@ -231,6 +238,102 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
         summary.runs.push_back(std::move(r));
     }
     return summary;
+}
+
+namespace {
+
+// A job's summary through a pipe: a line of counts, then a line per run.
+std::string encodeSummary(const SoakSummary& s) {
+    std::ostringstream o;
+    o << s.shots << " " << s.frames;
+    for (long long c : s.counts) o << " " << c;
+    o << "\n";
+    for (const RunReport& r : s.runs)
+        o << r.level << " " << r.seed << " " << r.end << " " << r.frames << " " << r.shots << " " << r.replays << "\n";
+    return o.str();
+}
+
+bool decodeSummary(const std::string& text, SoakSummary& s) {
+    std::istringstream in(text);
+    if (!(in >> s.shots >> s.frames)) return false;
+    for (long long& c : s.counts)
+        if (!(in >> c)) return false;
+    RunReport r;
+    while (in >> r.level >> r.seed >> r.end >> r.frames >> r.shots >> r.replays) s.runs.push_back(r);
+    return in.eof();
+}
+
+} // namespace
+
+SoakSummary runSoakInJobs(const SoakOptions& options, int jobs, std::ostream& log) {
+#ifdef __EMSCRIPTEN__
+    jobs = 1; // the browser build has no processes to fork; one job plays the same runs
+#endif
+    if (jobs <= 1) return runSoak(options, log);
+    log.flush();
+    struct Job {
+        pid_t pid;
+        int fd;
+    };
+    std::vector<Job> started;
+    for (int j = 0; j < jobs; ++j) {
+        SoakOptions part = options;
+        part.firstRun = options.firstRun + j * std::max(options.runStep, 1);
+        part.runStep = std::max(options.runStep, 1) * jobs;
+        part.shots = options.shots / jobs + (j < options.shots % jobs ? 1 : 0);
+        if (options.maxRuns > 0) part.maxRuns = options.maxRuns / jobs + (j < options.maxRuns % jobs ? 1 : 0);
+        if (part.shots == 0 || (options.maxRuns > 0 && part.maxRuns == 0)) continue;
+        int fds[2];
+        if (::pipe(fds) != 0) break;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const SoakSummary s = runSoak(part, log);
+            log.flush();
+            const std::string text = encodeSummary(s);
+            std::size_t done = 0;
+            while (done < text.size()) {
+                const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+                if (n <= 0) break;
+                done += std::size_t(n);
+            }
+            ::close(fds[1]);
+            std::exit(0); // through the exit handlers: a leak check that fails gives the job a failing status
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            break;
+        }
+        started.push_back({pid, fds[0]});
+    }
+    SoakSummary all;
+    bool failed = int(started.size()) == 0;
+    for (const Job& job : started) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(job.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+        ::close(job.fd);
+        int status = 0;
+        ::waitpid(job.pid, &status, 0);
+        SoakSummary s;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !decodeSummary(text, s)) {
+            log << "a soak job ended without its summary (status " << status << ")" << std::endl;
+            failed = true;
+            continue;
+        }
+        all.shots += s.shots;
+        all.frames += s.frames;
+        for (std::size_t i = 0; i < all.counts.size(); ++i) all.counts[i] += s.counts[i];
+        for (RunReport& r : s.runs) all.runs.push_back(std::move(r));
+    }
+    // A lost job is counted as a run that did not end by itself, so the soak is not clean.
+    if (failed) {
+        RunReport lost;
+        lost.end = "died";
+        all.runs.push_back(lost);
+    }
+    return all;
 }
 
 void printSummary(const SoakSummary& s, std::ostream& out) {

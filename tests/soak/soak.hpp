@@ -26,13 +26,16 @@ struct SoakOptions {
     std::uint32_t seed = 1;
     long long maxFramesPerRun = 18000; // ten minutes of play
     int maxRuns = 0;                  // 0: as many as the shots need
+    int firstRun = 0;                 // the first run, and every runStep-th after it: the runs of one seed
+    int runStep = 1;                  // are shared out between parallel jobs this way
     bool verbose = false;
 };
 
 struct RunReport {
     int level = 0;
     std::uint32_t seed = 0;
-    std::string end; // "won", "lost", "left", "refused" (the level could not be read), "capped", "budget"
+    std::string end; // "won", "lost", "left", "refused" (the level could not be read), "capped", "budget",
+                     // "died" (a parallel job that gave no summary)
     long long frames = 0, shots = 0;
     int replays = 0;
     std::string state; // where a capped run stood
@@ -65,6 +68,10 @@ private:
 RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget,
                   bool dump = false);
 SoakSummary runSoak(const SoakOptions& options, std::ostream& log);
+// The same runs shared out between `jobs` processes (job j plays every jobs-th run from j), the shots split
+// evenly; each job writes its lines to `log` as it goes, and the summaries are merged. A job that dies (a
+// sanitizer report ends the process) is a failure of the soak.
+SoakSummary runSoakInJobs(const SoakOptions& options, int jobs, std::ostream& log);
 void printSummary(const SoakSummary& summary, std::ostream& out);
 
 } // namespace bg::soak

@@ -1,5 +1,5 @@
 // soak_main.cpp -- bg_soak: the bot soak from the command line.
-//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--verbose] [--log]
+//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--first-run R] [--jobs J] [--verbose] [--log]
 // Exit status 0 when every invariant held and every run ended by itself, 1 otherwise, 2 for a bad option.
 #include <algorithm>
 #include <charconv>
@@ -22,7 +22,7 @@ bool number(const char* text, long long& out) {
 
 int usage(const std::string& why) {
     std::cerr << "bg_soak: " << why << "\n"
-              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--verbose] [--log]\n";
+              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--first-run R] [--jobs J] [--verbose] [--log]\n";
     return 2;
 }
 
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     std::string folder = BG_SOURCE_DIR "/data/levels";
     long long only = -1, runSeed = -1;
     bool echo = false, dump = false;
+    int jobs = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         long long v = 0;
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
         else if (a == "--shots-per-run" && value(n)) options.shotsPerRun = n;
         else if (a == "--max-frames" && value(n)) options.maxFramesPerRun = n;
         else if (a == "--runs" && value(n)) options.maxRuns = int(n);
+        else if (a == "--first-run" && value(n) && n < 1000000000) options.firstRun = int(n);
+        else if (a == "--jobs" && value(n) && n >= 1 && n <= 256) jobs = int(n);
         else if (a == "--level" && value(n)) only = n;
         else if (a == "--run-seed" && value(n)) runSeed = n;
         else if (a == "--levels" && i + 1 < argc) folder = argv[++i];
@@ -77,7 +80,7 @@ int main(int argc, char** argv) {
         printSummary(one, std::cout);
         return one.clean() ? 0 : 1;
     }
-    const SoakSummary summary = runSoak(options, std::cout);
+    const SoakSummary summary = runSoakInJobs(options, jobs, std::cout);
     printSummary(summary, std::cout);
     return summary.clean() ? 0 : 1;
 }
