@@ -1,6 +1,7 @@
 // scenario_fuzzer.cpp -- the scenario reader on fuzzed text, and the runner on what it accepts: every action
 // of a short enough scenario is played on the real game, headless, with the saves kept in memory.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/scenario.hpp"
@@ -30,7 +31,8 @@ double framesAsked(const Scenario& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setLogEcho(false);
+    // BG_FUZZ_LOG=1 shows the game's log, to see what one input does.
+    setLogEcho(std::getenv("BG_FUZZ_LOG") != nullptr);
     return 0;
 }
 

@@ -1,4 +1,7 @@
 // scenario_parse.cpp -- reading and checking a scenario before anything runs.
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -11,7 +14,18 @@ const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "
 // A scenario nests four levels deep. Copying or printing a JSON value recurses once per level, so a text
 // nested far deeper is refused while it is read, before anything is built of it.
 constexpr int kMaxDepth = 32;
+
+// A whole number that an int holds: a larger one would reach the game cut down to another number.
+bool isInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<nlohmann::json::number_unsigned_t>() <= unsigned(INT_MAX);
+    if (!v.is_number_integer()) return false;
+    const auto i = v.get<nlohmann::json::number_integer_t>();
+    return i >= INT_MIN && i <= INT_MAX;
 }
+
+// A coordinate that a 32-bit float holds (a larger double has no float; the conversion is undefined).
+bool isCoordinate(const nlohmann::json& v) { return v.is_number() && std::fabs(v.get<double>()) <= double(FLT_MAX); }
+} // namespace
 
 std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir, std::string& error) {
     bool tooDeep = false;
@@ -38,7 +52,7 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         error = m;
         return std::nullopt;
     };
-    if (!j.contains("level") || !j["level"].is_number_integer()) return bad("\"level\" (a whole number) is required");
+    if (!j.contains("level") || !isInt(j["level"])) return bad("\"level\" (a whole number) is required");
     s.level = j["level"].get<int>();
     if (j.contains("level_file")) {
         if (!j["level_file"].is_string()) return bad("\"level_file\" must be a file name");
@@ -47,7 +61,8 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         s.levelFile = p.string();
     }
     if (j.contains("seed")) {
-        if (!j["seed"].is_number_unsigned()) return bad("\"seed\" must be a whole number, 0 or more");
+        if (!j["seed"].is_number_unsigned() || j["seed"].get<nlohmann::json::number_unsigned_t>() > UINT_MAX)
+            return bad("\"seed\" must be a whole number from 0 to " + std::to_string(UINT_MAX));
         s.seed = j["seed"].get<unsigned>();
     }
     if (j.contains("stage_height")) {
@@ -60,7 +75,7 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         s.replay = j["replay"].get<bool>();
     }
     if (j.contains("start_scene")) {
-        if (!j["start_scene"].is_number_integer() || j["start_scene"].get<int>() < 0 || j["start_scene"].get<int>() > 7)
+        if (!isInt(j["start_scene"]) || j["start_scene"].get<int>() < 0 || j["start_scene"].get<int>() > 7)
             return bad("\"start_scene\" must be a build index from 0 to 7");
         s.startScene = j["start_scene"].get<int>();
     }
@@ -68,7 +83,7 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         const auto& st = j["statics"];
         if (!st.is_object()) return bad("\"statics\" must be an object");
         for (auto it = st.begin(); it != st.end(); ++it) {
-            if (!it->is_number_integer()) return bad("\"statics\"." + it.key() + " must be a whole number");
+            if (!isInt(*it)) return bad("\"statics\"." + it.key() + " must be a whole number");
             if (it.key() == "gotScores") s.gotScores = it->get<int>();
             else if (it.key() == "gotStars") s.gotStars = it->get<int>();
             else return bad("\"statics\" knows gotScores and gotStars, not " + it.key());
@@ -90,7 +105,7 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
             if (verb.empty()) return bad(where + " has no known verb (" + a.begin().key() + ")");
             const auto& v = a[verb];
             auto point = [&](const nlohmann::json& p) {
-                return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+                return p.is_array() && p.size() == 2 && isCoordinate(p[0]) && isCoordinate(p[1]);
             };
             if ((verb == "down" || verb == "move" || verb == "shoot") && !point(v))
                 return bad(where + ": \"" + verb + "\" takes a point [x, y]");
@@ -108,8 +123,10 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
                 if (u != "ready" && u != "won" && u != "lost" && !scene)
                     return bad(where + ": \"until\" takes ready, won, lost or scene:N (0-7)");
             }
-            if (a.contains("timeout") && (!a["timeout"].is_number() || a["timeout"].get<double>() < 0))
-                return bad(where + ": \"timeout\" takes seconds");
+            // Bounded as a wait is: a timeout beyond the frame counter's range was read as no time at all.
+            if (a.contains("timeout") &&
+                (!a["timeout"].is_number() || a["timeout"].get<double>() < 0 || a["timeout"].get<double>() > 36000))
+                return bad(where + ": \"timeout\" takes seconds (0 to 36000)");
             if (a.contains("touch") && !a["touch"].is_boolean()) return bad(where + ": \"touch\" takes true or false");
             if (a.contains("arg") && !a["arg"].is_string()) return bad(where + ": \"arg\" takes a text");
         }
@@ -125,7 +142,7 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
     if (j.contains("prefs")) {
         if (!j["prefs"].is_object()) return bad("\"prefs\" must be an object of whole numbers");
         for (auto it = j["prefs"].begin(); it != j["prefs"].end(); ++it)
-            if (!it->is_number_integer()) return bad("\"prefs\"." + it.key() + " must be a whole number");
+            if (!isInt(*it)) return bad("\"prefs\"." + it.key() + " must be a whole number");
         s.prefs = j["prefs"];
     }
     return s;

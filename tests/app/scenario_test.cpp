@@ -83,12 +83,38 @@ TEST(Scenario, MalformedScenariosAreNamed) {
         {R"({"level": 1, "statics": {"gotScores": "x"}})", "whole number"},
         {R"({"level": 1, "prefs": {"levelsLoaded": 1.5}})", "whole number"},
         {R"({"level": 1, "inspect": "Score"})", "list"},
+        // Numbers past what the game keeps were cut down to others, or were undefined as floats.
+        {R"({"level": 4294967303})", "\"level\""},
+        {R"({"level": -2147483649})", "\"level\""},
+        {R"({"level": 1, "seed": 4294967296})", "seed"},
+        {R"({"level": 1, "start_scene": 4294967297})", "build index"},
+        {R"({"level": 1, "statics": {"gotScores": 2147483648}})", "whole number"},
+        {R"({"level": 1, "prefs": {"levelsLoaded": 9223372036854775807}})", "whole number"},
+        {R"({"level": 1, "actions": [{"down": [1e39, 500]}]})", "point"},
+        {R"({"level": 1, "actions": [{"shoot": [384, -1e300]}]})", "point"},
+        {R"({"level": 1, "actions": [{"until": "won", "timeout": 1e300}]})", "timeout"},
+        {R"({"level": 1, "actions": [{"until": "won", "timeout": 36000.5}]})", "timeout"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(parseScenario(c.text, ".", error)) << c.text;
         EXPECT_NE(error.find(c.part), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+TEST(Scenario, NumbersAtTheEdgesOfTheirRangeAreReadAsWritten) {
+    std::string error;
+    auto s = parseScenario(R"({"level": 2147483647, "seed": 4294967295, "statics": {"gotScores": -2147483648},
+        "prefs": {"levelsLoaded": 2147483647},
+        "actions": [{"down": [3.4e38, -3.4e38]}, {"until": "ready", "timeout": 36000}]})",
+                           ".", error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->level, 2147483647);
+    EXPECT_EQ(s->seed, 4294967295u);
+    EXPECT_EQ(s->gotScores, -2147483647 - 1);
+    EXPECT_EQ(s->prefs["levelsLoaded"], 2147483647);
+    ASSERT_EQ(s->actions.size(), 2u);
+    EXPECT_EQ(s->actions[1]["timeout"], 36000);
 }
 
 TEST(Scenario, InspectAndWaitAdvanceTheClocks) {
