@@ -32,6 +32,13 @@ float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
     }
     return length;
 }
+
+// Aimed almost flat, a ball climbs a few units a bounce between the walls: cut at the path's limit without
+// meeting anything it would settle in the air, and even where it reaches the board (a tall screen's, in fewer
+// points than the limit) it flies for most of a minute. Such an aim neither shoots nor shows a path.
+bool aimFlies(const Vec3& from, const std::vector<Vec3>& path) {
+    return path.size() < std::size_t(GamePlayUtils::kMaxPathPoints) && flightLength(from, path) <= kMaxFlightLength;
+}
 } // namespace
 
 std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawingLines) {
@@ -45,7 +52,7 @@ void MainProject::destroyLines() {
 
 void MainProject::drawLines(const std::vector<Vec3>& pathPoints, bool confirmed) {
     destroyLines();
-    if (!ballShoot) return;
+    if (!ballShoot || !aimFlies(ballShoot->position(), pathPoints)) return;
     std::vector<Vec3> points = pathPoints;
     points.insert(points.begin(), ballShoot->position());
     // A one-point path gets a point just off the launcher, so the line still has a stretch to fade over.
@@ -158,11 +165,7 @@ void MainProject::update() {
         const Vec3 aim = aimer->getAimedResult();
         const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
         std::vector<Vec3> path = getProjecPath(aimed, false);
-        // Aimed almost flat, a ball climbs a few units a bounce between the walls: cut at the path's limit
-        // without meeting anything it would settle in the air, and even where it reaches the board (a tall
-        // screen's, in fewer points than the limit) it flies for most of a minute. Such a release shoots nothing.
-        if (path.size() >= std::size_t(GamePlayUtils::kMaxPathPoints) ||
-            flightLength(ballShoot->position(), path) > kMaxFlightLength) {
+        if (!aimFlies(ballShoot->position(), path)) {
             shooting = false;
             return;
         }

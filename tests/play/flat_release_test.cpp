@@ -4,7 +4,7 @@
 // point, two rows under the board with nothing holding it (the soak found it: level 1, run seed 1983869185,
 // the ball at (659, 478.65)). On a tall screen the same zigzag may reach the board in fewer points than the
 // limit and fly for most of a minute before it lands (level 6, run seed 823377197, stage height 1708). Such
-// releases shoot nothing; a release that meets the board still shoots.
+// releases shoot nothing and show no path; a release that meets the board still shoots.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,7 +90,10 @@ TEST(FlatRelease, AZigzagAimShootsNothingAndAnAimAtTheBoardShoots) {
             EXPECT_GT(flightLength(launcher->position(), path), 30000.0f) << path.size() << " points";
         }
 
-        tapAt(g, k.release.x, k.release.y);
+        // The finger down shows the path only for an aim that will fly.
+        mouseDown(g, k.release.x, k.release.y);
+        EXPECT_EQ(mp->pathLine.get() != nullptr, k.shoots) << "the aim line";
+        mouseUp(g);
         EXPECT_EQ(mp->shooting, k.shoots);
         if (!k.shoots) {
             EXPECT_TRUE(mp->lastPath.empty()) << "no flight";
