@@ -1,5 +1,5 @@
-// scenario_run.hpp -- runs a scenario text through the real runner, with the test scenarios' folder for
-// its level files, and fails the calling test on a parse or run error.
+// scenario_run.hpp -- runs a scenario text through the real runner, with a test data folder (the test
+// scenarios' by default) for its level files, and fails the calling test on a parse or run error.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@ namespace bg::tests {
 
 inline const std::string kScenarioDir = std::string(BG_TEST_DATA) + "/scenarios";
 
-inline nlohmann::json runScenarioText(const std::string& text) {
+inline nlohmann::json runScenarioText(const std::string& text, const std::string& folder = kScenarioDir) {
     std::string error;
-    auto s = parseScenario(text, kScenarioDir, error);
+    auto s = parseScenario(text, folder, error);
     EXPECT_TRUE(s) << error;
     if (!s) return {};
     auto r = runScenario(*s, error);

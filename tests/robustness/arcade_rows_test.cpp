@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/scenario.hpp"
+#include "app/scenario_run.hpp"
 
 using namespace bg;
 
@@ -17,13 +18,7 @@ nlohmann::json run(float stageHeight, float aimX) {
         "stage_height": )" + std::to_string(stageHeight) +
                              R"(, "actions": [{"until": "ready", "timeout": 5}, {"shoot": [)" + std::to_string(aimX) +
                              R"(, 800]}]})";
-    std::string error;
-    auto s = parseScenario(text, std::string(BG_TEST_DATA) + "/robustness", error);
-    EXPECT_TRUE(s) << error;
-    if (!s) return {};
-    auto r = runScenario(*s, error);
-    EXPECT_EQ(error, "");
-    return r;
+    return tests::runScenarioText(text, std::string(BG_TEST_DATA) + "/robustness");
 }
 
 const nlohmann::json* ballNamed(const nlohmann::json& r, const std::string& name) {

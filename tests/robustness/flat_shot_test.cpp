@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.hpp"
+#include "app/scenario_run.hpp"
 
 using namespace bg;
 
@@ -14,13 +15,7 @@ nlohmann::json shoot(float x, float y) {
         {"call": "inventarBallSelectEx", "arg": "ball4"}, {"call": "inventarBallSelectEx", "arg": "ball4"},
         {"call": "inventarBallSelectEx", "arg": "ball4"}, {"call": "startGame"}, {"until": "ready", "timeout": 5},
         {"shoot": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(]}]})";
-    std::string error;
-    auto s = parseScenario(text, std::string(BG_TEST_DATA) + "/robustness", error);
-    EXPECT_TRUE(s) << error;
-    if (!s) return {};
-    auto r = runScenario(*s, error);
-    EXPECT_EQ(error, "");
-    return r;
+    return tests::runScenarioText(text, std::string(BG_TEST_DATA) + "/robustness");
 }
 
 } // namespace
