@@ -4,6 +4,7 @@
 
 #include "app/command_line.hpp"
 #include "app/scenario.hpp"
+#include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -78,6 +79,29 @@ int runWindow(const CommandLine& cl) {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
+// The data folder is looked for beside the program (the build tree) and in ../share/bubblegrove (an installed
+// game), unless BG_ASSET_DIR names it. Without it there is nothing to show: one message says where the game
+// looked, on stderr and, for a player who started it from a menu, in a message box.
+bool findGameData(bool headless) {
+#ifdef BG_HAVE_SDL
+    if (char* base = SDL_GetBasePath()) {
+        setProgramFolder(base);
+        SDL_free(base);
+    }
+#endif
+    if (!findDataFolder().empty()) return true;
+    const std::string message = missingDataMessage();
+    std::cerr << "bubblegrove: " << message << "\n";
+#ifdef BG_HAVE_SDL
+    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Bubble Grove", message.c_str(), nullptr);
+#else
+    (void)headless;
+#endif
+    return false;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +120,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     seedRandom(cl->seed.value_or(1));
+#ifndef __EMSCRIPTEN__
+    if (!findGameData(cl->headless)) return 1;
+#endif
     if (cl->headless) return runScenarioFile(*cl->scenario, cl->seed, cl->dataDir);
 #ifdef __EMSCRIPTEN__
     // In a page the browser owns the loop: this returns at once and the game runs on.

@@ -16,10 +16,6 @@
 #include "platform/sdl/sdl_text.hpp"
 #include "platform/sdl/sdl_textures.hpp"
 
-#ifndef BG_DEFAULT_ASSET_DIR
-#define BG_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace bg {
 
 namespace {
@@ -35,12 +31,6 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 }
 
 } // namespace
-
-std::string SdlPlatform::defaultAssetDir() {
-    const char* env = std::getenv("BG_ASSET_DIR");
-    if (env && *env) return env;
-    return BG_DEFAULT_ASSET_DIR;
-}
 
 SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) {
     // One finger is one pointer: no mouse made from touches, no touches made from the mouse.

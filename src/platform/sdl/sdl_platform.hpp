@@ -26,9 +26,6 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // BG_ASSET_DIR from the environment when set, else the folder the build put the assets in.
-    static std::string defaultAssetDir();
-
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::string& assetDir() const { return assetDir_; }
