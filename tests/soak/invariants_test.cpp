@@ -12,6 +12,7 @@
 #include "play/statics.hpp"
 #include "soak/invariants.hpp"
 #include "soak/soak.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 using namespace bg::soak;
@@ -225,7 +226,7 @@ TEST(SoakInvariants, AWaterShotLeavesBallsHangingUntilALaterSearchMeetsThem) {
 }
 
 TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
-    const auto levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    const auto levels = levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_FALSE(levels.empty());
     // Four seconds cannot finish a puzzle level: the run stops at its cap and says where the game stood.
     const RunReport r = playRun(levels.front(), 5, 120, 1000);
@@ -236,7 +237,7 @@ TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
 
 TEST(SoakRuns, AShortSoakOverEveryLevelFileIsClean) {
     SoakOptions o;
-    o.levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    o.levels = levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_FALSE(o.levels.empty());
     o.shotsPerRun = 1;
     o.shots = o.shotsPerRun * long(o.levels.size());
