@@ -230,7 +230,9 @@ nlohmann::json result(Runner& r, const Scenario& s) {
 
 } // namespace
 
-nlohmann::json runScenario(const Scenario& s, std::string& error) {
+nlohmann::json runScenario(const Scenario& s, std::string& error) { return runScenario(s, error, {}); }
+
+nlohmann::json runScenario(const Scenario& s, std::string& error, const std::function<void(Engine& engine)>& afterShot) {
     clearLog();
     seedRandom(s.seed);
     SelectLevelStatics::levelSelected = s.level;
@@ -305,6 +307,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
             r.pointer(x, y, 0, asTouch);
             r.pointer(x, y, 2, asTouch);
             if (!r.runUntil("settled", a.value("timeout", 30.0), error)) break;
+            if (afterShot) afterShot(r.engine);
         }
     }
     auto out = result(r, s);
