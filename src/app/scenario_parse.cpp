@@ -10,7 +10,8 @@
 namespace bg {
 
 namespace {
-const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "press", "frames"};
+const std::set<std::string> kActions = {"down", "move",  "up",     "wait",  "shoot", "call",
+                                        "until", "key", "press", "frames", "cancel"};
 // A scenario nests four levels deep. Copying or printing a JSON value recurses once per level, so a text
 // nested far deeper is refused while it is read, before anything is built of it.
 constexpr int kMaxDepth = 32;
@@ -109,7 +110,8 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
             };
             if ((verb == "down" || verb == "move" || verb == "shoot") && !point(v))
                 return bad(where + ": \"" + verb + "\" takes a point [x, y]");
-            if (verb == "up" && !v.is_boolean()) return bad(where + ": \"up\" takes true");
+            if ((verb == "up" || verb == "cancel") && !v.is_boolean())
+                return bad(where + ": \"" + verb + "\" takes true");
             if (verb == "wait" && (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000))
                 return bad(where + ": \"wait\" takes seconds (0 to 36000)");
             if (verb == "frames" && (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1080000))

@@ -117,6 +117,12 @@ void MainProject::update() {
     }
     if (shooting) return;
 
+    // Nothing holds the pointer any more and no release came: the system took the touch (a cancel). The aim
+    // goes with it and nothing is shot.
+    if (phase == "none" && targeting) {
+        cancelDrag();
+        return;
+    }
     if (phase == "begin") {
         destroyLines();
         if (ballShoot && y > ballShoot->y()) {

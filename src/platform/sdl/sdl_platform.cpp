@@ -101,6 +101,10 @@ std::string SdlPlatform::rendererName() const {
 
 bool SdlPlatform::audioOpen() const { return sound_ && sound_->open(); }
 
+void SdlPlatform::cancelTouch(std::int64_t fingerId) {
+    if (input_) input_->markCancelled(fingerId);
+}
+
 bool SdlPlatform::pollInput(InputFrame& frame) {
     if (!ok()) return false;
     ScreenMapping screen;
@@ -112,6 +116,7 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
     input_->beginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) input_->handle(e, screen);
+    input_->forgetCancelMarks();
     input_->fill(frame);
     frame.screenWidth = screen.drawableWidth;
     frame.screenHeight = screen.drawableHeight;

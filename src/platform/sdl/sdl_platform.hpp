@@ -33,6 +33,8 @@ public:
     std::string rendererName() const;
     // Whether a sound device opened; without one every sound call quietly does nothing.
     bool audioOpen() const;
+    // The system took this finger's gesture: its release, already on its way, cancels the touch instead.
+    void cancelTouch(std::int64_t fingerId);
 
     // Platform. The window's close button sets InputFrame::quit (and keeps it set); pollInput still
     // returns true then, false only without a window.
