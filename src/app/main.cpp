@@ -28,6 +28,7 @@ namespace {
 int runWindow(const CommandLine& cl) {
 #ifdef BG_HAVE_SDL
     setLogEcho(true);
+    seedLaunch(cl.seed);
     SdlPlatform platform(assetDir());
     // The store is keyed and loaded once at start, so that a game started straight into a level saves.
     std::string dataDir;
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
         std::cout << "Bubble Grove " << BG_VERSION << "\n";
         return 0;
     }
-    seedRandom(cl->seed.value_or(1));
+    // A scenario seeds its own run (its "seed", 1 unless given); the window and the page seed per launch.
     if (cl->headless) return runScenarioFile(*cl->scenario, cl->seed, cl->dataDir);
 #ifdef __EMSCRIPTEN__
     // In a page the browser owns the loop: this returns at once and the game runs on.
