@@ -30,6 +30,17 @@ SceneObject* scrollPage(Scene& s, float pageHeight) {
     return page;
 }
 
+// Gives a page laid out from its top (its children's y counted down from 0 at the top edge) its height:
+// the body, the rolls and the page's place, its top showing.
+void fitPage(Scene& s, SceneObject* page, float pageHeight) {
+    const float H = parts::stageHeight(s);
+    for (SceneObject* c : page->children()) c->localPosition.y += pageHeight * 0.5f;
+    page->getComponent<SpriteRenderer>()->sizeY = pageHeight;
+    page->localPosition.y = H - pageHeight * 0.5f;
+    if (auto* top = page->findChild("pageTop")) top->localPosition.y = pageHeight * 0.5f - 40;
+    if (auto* bottom = page->findChild("pageBottom")) bottom->localPosition.y = -pageHeight * 0.5f + 40;
+}
+
 SceneObject* pageText(Scene& s, const std::string& name, const std::string& words, Vec3 at, float size, bool bold,
                       SceneObject* page, TextAlign align = TextAlign::Center) {
     auto* o = kit::text(s, name, words, at, size, bold, page, parts::kInk);
@@ -93,11 +104,12 @@ void buildHighScoresScene(Scene& s) {
 
 void buildHelpScene(Scene& s) {
     kit::sprite(s, "backdrop", "bg_menu", {384, 854, 40});
-    const float pageHeight = 2400;
-    auto* page = scrollPage(s, pageHeight);
-    parts::banner(s, "title", "How to play", {0, pageHeight * 0.5f - 120, -0.3f}, page);
+    // Laid out from the page's top down; the page is then as tall as its words, so that its end (the
+    // "Stars" section) can be scrolled above the buttons.
+    auto* page = scrollPage(s, 0);
+    parts::banner(s, "title", "How to play", {0, -120, -0.3f}, page);
 
-    float y = pageHeight * 0.5f - 250;
+    float y = -250;
     int n = 0;
     auto heading = [&](const std::string& words) {
         pageText(s, "helpHeading" + std::to_string(++n), words, {0, y, -0.3f}, 40, true, page);
@@ -150,6 +162,8 @@ void buildHelpScene(Scene& s) {
             ->localScale = {0.7f, 0.7f, 1};
     y -= 80;
     para("The quicker you clear a level, the more\nstars it earns.", 2);
+    // Below the last words: a little paper, then the roll.
+    fitPage(s, page, -y + 110);
 
     pageButtons(s);
     parts::menuMusic(s);

@@ -2,6 +2,9 @@
 // page too short to move, and the buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/visuals.hpp"
 #include "screens/high_scores.hpp"
 #include "screens/page_screen.hpp"
@@ -63,13 +66,13 @@ TEST(HighScores, EveryLevelIsListedWithItsScoreAndStars) {
 }
 
 TEST(PageScreen, TheDragLimits) {
-    const float H = 1024, page = 2000; // low = 24, high = 1026
+    const float H = 1024, page = 2000; // low = 24, high = 1136: the page's bottom on the buttons' band
     const struct {
         const char* what;
         float finger, start, back, current, want;
     } cases[] = {
         {"follows the finger with the offset it had", 600, 300, 24, 24, 324},
-        {"up past the page's end stops at high", 2000, 300, 24, 24, 1026},
+        {"up past the page's end stops at high", 2000, 300, 24, 24, 1136},
         {"down past the page's top stops at low", 100, 300, 24, 500, 24},
     };
     for (const auto& c : cases)
@@ -86,7 +89,7 @@ TEST(PageScreen, DraggingThePageOfBothScreens) {
         SceneObject* page = g.find("Background");
         ASSERT_NE(page, nullptr);
         const float h = page->getComponent<SpriteRenderer>()->frameHeight();
-        const float low = 1024 - h / 2, high = h / 2 + 26;
+        const float low = 1024 - h / 2, high = h / 2 + PageScreen::kButtonBandTop;
         EXPECT_FLOAT_EQ(page->position().y, low) << "the page opens at its top";
         // A tap without movement does not move it.
         g.tap(384, 500);
@@ -120,6 +123,69 @@ TEST(PageScreen, DraggingThePageOfBothScreens) {
         g.input.mouseDown = false;
         g.frame();
     }
+}
+
+namespace {
+
+// The lowest stage y of what the page shows: its texts (a line a size tall, the first line's middle at the
+// text's y) and its pictures.
+float lowestInk(SceneObject* o) {
+    float low = 1e9f;
+    if (!o->activeInHierarchy()) return low;
+    if (o->name() != "pageBottom" && o->name() != "pageTop" && o->name() != "Background") {
+        const Vec3 p = o->position();
+        if (const auto* t = o->getComponent<TextMesh>(); t && !t->text.empty()) {
+            const float lines = float(std::count(t->text.begin(), t->text.end(), '\n') + 1);
+            low = std::min(low, p.y - (lines - 0.5f) * t->size * o->lossyScale().y);
+        }
+        if (const auto* r = o->getComponent<SpriteRenderer>())
+            low = std::min(low, p.y - r->frameHeight() * 0.5f * std::abs(o->lossyScale().y));
+    }
+    for (SceneObject* c : o->children()) low = std::min(low, lowestInk(c));
+    return low;
+}
+
+} // namespace
+
+// Scrolled to its end, a page shows its last line above the buttons' band, on a tablet's stage and a tall
+// phone's (the last rows of the high scores, the "Stars" section of the help).
+TEST(PageScreen, TheLastLineClearsTheButtonsOnEveryStageHeight) {
+    for (float H : {1024.0f, 1708.0f})
+        for (int scene : {4, 6}) {
+            ScreensEngine g(H);
+            g.load(scene);
+            SceneObject* page = g.find("Background");
+            ASSERT_NE(page, nullptr);
+            float bandTop = 0;
+            for (const char* b : {"menuBtn", "levelsBtn", "playBtn", "closeBtn"}) {
+                SceneObject* o = g.find(b);
+                ASSERT_NE(o, nullptr) << b;
+                bandTop = std::max(bandTop, o->position().y + o->getComponent<SpriteRenderer>()->frameHeight() * 0.5f *
+                                                                  o->lossyScale().y);
+            }
+            // Drag the page up as far as it goes.
+            g.input.mouseX = 384;
+            g.input.mouseY = 300;
+            g.input.mouseDown = true;
+            g.frame();
+            for (float y = 320; y <= 300 + 3000; y += 20) {
+                g.input.mouseY = y;
+                g.frame();
+            }
+            g.input.mouseDown = false;
+            g.frame();
+            EXPECT_GT(lowestInk(page), bandTop) << "scene " << scene << " at stage height " << H;
+            // And the page's top still reaches the stage's top.
+            g.input.mouseY = 900;
+            g.input.mouseDown = true;
+            g.frame();
+            g.input.mouseY = -4000;
+            g.frame();
+            g.input.mouseDown = false;
+            g.frame();
+            const float h = page->getComponent<SpriteRenderer>()->frameHeight();
+            EXPECT_FLOAT_EQ(page->position().y + h * 0.5f, H) << "scene " << scene << " at stage height " << H;
+        }
 }
 
 TEST(PageScreen, TheButtonsOfBothScreens) {
