@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "presentation/scene_kit.hpp"
+#include "scenes/game_texts.hpp"
 #include "scenes/screen_parts.hpp"
 #include "scenes/screen_scenes.hpp"
 #include "screens/helps.hpp"
@@ -119,7 +120,9 @@ void buildHelpScene(Scene& s) {
         pageText(s, "helpText" + std::to_string(++n), words, {-290, y, -0.3f}, 27, false, page, TextAlign::Left);
         y -= 34.0f * float(lines) + 26;
     };
-    auto entry = [&](const std::string& kind, const std::string& name, const std::string& what) {
+    // A kind by the one name the hints and the tutorial use too.
+    auto entry = [&](const std::string& kind) {
+        const std::string name = kindName(kind), what = gameText(gameTexts().value("kinds", nlohmann::json::object()), kind, "what");
         kit::sprite(s, "helpBall" + std::to_string(++n), kind, {-250, y - 12, -0.3f}, page)->localScale = {0.8f, 0.8f, 1};
         pageText(s, "helpName" + std::to_string(n), name, {-190, y, -0.3f}, 28, true, page, TextAlign::Left);
         pageText(s, "helpWhat" + std::to_string(n), what, {-190, y - 34, -0.3f}, 24, false, page, TextAlign::Left);
@@ -139,18 +142,18 @@ void buildHelpScene(Scene& s) {
          3);
     heading("Special balls");
     para("Touch one with a shot to collect it:\nit becomes your next ball.", 2);
-    entry("ball7", "Bomb", "blasts every ball around it");
-    entry("ball8", "Sweeper", "clears three balls each side in its row");
-    entry("ball10", "Chameleon", "joins the colour groups beside it");
-    entry("ball14", "Laser", "a beam straight along your aim");
-    entry("ball17", "Water laser", "five jets that put out fires");
-    entry("ball16", "Fireball", "burns the ball it lands on");
+    entry("ball7");
+    entry("ball8");
+    entry("ball10");
+    entry("ball14");
+    entry("ball17");
+    entry("ball16");
     heading("On the board");
-    entry("ball9", "Sandstone", "shots bounce off it; a bomb cracks it");
-    entry("ball12", "Steel", "only a laser beam breaks it");
-    entry("ball13", "Wooden crate", "a fireball sets it alight");
-    entry("ball11", "Whirl", "swallows the ball you shoot");
-    entry("ball18", "Burning ball", "burns a shot that bursts nothing");
+    entry("ball9");
+    entry("ball12");
+    entry("ball13");
+    entry("ball11");
+    entry("ball18");
     heading("Three kinds of level");
     para("Puzzle: fill your queue from the book,\nthen clear the board.\n"
          "Targets: cover every marker with a ball\nof its colour.\n"

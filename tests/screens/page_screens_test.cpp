@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
 #include <cmath>
 
 #include "engine/visuals.hpp"
+#include "scenes/game_texts.hpp"
 #include "screens/high_scores.hpp"
 #include "screens/page_screen.hpp"
 #include "screens_fixture.hpp"
@@ -201,4 +206,115 @@ TEST(PageScreen, TheButtonsOfBothScreens) {
             EXPECT_EQ(r["scene"], c.scene) << screen << " " << c.button;
             EXPECT_EQ(r["levelSelected"], c.level) << screen << " " << c.button;
         }
+}
+
+namespace {
+
+std::string lower(std::string t) {
+    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+}
+
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : lower(text) + " ") {
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            w += c;
+        } else if (!w.empty()) {
+            out.push_back(w);
+            w.clear();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// One name per kind: the help lists each kind by its name in the kinds' table; a hint page, a type title,
+// the tutorial's and the book's captions use a kind's name only for a kind the page shows or lists under
+// "names", and a page that teaches a kind (shows it, and is about it) says its name.
+TEST(KindNames, TheHintsTheHelpAndTheTutorialCallEachKindByItsOneName) {
+    const nlohmann::json& texts = gameTexts();
+    ASSERT_TRUE(texts.contains("kinds")) << gameTextsPath();
+    // Each word of a name ("wooden", "crate") belongs to the kinds whose names have it; "ball" to none.
+    std::map<std::string, std::set<std::string>> owners;
+    for (auto it = texts["kinds"].begin(); it != texts["kinds"].end(); ++it) {
+        if (!it->is_object()) continue;
+        for (const std::string& w : wordsOf(it->at("name").get<std::string>()))
+            if (w != "ball") owners[w].insert(it.key());
+    }
+    ASSERT_GE(owners.size(), 10u);
+    // The kinds a text names: a word that begins with a name's word ("whirlpools").
+    auto named = [&](const std::string& text) {
+        std::map<std::string, std::set<std::string>> out; // word -> kinds
+        for (const std::string& w : wordsOf(text))
+            for (const auto& [nameWord, kinds] : owners)
+                if (w.rfind(nameWord, 0) == 0) out[w].insert(kinds.begin(), kinds.end());
+        return out;
+    };
+    auto check = [&](const std::string& where, const std::string& words, const std::set<std::string>& allowed) {
+        for (const auto& [word, kinds] : named(words)) {
+            bool ok = false;
+            for (const std::string& k : kinds) ok = ok || allowed.count(k);
+            EXPECT_TRUE(ok) << where << " says \"" << word << "\", a name of " << *kinds.begin()
+                            << ", which it neither shows nor lists";
+        }
+    };
+    for (auto it = texts["pages"].begin(); it != texts["pages"].end(); ++it) {
+        const nlohmann::json& page = *it;
+        std::string words = page.value("title", "") + "\n" + page.value("text", "");
+        std::set<std::string> allowed;
+        for (const auto& item : page.value("picture", nlohmann::json::array())) {
+            if (item.contains("label")) words += "\n" + item["label"].get<std::string>();
+            if (item.contains("sprite")) allowed.insert(item["sprite"].get<std::string>());
+            if (item.contains("balls"))
+                for (const auto& b : item["balls"]) allowed.insert(b.get<std::string>());
+        }
+        for (const auto& k : page.value("names", nlohmann::json::array())) {
+            const std::string kind = k.get<std::string>();
+            allowed.insert(kind);
+            EXPECT_NE(lower(words).find(lower(kindName(kind))), std::string::npos)
+                << it.key() << " lists " << kind << " but does not call it " << kindName(kind);
+        }
+        check(it.key(), words, allowed);
+    }
+    // The pages that teach one kind say its name.
+    const std::map<std::string, std::string> teaches = {
+        {"hint11", "ball7"}, {"hint13", "ball8"}, {"hint14", "ball9"}, {"hint15", "ball9"}, {"hint16", "ball12"},
+        {"hint18", "ball10"}, {"hint19", "ball14"}, {"hint20", "ball16"}, {"hint21", "ball13"}, {"hint22", "ball18"},
+        {"hint23", "ball17"}, {"hint24", "ball15"}, {"hint29", "ball11"}};
+    for (const auto& [page, kind] : teaches) {
+        const nlohmann::json& p = texts["pages"][page];
+        const std::string words = lower(p.value("title", "") + " " + p.value("text", ""));
+        const std::string name = lower(kindName(kind));
+        // A name of two words may be said in its plural ("wooden crates").
+        EXPECT_NE(words.find(name.substr(0, name.size() - 1)), std::string::npos)
+            << page << " teaches " << kind << " without calling it " << kindName(kind);
+    }
+    for (auto it = texts["titles"].begin(); it != texts["titles"].end(); ++it)
+        check("the title " + it.key(), it->value("title", "") + "\n" + it->value("line", ""), {});
+    for (auto it = texts["tutorial"].begin(); it != texts["tutorial"].end(); ++it)
+        if (it->is_string()) check("the tutorial's " + it.key(), it->get<std::string>(), {});
+    check("the book's caption", gameText(texts, "book", "playCaption"), {});
+
+    // The help: each special kind, by its name from the table.
+    ScreensEngine g;
+    g.load(6);
+    std::set<std::string> listed;
+    for (int n = 1; n < 200; ++n) {
+        SceneObject* ball = g.find("helpBall" + std::to_string(n));
+        if (!ball) continue;
+        const std::string kind = ball->getComponent<SpriteRenderer>()->definition();
+        SceneObject* name = g.find("helpName" + std::to_string(n));
+        ASSERT_NE(name, nullptr) << kind;
+        EXPECT_EQ(name->getComponent<TextMesh>()->text, texts["kinds"][kind]["name"].get<std::string>()) << kind;
+        SceneObject* what = g.find("helpWhat" + std::to_string(n));
+        ASSERT_NE(what, nullptr) << kind;
+        check("the help's line on " + kind, what->getComponent<TextMesh>()->text, {kind, "ball14", "ball16", "ball7"});
+        listed.insert(kind);
+    }
+    for (const char* kind : {"ball7", "ball8", "ball9", "ball10", "ball11", "ball12", "ball13", "ball14", "ball16",
+                             "ball17", "ball18"})
+        EXPECT_EQ(listed.count(kind), 1u) << kind << " is missing from the help";
 }
