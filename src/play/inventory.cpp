@@ -321,6 +321,7 @@ bool MainProject::callInventoryHandler(const std::string& name, const std::strin
     else if (name == "hideInventar") beginHideInventar();
     else if (name == "startGame") startGame();
     else if (name == "onHintOk") beginHintOk();
+    else if (name == "onHintSkip") beginHintSkip();
     else return false;
     return true;
 }

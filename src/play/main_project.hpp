@@ -217,6 +217,11 @@ public:
     Sequence onHintOk();
     // The OK control of the pages; ignored while a page is turning or once the pages are over.
     void beginHintOk();
+    // The skip control: closes every page left at once, as the OK of the last page does (the same guards).
+    void beginHintSkip();
+    // Shows "k / n" beside the OK for page k of n (none for a single page), and the skip control while
+    // more than this page is left.
+    void showHintCounter(int page);
     // As if every page had been dismissed in an earlier run (a replay straight from the start).
     void treatHintsAsDismissed();
     // "HintGraphics" is still there (not yet destroyed).
