@@ -199,6 +199,8 @@ public:
     void beginHideInventar();
     // The panel set-up of a puzzle level: the stock buttons' kinds and press handlers, and the counts.
     void prepareInventoryPanel();
+    // The word under the panel where start will be, shown while exactly one ball is queued before play.
+    void showStartNote(bool shown);
     // The inventory's and the hints' handlers by name, with their text argument; false for another name.
     bool callInventoryHandler(const std::string& name, const std::string& arg);
     // A press and release on a button that carries a PressHandler (the book, the panel, the hint pages).
