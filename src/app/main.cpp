@@ -29,6 +29,7 @@ namespace {
 int runWindow(const CommandLine& cl) {
 #ifdef BG_HAVE_SDL
     setLogEcho(true);
+    seedLaunch(cl.seed);
     SdlPlatform platform(assetDir());
     // The store is keyed and loaded once at start, so that a game started straight into a level saves.
     std::string dataDir;
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
         std::cout << "Bubble Grove " << BG_VERSION << "\n";
         return 0;
     }
-    seedRandom(cl->seed.value_or(1));
+    // A scenario seeds its own run (its "seed", 1 unless given); the window and the page seed per launch.
 #ifndef __EMSCRIPTEN__
     if (!findGameData(cl->headless)) return 1;
 #endif

@@ -214,6 +214,10 @@ void MainProject::update() {
 }
 
 void MainProject::fixedUpdate() {
+    // The star clock waits with the grove: a step spent paused or in the quit dialog moves the level's start
+    // on by that step, so the rating counts only the time at the board.
+    const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
+    if (paused || dialogUp) startsCurrentTiming += Engine::fixedDeltaTime;
     if (paused) return;
     // The score display moves one point toward the score per step.
     if (startCount) {
