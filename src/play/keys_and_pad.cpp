@@ -40,8 +40,9 @@ bool MainProject::updateFocusKeys() {
     if (!preferred && !dialogUp && !paused)
         if (SceneObject* ok = scene().find("hintOk"); ok && std::find(buttons.begin(), buttons.end(), ok) != buttons.end())
             preferred = ok;
-    // The board is a stop while the level can be aimed at (a shot may be flying or a row scrolling in).
-    const bool board = levelStarted && !dialogUp && !paused && !gameLost && !inventarMode && !targeting;
+    // The board is a stop unless an overlay or the panel covers it (before the level starts too, so that the
+    // focus rests there rather than on the pause button).
+    const bool board = !dialogUp && !paused && !gameLost && !inventarMode && !targeting;
     focus.refresh(std::move(buttons), board, preferred);
 
     const Engine& e = engine();
@@ -82,7 +83,7 @@ Vec3 MainProject::keyAimPoint() const {
     float t = (h - 1 - from.y) / dy;
     if (dx > 1e-6f) t = std::min(t, (w - 2 - from.x) / dx);
     else if (dx < -1e-6f) t = std::min(t, (1 - from.x) / dx);
-    return {float(toIntSat(from.x + dx * t)), float(toIntSat(from.y + dy * t)), 0};
+    return {float(toIntSat(std::nearbyint(from.x + dx * t))), float(toIntSat(std::nearbyint(from.y + dy * t))), 0};
 }
 
 void MainProject::updateKeyAim() {

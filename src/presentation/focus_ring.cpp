@@ -62,6 +62,16 @@ void FocusRing::refresh(std::vector<SceneObject*> buttons, bool withBoard, Scene
     withBoard_ = withBoard;
     SceneObject* now = focused_.get();
     const bool stillThere = onBoard_ ? withBoard_ : isStop(stops_, now);
+    // A new default (an overlay, a hint page came up) takes the focus to itself.
+    const bool newDefault = preferred != lastPreferred_.get() && isStop(stops_, preferred);
+    // A default that is not a stop yet (still fading in) is new when it becomes one.
+    if (!preferred || isStop(stops_, preferred)) lastPreferred_ = Ref<SceneObject>(preferred);
+    if (newDefault && hadFocus_ && now != preferred) {
+        before_ = onBoard_ ? Ref<SceneObject>() : Ref<SceneObject>(now);
+        onBoard_ = false;
+        focused_ = Ref<SceneObject>(preferred);
+        return;
+    }
     if (stillThere && hadFocus_) return;
     // The stops changed under the focus: remember where it was, for when they change back.
     SceneObject* back = before_.get();

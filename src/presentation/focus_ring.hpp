@@ -21,6 +21,7 @@ public:
     // This frame's stops: `buttons` (any order), and the board after them when `withBoard`. When the focus is
     // on none of them (the first frame, an overlay came or went), it goes back to the stop it had before the
     // last such change, if that is a stop again, or else to `preferred`, or else to the board or the first.
+    // A `preferred` that is new since the last call (an overlay's default button) takes the focus at once.
     void refresh(std::vector<SceneObject*> buttons, bool withBoard, SceneObject* preferred);
     // One stop on (+1) or back (-1), wrapping around.
     void move(int delta);
@@ -37,7 +38,7 @@ public:
 private:
     std::vector<SceneObject*> stops_;
     bool withBoard_ = false;
-    Ref<SceneObject> focused_, before_;
+    Ref<SceneObject> focused_, before_, lastPreferred_;
     bool onBoard_ = false, hadFocus_ = false;
     Ref<SceneObject> ring_;
 };
