@@ -238,10 +238,10 @@ TEST(Escape, ResumesAPauseAnswersADialogAndNeverStacks) {
         EXPECT_EQ(r["scene"], c.scene) << c.what;
         EXPECT_EQ(r["quit"], false) << c.what;
         if (c.scene == 1) EXPECT_EQ(r["flags"]["paused"], c.paused) << c.what;
-        EXPECT_EQ(r["focus"]["stops"].dump().find(c.scene == 1 ? "\"no\"" : "onDontQuit") != std::string::npos ||
-                      std::find(r["focus"]["stops"].begin(), r["focus"]["stops"].end(), "no") != r["focus"]["stops"].end(),
-                  c.dialog)
-            << c.what << " " << r["focus"]["stops"];
+        // A dialog that is up holds the focus on its "no" and takes no other stop.
+        const nlohmann::json dialogStops = {"yes", "no"};
+        EXPECT_EQ(r["focus"]["stops"] == dialogStops, c.dialog) << c.what << " " << r["focus"]["stops"];
+        if (c.dialog) EXPECT_EQ(r["focus"]["name"], "no") << c.what;
     }
 }
 
