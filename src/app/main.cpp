@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/command_line.hpp"
+#include "app/fullscreen_switch.hpp"
 #include "app/scenario.hpp"
 #include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
@@ -43,6 +44,7 @@ int runWindow(const CommandLine& cl) {
     }
     SecuredPlayerPrefs::setDataFolder(dataDir);
     SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    FullscreenSwitch::restore(platform);
     Engine engine(platform);
     registerScenes(engine);
     if (cl.level) {
@@ -59,6 +61,7 @@ int runWindow(const CommandLine& cl) {
         if (!platform.pollInput(input) || input.quit) break;
         const double now = platform.realSeconds();
         engine.frame(now - last, input);
+        FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
         last = now;
         platform.render(engine.drawList());
         if (engine.quitRequested()) break;

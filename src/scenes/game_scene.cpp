@@ -12,6 +12,7 @@
 #include "scenes/tutorial_boxes.hpp"
 #include "scenes/screen_parts.hpp"
 #include "presentation/scene_kit.hpp"
+#include "screens/sound_settings.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
 
 namespace bg {
@@ -74,7 +75,14 @@ void buildGameScene(Scene& s) {
     buildHintPages(s, H);
 
     auto* controller = s.create(MainProject::kObjectName);
-    controller->addComponent<MainProject>()->sceneData.attachTutorial = &TutorialHintBoxes::attach;
+    auto* mp = controller->addComponent<MainProject>();
+    mp->sceneData.attachTutorial = &TutorialHintBoxes::attach;
+    // The pause panel's switches are the menu's: the same saved settings.
+    mp->sceneData.switchOn = [](bool music) { return music ? SoundSettings::musicOn() : SoundSettings::soundOn(); };
+    mp->sceneData.setSwitch = [](bool music, bool on) {
+        if (music) SoundSettings::setMusicOn(on);
+        else SoundSettings::setSoundOn(on);
+    };
 }
 
 } // namespace bg
