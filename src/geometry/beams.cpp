@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/plane_math.hpp"
+#include "geometry/ray_reach.hpp"
 #include "geometry/steady_trig.hpp"
 #include "geometry/wall_trace.hpp"
 
@@ -57,9 +58,11 @@ void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Ve
     const bool laser = shotKind == "ball14";
     const bool water = shotKind == "ball17" && !forDrawingLines;
     if (!laser && !water) return;
+    const RayReach ray(s, p);
     for (Slot i = 0; i < m.size(); ++i) {
         const ModelBall& b = m.at(i);
         if (i == m.launcher || !b.alive) continue;
+        if (ray.missed(b.x, b.y, kBeamReach * kBallRadius, reach)) continue;
         const LogicPoint l = getLaserPoint(s, Vec3{b.x, b.y, 0}, p, kBallRadius);
         if (!l.validPoint) continue;
         if (!(distance(s, Vec3{float(l.x), float(l.y), 0}) < reach)) continue;

@@ -9,6 +9,7 @@
 #include "geometry/beams.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
+#include "geometry/ray_reach.hpp"
 #include "geometry/steady_trig.hpp"
 #include "geometry/wall_trace.hpp"
 
@@ -60,10 +61,15 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         if (hitTop && !forDrawingLines) best.x = snapTopRowX(best.x, board.newLine);
     }
 
+    const RayReach ray(s, p);
+    // The largest circle about a ball's centre that the shot can meet: centres 2R apart, or a beam's reach.
+    const float reach = beam ? kBeamReach * kBallRadius : 2.0f * kBallRadius;
+    float bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
     for (Slot i = 0; i < board.size(); ++i) {
         const ModelBall& b = board.at(i);
         if (i == board.launcher || !b.alive) continue;
         const Vec3 centre{b.x, b.y, 0};
+        if (ray.missed(centre.x, centre.y, reach, bestDistance)) continue;
         const std::string_view kind = b.kind;
         LogicPoint c;
         if (beam) {
@@ -74,8 +80,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         }
         if (!c.validPoint) continue;
         // Strictly nearer: of two equally near contacts the ball earlier in the list stays.
-        if (!(distance(s, Vec3{float(c.x), float(c.y), 0}) < distance(s, Vec3{float(best.x), float(best.y), 0})))
-            continue;
+        if (!(distance(s, Vec3{float(c.x), float(c.y), 0}) < bestDistance)) continue;
         if (laser && kind != "ball13" && kind != "ball9") continue;
         if (water && kind == "ball18") continue;
 
@@ -95,6 +100,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         best.validPoint = c.validPoint;
         best.reflectX = c.reflectX;
         best.reflectY = c.reflectY;
+        bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
     }
 
     if (beam) {

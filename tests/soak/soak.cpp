@@ -40,7 +40,8 @@ std::string describeState(Driver& d) {
     MainProject* mp = d.game();
     if (!mp) return "scene " + std::to_string(d.engine.scene().buildIndex());
     auto flag = [](const char* n, bool v) { return std::string(" ") + n + "=" + (v ? "1" : "0"); };
-    SceneObject* hints = d.engine.scene().find("HintsMessage");
+    // The hint frame: the pages' holder is always there, the frame only while pages may still show.
+    SceneObject* hints = d.engine.scene().find("HintGraphics");
     std::string s = "type " + mp->levelType + flag("started", mp->levelStarted) + flag("ready", mp->readyToAim()) +
                     flag("paused", mp->paused) + flag("lost", mp->gameLost) + flag("won", mp->levelWon) +
                     flag("inventar", mp->inventarMode) + flag("shooting", mp->shooting) +
