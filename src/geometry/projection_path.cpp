@@ -9,6 +9,20 @@
 
 namespace bg::GamePlayUtils {
 
+float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
+    float length = 0;
+    Vec3 at = from;
+    for (const Vec3& p : path) {
+        length += distance(at, p);
+        at = p;
+    }
+    return length;
+}
+
+bool aimFlies(const Vec3& from, const std::vector<Vec3>& path) {
+    return path.size() < std::size_t(kMaxPathPoints) && flightLength(from, path) <= kMaxFlightLength;
+}
+
 TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from, const Vec3& target,
                       bool forDrawingLines) {
     TraceResult r;

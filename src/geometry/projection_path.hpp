@@ -30,6 +30,16 @@ struct TraceResult {
 TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from, const Vec3& target,
                       bool forDrawingLines);
 
+// The longest flight a release may ask for: ten seconds at the flight's 30 units a fixed step. A shot aimed
+// well above the walls' zigzag flies a second or two even on the tallest screen.
+inline constexpr float kMaxFlightLength = 15000.0f;
+// The length of a flight from `from` along `path`.
+float flightLength(const Vec3& from, const std::vector<Vec3>& path);
+// Aimed almost flat, a ball climbs a few units a bounce between the walls: cut at the path's limit without
+// meeting anything it would settle in the air, and even where it reaches the board (a tall screen's, in fewer
+// points than the limit) it flies for most of a minute. Such an aim neither shoots nor shows a path.
+bool aimFlies(const Vec3& from, const std::vector<Vec3>& path);
+
 // The points `game.ballShoot` passes when aimed at `target`, traced on the live board: sets `lastBallTouch`
 // (none when no ball was met), replaces `laserDropBalls`, appends to `waterLaserDropBalls`. A "ball14" in the
 // launcher is turned to point along the aim. Without a launcher ball the path is empty.

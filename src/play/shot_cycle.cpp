@@ -19,27 +19,9 @@ namespace bg {
 namespace {
 float now(const Engine& e) { return e.realtimeSinceStartup(); }
 
-// The longest flight a release may ask for: ten seconds at the flight's 30 units a fixed step. A shot aimed
-// well above the walls' zigzag flies a second or two even on the tallest screen.
-constexpr float kMaxFlightLength = 15000.0f;
-
-float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
-    float length = 0;
-    Vec3 at = from;
-    for (const Vec3& p : path) {
-        length += GamePlayUtils::distance(at, p);
-        at = p;
-    }
-    return length;
-}
-
-// Aimed almost flat, a ball climbs a few units a bounce between the walls: cut at the path's limit without
-// meeting anything it would settle in the air, and even where it reaches the board (a tall screen's, in fewer
-// points than the limit) it flies for most of a minute. Such an aim neither shoots nor shows a path.
-bool aimFlies(const Vec3& from, const std::vector<Vec3>& path) {
-    return path.size() < std::size_t(GamePlayUtils::kMaxPathPoints) && flightLength(from, path) <= kMaxFlightLength;
-}
 } // namespace
+
+using GamePlayUtils::aimFlies;
 
 std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawingLines) {
     return GamePlayUtils::getProjecPath(*this, target, forDrawingLines);
