@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/command_line.hpp"
+#include "app/fullscreen_switch.hpp"
 #include "app/scenario.hpp"
 #include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
@@ -29,6 +30,7 @@ namespace {
 int runWindow(const CommandLine& cl) {
 #ifdef BG_HAVE_SDL
     setLogEcho(true);
+    seedLaunch(cl.seed);
     SdlPlatform platform(assetDir());
     // The store is keyed and loaded once at start, so that a game started straight into a level saves.
     std::string dataDir;
@@ -42,6 +44,7 @@ int runWindow(const CommandLine& cl) {
     }
     SecuredPlayerPrefs::setDataFolder(dataDir);
     SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    FullscreenSwitch::restore(platform);
     Engine engine(platform);
     registerScenes(engine);
     if (cl.level) {
@@ -58,6 +61,7 @@ int runWindow(const CommandLine& cl) {
         if (!platform.pollInput(input) || input.quit) break;
         const double now = platform.realSeconds();
         engine.frame(now - last, input);
+        FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
         last = now;
         platform.render(engine.drawList());
         if (engine.quitRequested()) break;
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
         std::cout << "Bubble Grove " << BG_VERSION << "\n";
         return 0;
     }
-    seedRandom(cl->seed.value_or(1));
+    // A scenario seeds its own run (its "seed", 1 unless given); the window and the page seed per launch.
 #ifndef __EMSCRIPTEN__
     if (!findGameData(cl->headless)) return 1;
 #endif

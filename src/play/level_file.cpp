@@ -182,6 +182,10 @@ void MainProject::populateLevel() {
         }
     }
     ballsCounter = 51;
+    // The dealt board, with the launch's seed earlier in the log, is what a report of a game needs.
+    std::string dealt = "dealt";
+    for (const std::string& kind : plan) dealt += " " + (kind.empty() ? std::string("-") : kind);
+    debugLog(dealt);
 }
 
 bool MainProject::readLevelFile() {

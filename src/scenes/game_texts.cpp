@@ -39,4 +39,9 @@ std::string gameText(const nlohmann::json& texts, const std::string& a, const st
     return j != i->end() && j->is_string() ? j->get<std::string>() : std::string();
 }
 
+std::string kindName(const std::string& kind) {
+    const std::string name = gameText(gameTexts().value("kinds", nlohmann::json::object()), kind, "name");
+    return name.empty() ? kind : name;
+}
+
 } // namespace bg

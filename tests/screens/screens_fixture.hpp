@@ -68,7 +68,9 @@ struct ScreensEngine {
     Engine engine{platform};
     InputFrame input;
 
-    ScreensEngine() {
+    // A stage of height H: the screen is the stage at one pixel a unit.
+    explicit ScreensEngine(float H = 1024) : platform(768, int(H)) {
+        engine.stageHeightOverride = H;
         clearLog();
         InputUtil::resetForTests();
         SoundGain::set(1, 1);
