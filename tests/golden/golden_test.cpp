@@ -14,12 +14,13 @@
 #include "golden/shot_record.hpp"
 #include "soak/driver.hpp"
 #include "soak/soak.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
 namespace {
 
-const std::string kGoldenDir = std::string(BG_TEST_DATA) + "/golden";
+const std::string kGoldenDir = bg::testDataFolder() + "/golden";
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,7 +59,7 @@ void matchGolden(const std::string& name, const std::string& got) {
 }
 
 std::string replayRecord(int level) {
-    const std::string dir = std::string(BG_SOURCE_DIR) + "/data/solutions";
+    const std::string dir = bg::sourceTree() + "/data/solutions";
     const std::string file = dir + "/level" + std::to_string(level) + ".json";
     std::string error;
     auto s = parseScenario(readText(file), dir, error);
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SolutionGolden, ::testing::Range(1, 55),
 
 TEST(SoakGolden, TheFirstTwoThousandShotsPlayAsRecorded) {
     soak::SoakOptions options;
-    options.levels = soak::levelFilesIn(std::string(BG_SOURCE_DIR) + "/data/levels");
+    options.levels = soak::levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_EQ(options.levels.size(), 54u);
     options.shots = 2000;
     options.seed = 1;

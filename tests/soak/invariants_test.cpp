@@ -260,7 +260,7 @@ TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
     {
         const PrefsSandbox prefs;
         Driver d;
-        MainProject::setLevelFileOverride(BG_SOURCE_DIR "/data/levels/level23.xml");
+        MainProject::setLevelFileOverride(bg::sourceTree() + "/data/levels/level23.xml");
         d.startLevel(23, true);
         for (int i = 0; i < 90; ++i) d.frame();
         MainProject* mp = d.game();
@@ -272,6 +272,6 @@ TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
         MainProject::setLevelFileOverride("");
     }
     const PrefsSandbox prefs;
-    const RunReport r = playRun({23, BG_SOURCE_DIR "/data/levels/level23.xml"}, 3383862259u, 18000, 60);
+    const RunReport r = playRun({23, bg::sourceTree() + "/data/levels/level23.xml"}, 3383862259u, 18000, 60);
     EXPECT_NE(r.end, "capped") << r.state;
 }
