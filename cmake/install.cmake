@@ -65,15 +65,14 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The Bubble Grove developers")
 set(CPACK_PACKAGE_CONTACT "${BG_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bubble shooter in a storybook grove")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "bubble shooter in a storybook grove
- Aim above the launcher, see the path the ball will take off the walls, and
- let go to shoot. Three or more balls of one colour burst, and the balls that
- no longer hang from the top fall away.
- .
- Fifty-four levels in six worlds: puzzle levels with a queue of balls to fill,
- target levels, and arcade levels with scrolling rows and a timer bottle.
- Every colour also carries its own shape, so the game can be played without
- telling colours apart.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Aim above the launcher, see the path the ball will take off the walls, and
+let go to shoot. Three or more balls of one colour burst, and the balls that
+no longer hang from the top fall away.
+
+Fifty-four levels in six worlds: puzzle levels with a queue of balls to fill,
+target levels, and arcade levels with scrolling rows and a timer bottle.
+Every colour also carries its own shape, so the game can be played without
+telling colours apart.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BG_HOMEPAGE}")
@@ -82,5 +81,4 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/package")
 include(CPack)
