@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "app/scenario.hpp"
-#include "tree_paths.hpp"
 #include "play/main_project.hpp"
 #include "scenario_run.hpp"
 #include "tree_paths.hpp"
