@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <type_traits>
 
@@ -26,12 +27,63 @@ namespace {
 
 constexpr int kWindowWidth = 576, kWindowHeight = 768;
 
-SDL_Renderer* createRenderer(SDL_Window* window) {
-    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED,
-                            SDL_RENDERER_SOFTWARE};
+// The render driver SDL would pick (the one named by SDL_RENDER_DRIVER, else the first it lists) and the
+// window flag that driver needs. A window made without that flag is destroyed and made again when the
+// renderer is created: a second window that flashes on the screen, and a slower start.
+struct DriverChoice {
+    int index = -1;      // -1: let SDL choose
+    Uint32 windowFlag = 0;
+};
+
+DriverChoice chooseDriver() {
+    DriverChoice out;
+    const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0 || !info.name) continue;
+        const std::string name = info.name;
+        if (wanted && *wanted && SDL_strcasecmp(wanted, info.name) != 0) continue;
+        out.index = i;
+        if (name == "opengl" || name == "opengles2" || name == "opengles") out.windowFlag = SDL_WINDOW_OPENGL;
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+        else if (name == "metal") out.windowFlag = SDL_WINDOW_METAL;
+#endif
+        break;
+    }
+    return out;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, int index) {
+    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED};
     for (Uint32 flags : tries)
-        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, index, flags)) return r;
     return nullptr;
+}
+
+// The window's size: the game's 3:4 default, BG_WINDOW_SIZE ("WIDTHxHEIGHT", for tools that look at the game
+// at a given density) when set, and never larger than the screen can show, so that the first size is the
+// one it keeps.
+void windowSize(int& w, int& h) {
+    w = kWindowWidth;
+    h = kWindowHeight;
+    if (const char* env = std::getenv("BG_WINDOW_SIZE")) {
+        int ew = 0, eh = 0;
+        if (std::sscanf(env, "%dx%d", &ew, &eh) == 2 && ew >= 64 && eh >= 64 && ew <= 8192 && eh <= 8192) {
+            w = ew;
+            h = eh;
+            return;
+        }
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        // Room for the title bar and the panels the desktop keeps.
+        const int room = usable.h - 64;
+        if (room < h && room >= 256) {
+            h = room;
+            w = room * 3 / 4;
+        }
+    }
 }
 
 } // namespace
@@ -65,15 +117,26 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) errorLog(std::string("Text unavailable: ") + TTF_GetError());
 
-    window_ = SDL_CreateWindow("Bubble Grove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                               kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const DriverChoice driver = chooseDriver();
+    int width = 0, height = 0;
+    windowSize(width, height);
+    window_ = SDL_CreateWindow("Bubble Grove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | driver.windowFlag);
+    if (!window_ && driver.windowFlag) {
+        // No such context on this display after all: a plain window for the software renderer.
+        window_ = SDL_CreateWindow("Bubble Grove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    }
     if (!window_) {
         error_ = std::string("No window: ") + SDL_GetError();
         errorLog(error_);
         return;
     }
     SDL_SetWindowMinimumSize(window_, 192, 256);
-    renderer_ = createRenderer(window_);
+    if (!driver.windowFlag || (SDL_GetWindowFlags(window_) & driver.windowFlag))
+        renderer_ = createRenderer(window_, driver.index);
+    // Whatever the driver, the software renderer draws into any window.
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error_ = std::string("No renderer: ") + SDL_GetError();
         errorLog(error_);
@@ -121,24 +184,48 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
 
     input_->beginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->handle(e, screen);
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+             e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             e.window.event == SDL_WINDOWEVENT_MAXIMIZED))
+            redrawNeeded_ = true;
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) redrawNeeded_ = true;
+        input_->handle(e, screen);
+    }
     input_->fill(frame);
     frame.screenWidth = screen.drawableWidth;
     frame.screenHeight = screen.drawableHeight;
     return true;
 }
 
+namespace {
+
+// Whether an opaque picture drawn into `cover` paints every pixel of `r`: the renderer fills the pixels whose
+// centres lie inside a copy's rectangle, so half a pixel at each edge is enough.
+bool covers(const SDL_FRect& cover, float x0, float y0, float x1, float y1) {
+    return cover.x <= x0 + 0.49f && cover.y <= y0 + 0.49f && cover.x + cover.w >= x1 - 0.49f &&
+           cover.y + cover.h >= y1 - 0.49f;
+}
+
+} // namespace
+
 void SdlPlatform::drawList(const DrawList& list) {
+    frame_ = FrameStats{};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    frame_.windowPixels = double(w > 0 ? w : 0) * double(h > 0 ? h : 0);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
 
     PixelMap map;
     map.view = letterbox(w, h, list.stageWidth, list.stageHeight);
     map.drawableHeight = h;
+    map.pixels = &frame_.pixels;
     // The stage's pixel rectangle; nothing is drawn into the bars around it.
     int left = static_cast<int>(map.view.offsetX);
     int right = static_cast<int>(std::lround(map.view.offsetX + list.stageWidth * map.view.scale));
@@ -147,13 +234,83 @@ void SdlPlatform::drawList(const DrawList& list) {
     if (right > w) right = w;
     if (top > h) top = h;
     SDL_Rect stage{left, h - top, right - left, top - bottom};
-    if (stage.w <= 0 || stage.h <= 0) return;
-    SDL_RenderSetClipRect(renderer_, &stage);
-    SDL_SetRenderDrawColor(renderer_, colorByte(list.clear.r), colorByte(list.clear.g), colorByte(list.clear.b),
-                           255);
-    SDL_RenderFillRect(renderer_, &stage);
+    if (stage.w <= 0 || stage.h <= 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        frame_.pixels += frame_.windowPixels;
+        return;
+    }
+    map.stage = stage;
 
-    for (const DrawItem& item : list.items) {
+    // What an opaque picture hides is not drawn: walking from the nearest item back, a sprite inside the
+    // rectangle of a nearer opaque, unturned, untinted-alpha sprite is skipped, and once one covers the whole
+    // stage nothing farther is drawn, the stage's clear colour included.
+    const std::size_t n = list.items.size();
+    hidden_.assign(n, 0);
+    covers_.clear();
+    std::size_t firstDrawn = 0;
+    bool stageCovered = false;
+    for (std::size_t k = n; k-- > 0;) {
+        const auto* sp = std::get_if<DrawSprite>(&list.items[k].what);
+        if (!sp) continue;
+        SDL_FRect r;
+        if (!spriteRect(map, *sp, r)) continue;
+        const bool turned = std::fmod(sp->rotation, 360.0f) != 0.0f;
+        if (!turned) {
+            bool inside = false;
+            for (const SDL_FRect& c : covers_)
+                if (covers(c, r.x, r.y, r.x + r.w, r.y + r.h)) {
+                    inside = true;
+                    break;
+                }
+            if (inside) {
+                hidden_[k] = 1;
+                continue;
+            }
+        }
+        if (turned || colorByte(sp->color.a) != 255) continue;
+        const TextureCache::Entry& e = textures_->get(sp->image);
+        if (!e.texture || !e.opaque) continue;
+        if (covers(r, float(stage.x), float(stage.y), float(stage.x + stage.w), float(stage.y + stage.h))) {
+            stageCovered = true;
+            firstDrawn = k;
+            break;
+        }
+        if (covers_.size() < 16) covers_.push_back(r);
+    }
+
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (stage.x == 0 && stage.y == 0 && stage.w == w && stage.h == h) {
+        // No bars.
+    } else if (stageCovered) {
+        // Only the bars, the stage is painted over anyway.
+        const SDL_Rect bars[4] = {{0, 0, w, stage.y},
+                                  {0, stage.y + stage.h, w, h - stage.y - stage.h},
+                                  {0, stage.y, stage.x, stage.h},
+                                  {stage.x + stage.w, stage.y, w - stage.x - stage.w, stage.h}};
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0 && b.h > 0) {
+                SDL_RenderFillRect(renderer_, &b);
+                frame_.pixels += double(b.w) * double(b.h);
+            }
+    } else {
+        SDL_RenderClear(renderer_);
+        frame_.pixels += frame_.windowPixels - double(stage.w) * double(stage.h);
+    }
+    SDL_RenderSetClipRect(renderer_, &stage);
+    if (!stageCovered) {
+        SDL_SetRenderDrawColor(renderer_, colorByte(list.clear.r), colorByte(list.clear.g), colorByte(list.clear.b),
+                               255);
+        SDL_RenderFillRect(renderer_, &stage);
+        frame_.pixels += double(stage.w) * double(stage.h);
+    }
+
+    for (std::size_t k = firstDrawn; k < n; ++k) {
+        if (hidden_[k]) {
+            ++frame_.hidden;
+            continue;
+        }
+        ++frame_.items;
         std::visit(
             [&](const auto& what) {
                 using T = std::decay_t<decltype(what)>;
@@ -161,24 +318,41 @@ void SdlPlatform::drawList(const DrawList& list) {
                 else if constexpr (std::is_same_v<T, DrawText>) text_->draw(what, map);
                 else drawLine(renderer_, *textures_, map, what);
             },
-            item.what);
+            list.items[k].what);
     }
+    frame_.hidden += int(firstDrawn);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlPlatform::render(const DrawList& list) {
     if (!ok()) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Nothing moved, faded or changed: the picture on screen is still right, and drawing it again would
+    // only spend the processor (or a phone's battery). The window asks again when it was uncovered or resized.
+    if (rendered_ && !redrawNeeded_ && w == shownWidth_ && h == shownHeight_ && list == lastList_) {
+        frame_ = FrameStats{};
+        frame_.windowPixels = double(w) * double(h);
+        frame_.presented = false;
+        return;
+    }
     drawList(list);
+    frame_.presented = true;
     SDL_RenderPresent(renderer_);
     text_->endFrame();
     lastList_ = list;
     rendered_ = true;
+    redrawNeeded_ = false;
+    shownWidth_ = w;
+    shownHeight_ = h;
 }
 
 bool SdlPlatform::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (!ok() || !rendered_) return false;
     // What was presented is gone from the back buffer; drawing the same list again gives the same pixels.
+    const FrameStats shown = frame_;
     drawList(lastList_);
+    frame_ = shown;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     if (width <= 0 || height <= 0) return false;
     rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);

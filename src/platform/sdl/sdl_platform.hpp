@@ -9,6 +9,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_FRect;
 
 namespace bg {
 
@@ -58,6 +59,16 @@ public:
     // The same frame written as a PNG file.
     bool saveScreenshot(const std::string& pngPath);
 
+    // What the last render call drew: a debug statistic of the frame's fill.
+    struct FrameStats {
+        bool presented = false;   // false: the picture was unchanged and nothing was drawn
+        double pixels = 0;        // pixels painted (every copy's area inside the stage, the clear and the bars)
+        double windowPixels = 0;  // the drawable's area
+        int items = 0;            // items drawn
+        int hidden = 0;           // sprites not drawn because a nearer opaque picture covers them
+    };
+    const FrameStats& lastFrame() const { return frame_; }
+
 private:
     void drawList(const DrawList& list);
 
@@ -73,6 +84,11 @@ private:
     // The frame on screen, kept so that a screenshot between frames draws exactly it again.
     DrawList lastList_;
     bool rendered_ = false;
+    bool redrawNeeded_ = false;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    FrameStats frame_;
+    std::vector<char> hidden_;
+    std::vector<SDL_FRect> covers_;
     std::uint64_t counterStart_ = 0;
     double counterFrequency_ = 1;
     double frameDue_ = 0;

@@ -125,12 +125,13 @@ TextPainter::Line* TextPainter::line(const std::string& text, int pixels, bool b
     return &lines_.front();
 }
 
-void TextPainter::drawLineTexture(const Line& l, float x, float y, const Color& c) {
+void TextPainter::drawLineTexture(const Line& l, float x, float y, const Color& c, const PixelMap& map) {
     Uint8 a = colorByte(c.a);
     if (!l.texture || a == 0) return;
     SDL_SetTextureColorMod(l.texture, colorByte(c.r), colorByte(c.g), colorByte(c.b));
     SDL_SetTextureAlphaMod(l.texture, a);
     SDL_FRect dst{x, y, static_cast<float>(l.width), static_cast<float>(l.height)};
+    map.count(dst);
     SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
 }
 
@@ -163,10 +164,10 @@ void TextPainter::draw(const DrawText& t, const PixelMap& map) {
         if (t.shadow) {
             // Two offset copies, the farther one fainter, read as one soft shadow.
             float far = std::floor(shadowOffset * 1.4f + 0.5f), near = std::floor(shadowOffset + 0.5f);
-            drawLineTexture(*l, x + far, y + far, shadowFar);
-            drawLineTexture(*l, x + near, y + near, shadowNear);
+            drawLineTexture(*l, x + far, y + far, shadowFar, map);
+            drawLineTexture(*l, x + near, y + near, shadowNear, map);
         }
-        drawLineTexture(*l, x, y, t.color);
+        drawLineTexture(*l, x, y, t.color, map);
     }
 }
 

@@ -56,7 +56,7 @@ private:
     Face& face(bool bold);
     TTF_Font* font(int pixels, bool bold);
     Line* line(const std::string& text, int pixels, bool bold);
-    void drawLineTexture(const Line& l, float x, float y, const Color& c);
+    void drawLineTexture(const Line& l, float x, float y, const Color& c, const PixelMap& map);
 
     SDL_Renderer* renderer_;
     std::string dir_;
