@@ -62,7 +62,7 @@ int runWindow(const CommandLine& cl) {
         stats = std::fopen(path, "w");
         if (stats) {
             std::setvbuf(stats, nullptr, _IOLBF, 0);
-            std::fprintf(stats, "# frame scene presented pixels window_pixels items hidden seconds\n");
+            std::fprintf(stats, "# frame scene presented pixels window_pixels items hidden seconds regions\n");
         }
     }
     double last = platform.realSeconds();
@@ -76,9 +76,9 @@ int runWindow(const CommandLine& cl) {
         platform.render(engine.drawList());
         if (stats) {
             const SdlPlatform::FrameStats& f = platform.lastFrame();
-            std::fprintf(stats, "%lld %d %d %.0f %.0f %d %d %.3f\n", static_cast<long long>(engine.frameCount()),
+            std::fprintf(stats, "%lld %d %d %.0f %.0f %d %d %.3f %d\n", static_cast<long long>(engine.frameCount()),
                          engine.scene().buildIndex(), f.presented ? 1 : 0, f.pixels, f.windowPixels, f.items,
-                         f.hidden, platform.realSeconds());
+                         f.hidden, platform.realSeconds(), f.regions);
         }
         if (engine.quitRequested()) break;
         if (cl.frames && ++frames >= *cl.frames) {

@@ -101,8 +101,9 @@ TEST_F(SdlWindowTest, AStageCoveringBackgroundIsPaintedOnceWithBlackBars) {
     const SdlPlatform::FrameStats& s = platform->lastFrame();
     EXPECT_EQ(s.hidden, 1);
     EXPECT_EQ(s.items, 2);
-    // The stage is 576 x 576: the background, the green square (75 x 75) and the two bars.
-    EXPECT_NEAR(s.pixels, 576.0 * 768.0 + 75.0 * 75.0, 576.0 * 4);
+    // The stage is 576 x 576: the background, the green square (75 x 75) and the two bars, all into the kept
+    // frame, and the kept frame shown.
+    EXPECT_NEAR(s.pixels, 2 * 576.0 * 768.0 + 75.0 * 75.0, 576.0 * 4);
     EXPECT_TRUE(near(f.at(384, 384), kBlue, 0));
     EXPECT_TRUE(near(f.at(200, 200), kGreen, 0));
     EXPECT_TRUE(near(f.pixel(0, 0), {0, 0, 0}, 0));
@@ -110,6 +111,71 @@ TEST_F(SdlWindowTest, AStageCoveringBackgroundIsPaintedOnceWithBlackBars) {
     // The stage's edge pixels are the background's, not left over from before.
     EXPECT_TRUE(near(f.pixel(0, 96), kBlue, 0));
     EXPECT_TRUE(near(f.pixel(575, 671), kBlue, 0));
+}
+
+// A frame in which a few things changed redraws only around them into the kept frame: the picture is the
+// same, pixel for pixel, as drawing every item again, through moves, turns, fades, texts and lines that come
+// and go, and it costs far less than a whole frame.
+TEST_F(SdlWindowTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
+    ASSERT_TRUE(assets.sprite("soft", 32, 32, [](int x, int y) {
+        return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 200 ? kRed : Rgb{0, 128, 0};
+    }));
+    auto scene = [](int t) {
+        DrawList l = stage(1024);
+        DrawSprite back = sprite("blue", 384, 512, 0);
+        back.width = 768;
+        back.height = 1024;
+        l.items.push_back({0, back});
+        for (int k = 0; k < 12; ++k) {
+            DrawSprite s = sprite(k % 2 ? "soft" : "leftright", 60.0f + 55.0f * float(k), 200.0f + 40.0f * float(k % 5), 70);
+            if (k == 3) s.x += float(t) * 7.3f;                  // moves
+            if (k == 5) s.rotation = float(t) * 11.0f;           // turns
+            if (k == 7) s.color.a = 0.2f + 0.1f * float(t % 7); // fades
+            if (k == 9 && t % 3 == 1) continue;                 // comes and goes
+            l.items.push_back({0, s});
+        }
+        if (t % 2) {
+            DrawLine line;
+            line.points = {{100, 700}, {300 + 10.0f * float(t), 800}, {500, 650}};
+            line.colors = {{1, 1, 1, 1}};
+            line.width = 12;
+            l.items.push_back({0, line});
+        }
+        DrawText text;
+        text.text = "Score " + std::to_string(t * 10);
+        text.x = 384;
+        text.y = 900;
+        text.size = 40;
+        l.items.push_back({0, text});
+        return l;
+    };
+    double partialPixels = 0, wholePixels = 0;
+    int partialFrames = 0;
+    std::vector<Frame> kept;
+    for (int t = 0; t < 12; ++t) {
+        platform->render(scene(t));
+        if (t > 0) {
+            EXPECT_GT(platform->lastFrame().regions, 0) << "frame " << t;
+            partialPixels += platform->lastFrame().pixels;
+            ++partialFrames;
+        }
+        kept.emplace_back();
+        ASSERT_TRUE(platform->readFrame(kept.back().rgba, kept.back().width, kept.back().height));
+    }
+    platform->setFrameCache(false);
+    for (int t = 0; t < 12; ++t) {
+        platform->render(scene(t));
+        EXPECT_EQ(platform->lastFrame().regions, 0);
+        wholePixels = platform->lastFrame().pixels;
+        Frame whole;
+        ASSERT_TRUE(platform->readFrame(whole.rgba, whole.width, whole.height));
+        ASSERT_EQ(whole.rgba.size(), kept[std::size_t(t)].rgba.size());
+        std::size_t differ = 0;
+        for (std::size_t p = 0; p < whole.rgba.size(); ++p) differ += whole.rgba[p] != kept[std::size_t(t)].rgba[p];
+        EXPECT_EQ(differ, 0u) << "frame " << t;
+    }
+    // The changed regions and one copy of the kept frame, against a whole frame.
+    EXPECT_LT(partialPixels / partialFrames, 0.8 * (wholePixels + 576.0 * 768.0));
 }
 
 // The window is made once: SDL makes it again when the renderer needs a flag it was not made with, and that
