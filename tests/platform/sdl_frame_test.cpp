@@ -36,6 +36,16 @@ TEST_F(SdlWindowTest, AnUnchangedPictureIsNotDrawnAgainUntilTheWindowAsks) {
         platform->render(*next);
         EXPECT_TRUE(platform->lastFrame().presented);
     }
+    // What moves far off the stage (a paused level's playfield is kept out of view) shows nothing new either.
+    DrawList away = l;
+    add(away, sprite("blue", -9000, 10000));
+    platform->render(away);
+    EXPECT_FALSE(platform->lastFrame().presented);
+    std::get<DrawSprite>(away.items.back().what).y += 3;
+    platform->render(away);
+    EXPECT_FALSE(platform->lastFrame().presented);
+    platform->render(l);
+    EXPECT_FALSE(platform->lastFrame().presented);
     // Uncovered or resized: the window's picture may be gone, so the same list is drawn again.
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

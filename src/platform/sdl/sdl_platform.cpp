@@ -540,6 +540,14 @@ void SdlPlatform::render(const DrawList& list) {
         boxes_.resize(list.items.size());
         for (std::size_t k = 0; k < list.items.size(); ++k) boxes_[k] = itemBox(list.items[k], map);
     }
+    if (partial && regions.empty() && !redrawNeeded_) {
+        // What changed lies off the stage (a paused level keeps its playfield far out of view): nothing to show.
+        frame_ = FrameStats{};
+        frame_.windowPixels = double(w) * double(h);
+        lastList_ = list;
+        lastBoxes_ = boxes_;
+        return;
+    }
     if (cache_ && SDL_SetRenderTarget(renderer_, cache_) != 0) {
         SDL_DestroyTexture(cache_);
         cache_ = nullptr;
