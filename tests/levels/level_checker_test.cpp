@@ -33,6 +33,10 @@ TEST(LevelChecker, PassesASoundPuzzleAndASoundArcadeLevel) {
     EXPECT_EQ(joined(problemsOf(std::string(kPuzzle) + R"(<ball type="ball1" xPos="9" yPos="1"/>
         <ball type="ball1" xPos="8" yPos="2"/>)")), "");
     EXPECT_EQ(joined(problemsOf(std::string(kArcade) + R"(<ball type="ball2" xPos="3" yPos="7"/>)")), "");
+    // Held from the top through a chain, and beside a block (a block itself never falls).
+    EXPECT_EQ(joined(problemsOf(std::string(kPuzzle) + R"(<ball type="ball1" xPos="1" yPos="1"/>
+        <ball type="ball2" xPos="1" yPos="2"/><ball type="ball3" xPos="2" yPos="3"/>
+        <ball type="ball12" xPos="6" yPos="4"/><ball type="ball1" xPos="6" yPos="5"/>)")), "");
     EXPECT_EQ(joined(problemsOf(R"(<config levleType="puzzle2"/><holder type="ball2" xPos="1" yPos="2"/>
         <inventarBall type="ball2" ammount="infinite"/>)")), "");
 }
@@ -79,6 +83,10 @@ TEST(LevelChecker, RejectsEachFaultTheGameWouldPlayWrongly) {
         {"a block on an arcade board", std::string(kArcade) + R"(<ball type="ball12" xPos="2" yPos="7"/>)",
          "dealt to the launcher"},
         {"a document that is not XML", "<ball type=", "cannot be read"},
+        {"a ball that nothing holds", std::string(kPuzzle) + R"(<ball type="ball1" xPos="1" yPos="1"/>
+             <ball type="ball2" xPos="3" yPos="2"/>)", "ball2 at (3, 2) hangs from nothing"},
+        {"an arcade ball below a gap", std::string(kArcade) + R"(<ball type="ball1" xPos="1" yPos="7"/>
+             <ball type="ball2" xPos="4" yPos="9"/>)", "ball2 at (4, 9) hangs from nothing"},
     };
     for (const auto& c : cases) {
         const auto problems = problemsOf(c.body);

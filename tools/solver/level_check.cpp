@@ -96,6 +96,48 @@ std::set<std::string> readSpriteNames(const std::string& manifestPath) {
     return names;
 }
 
+std::vector<LevelCell> unsupportedAtSetUp(const LevelDesc& level) {
+    // The lattice: neighbours along the row, and in the rows above and below the two cells that overlap
+    // (an odd row lies half a cell left of an even one).
+    std::map<std::pair<int, int>, std::string> at;
+    if (level.type == "arcade")
+        for (int y = 1; y <= 6; ++y)
+            for (int x = 1; x <= rowWidth(y); ++x) at[{x, y}] = "generated"; // a plain colour of useBalls
+    for (const auto& b : level.balls) at.emplace(std::make_pair(b.x, b.y), b.kind);
+    auto neighbours = [](int x, int y) {
+        const int d = y % 2 != 0 ? -1 : 0; // the first overlapping column of the rows above and below
+        return std::vector<std::pair<int, int>>{{x - 1, y}, {x + 1, y}, {x + d, y - 1}, {x + d + 1, y - 1},
+                                                {x + d, y + 1}, {x + d + 1, y + 1}};
+    };
+    // The groups the support search walks (never through a fixed kind); a group stays when one of its balls
+    // is in the top row or touches an anchor.
+    std::set<std::pair<int, int>> seen;
+    std::vector<LevelCell> out;
+    for (const auto& [cell, kind] : at) {
+        if (seen.count(cell) || kinds::isFixed(kind)) continue;
+        std::vector<std::pair<int, int>> group{cell}, stack{cell};
+        seen.insert(cell);
+        bool held = false;
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            held = held || y == 1;
+            for (const auto& n : neighbours(x, y)) {
+                auto it = at.find(n);
+                if (it == at.end()) continue;
+                if (kinds::isAnchor(it->second)) held = true;
+                if (!kinds::isFixed(it->second) && seen.insert(n).second) {
+                    group.push_back(n);
+                    stack.push_back(n);
+                }
+            }
+        }
+        if (!held)
+            for (const auto& c : group) out.push_back({at[c], c.first, c.second});
+    }
+    return out;
+}
+
 std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::string>& sprites) {
     std::vector<std::string> problems;
     auto problem = [&](std::string text) { problems.push_back(std::move(text)); };
@@ -139,6 +181,11 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
         if (!level.holders.empty()) problem("an arcade level has no holders to cover");
     }
     if (level.type == "puzzle2" && level.holders.empty()) problem("a puzzle2 level without holders is won at once");
+
+    // Nothing floats at set-up: cut-off balls fall after the first removal, so a ball that no support holds
+    // would drop at the first burst anywhere on the board.
+    for (const auto& c : unsupportedAtSetUp(level))
+        problem(cellText(c) + " hangs from nothing: the support search at set-up would drop it");
 
     // The stock: each kind once, a readable count, ten buttons at most, something to shoot.
     std::set<std::string> stockKinds;
