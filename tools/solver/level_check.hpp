@@ -21,6 +21,7 @@ struct StockEntry {
 struct LevelDesc {
     bool read = false;       // the document parsed
     std::string parseError;  // why it did not
+    std::string text;        // the document as read, for the checks the game makes on it
     std::string type;        // "puzzle1", "puzzle2", "arcade" ("" without a config)
     std::vector<LevelCell> balls, holders;
     std::vector<StockEntry> stock;
