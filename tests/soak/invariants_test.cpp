@@ -13,6 +13,7 @@
 #include "soak/driver.hpp"
 #include "soak/invariants.hpp"
 #include "soak/soak.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 using namespace bg::soak;
@@ -224,7 +225,7 @@ TEST(SoakInvariants, AnyRemovalWithoutItsSupportSearchIsReported) {
 }
 
 TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
-    const auto levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    const auto levels = levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_FALSE(levels.empty());
     // Four seconds cannot finish a puzzle level: the run stops at its cap and says where the game stood.
     const RunReport r = playRun(levels.front(), 5, 120, 1000);
@@ -235,7 +236,7 @@ TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
 
 TEST(SoakRuns, AShortSoakOverEveryLevelFileIsClean) {
     SoakOptions o;
-    o.levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    o.levels = levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_FALSE(o.levels.empty());
     o.shotsPerRun = 1;
     o.shots = o.shotsPerRun * long(o.levels.size());
@@ -257,7 +258,7 @@ TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
     {
         const PrefsSandbox prefs;
         Driver d;
-        MainProject::setLevelFileOverride(BG_SOURCE_DIR "/data/levels/level23.xml");
+        MainProject::setLevelFileOverride(bg::sourceTree() + "/data/levels/level23.xml");
         d.startLevel(23, true);
         for (int i = 0; i < 90; ++i) d.frame();
         MainProject* mp = d.game();
@@ -269,6 +270,6 @@ TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
         MainProject::setLevelFileOverride("");
     }
     const PrefsSandbox prefs;
-    const RunReport r = playRun({23, BG_SOURCE_DIR "/data/levels/level23.xml"}, 3383862259u, 18000, 60);
+    const RunReport r = playRun({23, bg::sourceTree() + "/data/levels/level23.xml"}, 3383862259u, 18000, 60);
     EXPECT_NE(r.end, "capped") << r.state;
 }
