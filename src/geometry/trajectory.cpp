@@ -2,6 +2,7 @@
 #include "geometry/trajectory.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "board/game_play_utils.hpp"
 #include "geometry/ball_kind.hpp"
@@ -63,21 +64,36 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
     // The largest circle about a ball's centre that the shot can meet: centres 2R apart, or a beam's reach.
     const float reach = beam ? kBeamReach * kBallRadius : 2.0f * kBallRadius;
     float bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
+    // Where the shot meets what it ends at (the wall point or the contact point, before any snap), and the
+    // first sink the flight reaches on the way: a real shot that reaches a sink is swallowed by it, even where
+    // a ball farther along snaps to a cell that lies nearer (beside or in the sink's own cell).
+    float chosenContact = bestDistance;
+    const bool swallowing = !beam && !forDrawingLines;
+    SpriteRef sink;
+    LogicPoint sinkContact;
+    float sinkDistance = 0;
     for (const SpriteRef& b : game.balls) {
         if (!b || b.get() == shooter || !b->alive()) continue;
         const Vec3 centre = b->position();
-        if (ray.missed(centre.x, centre.y, reach, bestDistance)) continue;
         const std::string_view kind = kindOf(b.get());
+        const bool isSink = swallowing && kind == "ball11";
+        if (ray.missed(centre.x, centre.y, reach, isSink ? std::numeric_limits<float>::max() : bestDistance)) continue;
         LogicPoint c;
         if (beam) {
             c = getLaserPoint(s, centre, p, kBallRadius);
         } else {
-            const float R = (!forDrawingLines && kind == "ball11") ? kSinkRadius : kBallRadius;
+            const float R = isSink ? kSinkRadius : kBallRadius;
             c = getCollideCirclesPoint(s, centre, p, R);
         }
         if (!c.validPoint) continue;
+        const float contact = distance(s, Vec3{float(c.x), float(c.y), 0});
+        if (isSink && (!sink || contact < sinkDistance)) {
+            sink = b;
+            sinkContact = c;
+            sinkDistance = contact;
+        }
         // Strictly nearer: of two equally near contacts the ball earlier in the list stays.
-        if (!(distance(s, Vec3{float(c.x), float(c.y), 0}) < bestDistance)) continue;
+        if (!(contact < bestDistance)) continue;
         if (laser && kind != "ball13" && kind != "ball9") continue;
         if (water && kind == "ball18") continue;
 
@@ -98,6 +114,19 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
         best.reflectX = c.reflectX;
         best.reflectY = c.reflectY;
         bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
+        chosenContact = contact;
+    }
+    if (sink && sinkDistance < chosenContact && game.lastBallTouch != sink) {
+        const Vec3 centre = sink->position();
+        const float m = snapContactAngle(getAngle(centre, Vec3{float(sinkContact.x), float(sinkContact.y), 0})) * kPi / 180.0f;
+        game.lastBallTouch = sink;
+        best.x = toIntSat(centre.x + kSnapDistance * steady::cos(m));
+        best.y = toIntSat(centre.y + kSnapDistance * steady::sin(m));
+        best.validPoint = sinkContact.validPoint;
+        best.isFinal = true;
+        best.reflectX = sinkContact.reflectX;
+        best.reflectY = sinkContact.reflectY;
+        how = SegmentEnd::Ball;
     }
 
     if (beam) {
