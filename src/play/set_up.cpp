@@ -122,6 +122,7 @@ void MainProject::setUp() {
     buildIndexInventar = 1;
     gameLost = false;
     levelWon = false;
+    winRecorded = false;
     nextBall.clear();
 
     if (!areYouSureBackground) {
