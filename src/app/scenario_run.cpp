@@ -18,6 +18,7 @@
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/audio_manager.hpp"
+#include "presentation/notice_toast.hpp"
 #include "presentation/sprite.hpp"
 #include "engine/audio_source.hpp"
 #include "prefs/secured_player_prefs.hpp"
@@ -263,6 +264,7 @@ std::string resultText(const nlohmann::json& result) {
 nlohmann::json runScenario(const Scenario& s, std::string& error) {
     clearLog();
     clearNotices();
+    NoticeToast::reset();
     seedRandom(s.seed);
     SelectLevelStatics::levelSelected = s.level;
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
