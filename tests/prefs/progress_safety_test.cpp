@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <functional>
+#include <random>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,6 +233,45 @@ TEST_F(Safety, TheLogNeverQuotesTheDecryptedSave) {
         }
         EXPECT_EQ(countLines("Dumped data is corrupted <" + savePath() + "> - the JSON text is not valid"), 1)
             << ::testing::PrintToString(logTexts());
+    }
+}
+
+} // namespace
+} // namespace bg::test
+
+namespace bg::test {
+namespace {
+
+TEST_F(Safety, RandomDamageToOneFileIsAlwaysRecoveredFromACopy) {
+    // A byte changed, the file cut short or grown, in the save, a copy or a device id file: the short form
+    // of the long trial (progress_trials.py damage).
+    saveProgress();
+    std::vector<std::string> paths;
+    for (int v = 0; v <= 5; ++v) paths.push_back(savePath(v));
+    for (int v = 0; v <= 5; ++v) paths.push_back(idPath(v));
+    std::vector<std::string> good;
+    for (const auto& p : paths) good.push_back(readBytes(p));
+    std::mt19937 random(16);
+    for (int trial = 0; trial < 120; ++trial) {
+        const std::size_t victim = random() % paths.size();
+        std::string bytes = good[victim];
+        const int kind = trial % 3;
+        if (kind == 0) bytes[random() % bytes.size()] ^= char(1 + random() % 255);
+        else if (kind == 1) bytes.resize(random() % bytes.size());
+        else bytes += std::string(1 + random() % 64, char(random() % 256));
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": " + paths[victim] + " damaged by " +
+                     (kind == 0 ? "a flip" : kind == 1 ? "a cut" : "an append"));
+        P::resetInstance();
+        writeBytes(paths[victim], bytes);
+        restart();
+        ASSERT_TRUE(hasProgress());
+        ASSERT_EQ(noticesOf(P::NOTICE_UNREADABLE), 0);
+        // Repair for the next trial as the game would: the id files at once, the save at its next save.
+        P::SetInt("levelsLoaded", 12);
+        ASSERT_TRUE(P::Save());
+        for (std::size_t i = 0; i < paths.size(); ++i) ASSERT_EQ(readBytes(paths[i]), good[i]) << paths[i];
+        for (const auto& name : folder_.names())
+            if (name.find(".unreadable-") != std::string::npos) std::filesystem::remove(folder_.file(name));
     }
 }
 
