@@ -29,10 +29,10 @@ class SecuredPlayerPrefs {
     static constexpr std::string_view FILE_NAME = "SecuredPlayerPrefs.json";
 
     // The notes the player sees (engine/notices.hpp) about the saved progress.
-    static constexpr std::string_view NOTICE_SAVE_FAILED = "Your progress could not be saved - trying again";
+    static constexpr std::string_view NOTICE_SAVE_FAILED = "Could not save your progress - trying again";
     static constexpr std::string_view NOTICE_SAVED_AGAIN = "Your progress is saved";
     static constexpr std::string_view NOTICE_UNREADABLE = "Your saved progress could not be read";
-    static constexpr std::string_view NOTICE_ALREADY_RUNNING = "Bubble Grove is already open - progress here is not saved";
+    static constexpr std::string_view NOTICE_ALREADY_RUNNING = "The game is already open - not saving here";
 
     // A rotation record; the engine's own rotations are angles about z, so the store brings its own.
     struct Quaternion {

@@ -13,6 +13,8 @@ namespace bg {
 namespace {
 
 constexpr Color kInk{0.35f, 0.22f, 0.1f, 1};
+constexpr float kTextSize = 27;
+constexpr std::size_t kFitChars = 40; // what the plate holds at kTextSize
 constexpr float kTotal = NoticeToast::FADE_IN + NoticeToast::HOLD + NoticeToast::FADE_OUT;
 
 // Process-wide, so that a note outlives the screen it began on.
@@ -33,7 +35,7 @@ void NoticeToast::addTo(Scene& scene) {
     const float H = scene.camera() ? scene.camera()->height : 1024;
     // In front of every screen's dialogs (z -50), below the top bar of the game.
     auto* o = kit::sprite(scene, OBJECT_NAME, "notice_plate", {384, H - 170, -60});
-    kit::text(scene, "noticeText", "", {12, -1, -0.1f}, 27, true, o, kInk);
+    kit::text(scene, "noticeText", "", {12, -1, -0.1f}, kTextSize, true, o, kInk);
     o->addComponent<NoticeToast>();
     if (auto* sr = o->getComponent<SpriteRenderer>()) sr->color.a = 0;
     o->setActive(true);
@@ -80,6 +82,9 @@ void NoticeToast::show(float alpha) {
         if (auto* t = child->getComponent<TextMesh>()) {
             t->text = alpha > 0 ? showing().text : "";
             t->color.a = alpha;
+            // A longer note is set smaller, so that it stays on its plate.
+            const std::size_t n = t->text.size();
+            t->size = n > kFitChars ? kTextSize * float(kFitChars) / float(n) : kTextSize;
         }
 }
 

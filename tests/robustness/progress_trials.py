@@ -26,7 +26,7 @@ WIN_LEVEL = os.path.join(ROOT, "tests", "data", "scenarios", "puzzle2_no_holders
 
 # The notes the game shows (SecuredPlayerPrefs::NOTICE_*).
 UNREADABLE = "Your saved progress could not be read"
-ALREADY_OPEN = "Bubble Grove is already open - progress here is not saved"
+ALREADY_OPEN = "The game is already open - not saving here"
 
 
 class Trials:
