@@ -126,6 +126,8 @@ void MainProject::setUp() {
     levelWon = false;
     winRecorded = false;
     nextBall.clear();
+    // The keys' aim starts straight up in every run of the level.
+    keyAimAngle = 90.0f;
 
     if (!areYouSureBackground) {
         areYouSureBackground = Sprite::wrap(scene().find("AreYouSureBackground"));

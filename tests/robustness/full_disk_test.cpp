@@ -68,7 +68,7 @@ TEST(FullDisk, AWinOnAFullDiskIsSavedWhenSpaceIsFreedBeforeTheGameEnds) {
     ASSERT_TRUE(P::Save());
 
     // Level 13 as a "puzzle2" level without holders: the first shot wins it.
-    MainProject::setLevelFileOverride(std::string(BG_TEST_DATA) + "/scenarios/puzzle2_no_holders.xml");
+    MainProject::setLevelFileOverride(bg::testDataFolder() + "/scenarios/puzzle2_no_holders.xml");
     SelectLevelStatics::levelSelected = 13;
     g.load(1);
     MainProject* mp = MainProject::find(g.engine.scene());
