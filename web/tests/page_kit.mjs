@@ -30,9 +30,10 @@ export function usePage() {
     mkdirSync(shotDir, { recursive: true });
     ({ server, url: base } = await serve(pageDir));
     // WebGL through SwiftShader (no GPU here); no vsync and no frame-rate limit, so that the display's
-    // refresh is whatever the machine manages rather than headless Chromium's slow default.
-    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
-                  '--disable-gpu-vsync', '--disable-frame-rate-limit'];
+    // refresh is whatever the machine manages rather than headless Chromium's slow default. The autoplay
+    // policy is Chromium's own, as a player has it.
+    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-vsync',
+                  '--disable-frame-rate-limit'];
     // Chromium's sandbox cannot start as root; anyone else keeps it.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     launchArgs = args;
@@ -47,21 +48,48 @@ export function usePage() {
 export const pageUrl = () => base;
 export const browserArgs = () => launchArgs;
 
-// A new page with its own storage; console errors and page errors are kept for the checks.
-export async function openPage(device, query = '', { context, initScript } = {}) {
+// Evaluates an expression in the page through the DevTools protocol, as no player's gesture: Playwright's own
+// page.evaluate counts as one (it would let the page's sound start, for one), so the kit reads the page this way.
+export async function cdpEval(page, expression) {
+  const r = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true,
+                                                      userGesture: false });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// Polls an expression through cdpEval until it is true; returns its value.
+export async function cdpWait(page, expression, { timeout = 30000, polling = 100 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await cdpEval(page, expression);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${expression}`);
+    await new Promise((ok) => setTimeout(ok, polling));
+  }
+}
+
+// Waits for the game's first frame.
+export async function started(page) {
+  await cdpWait(page, '!!(window.bubbleGrove && window.bubbleGrove.frames() > 0)', POLL_START);
+}
+
+// A new page with its own storage (or the given context's); console errors and page errors are kept for the
+// checks.
+export async function openPage(device, query = '', { context, initScript, beforeGoto } = {}) {
   const ctx = context || (await browser.newContext(device));
   if (initScript) await ctx.addInitScript(initScript);
   const page = await ctx.newPage();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
-  await page.goto(base + query);
-  await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
   page.cdp = await ctx.newCDPSession(page);
+  if (beforeGoto) await beforeGoto(page);
+  await page.goto(base + query);
+  await started(page);
   return { ctx, page };
 }
 
-export const state = (page, names = []) => page.evaluate((n) => window.bubbleGrove.state(n), names);
+export const state = (page, names = []) => cdpEval(page, `window.bubbleGrove.state(${JSON.stringify(names)})`);
 
 export async function waitFor(page, what, test, { names = [], timeout = 30000 } = {}) {
   const end = Date.now() + timeout;
