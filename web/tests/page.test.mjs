@@ -11,8 +11,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { PHONE, POLL, POLL_START, TABLET, browserArgs, browserPath, openPage, pageUrl, shotPath, state, usePage,
-         waitFor } from './page_kit.mjs';
+import { PHONE, POLL, POLL_START, TABLET, browserArgs, browserPath, cdpEval, openPage, pageUrl, shotPath, state,
+         usePage, waitFor } from './page_kit.mjs';
 import { tapStage } from './level_line.mjs';
 
 usePage();
@@ -54,10 +54,9 @@ describe('the page on a phone (390 x 844, 3 pixels per point)', () => {
     assert.ok(o.levelsBtn.active, 'the menu has its Levels button');
     // A page cannot close itself: the menu has no Quit button.
     assert.ok(o.closeBtn.exists && !o.closeBtn.active, 'no Quit button on the page\'s menu');
-    // Audio is suspended until the first touch, as browsers ask; the tap on Levels is that touch.
-    assert.ok(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), 'the sound device is open');
+    // The sound device is open (when it starts is phone.test.mjs's, without any gesture of the test's own).
+    assert.ok(await cdpEval(page, '!!(Module.SDL2 && Module.SDL2.audioContext)'), 'the sound device is open');
     await tapStage(page, o.levelsBtn.x, o.levelsBtn.y);
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000, polling: 100 });
     await waitFor(page, 'level selection', (s) => s.scene === 2, { timeout: 10000 });
     await page.waitForTimeout(1500);
     await page.screenshot({ path: shotPath('phone-390x844-levels.png') });

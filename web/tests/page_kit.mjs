@@ -102,4 +102,15 @@ export async function waitFor(page, what, test, { names = [], timeout = 30000 } 
   assert.fail(`timed out waiting for ${what}; the game stood at ${JSON.stringify(s).slice(0, 600)}`);
 }
 
+// What the browser says when a tab is put behind another or in front again; headless Chromium keeps every page
+// visible, so the page is told the way a browser tells it.
+export async function setHidden(page, hidden) {
+  await cdpEval(page, `(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return true;
+  })()`);
+}
+
 export function shotPath(name) { return join(shotDir, name); }

@@ -5,23 +5,16 @@
 // (Input.dispatchTouchEvent). Screenshots go to $BG_WEB_SHOTS.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PHONE, cdpEval, cdpWait, openPage, shotPath, state, usePage, waitFor } from './page_kit.mjs';
+import { PHONE, cdpEval, cdpWait, openPage, setHidden, shotPath, state, usePage, waitFor } from './page_kit.mjs';
 import { dismissOpening, tapStage, touch } from './level_line.mjs';
 
 usePage();
 
-const audio = (page) => cdpEval(page, 'window.bubbleGrove.audio()');
-
-// What the browser says when a tab is put behind another or in front again; headless Chromium keeps every page
-// visible, so the page is told the way a browser tells it.
-export async function setHidden(page, hidden) {
-  await cdpEval(page, `(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
-    document.dispatchEvent(new Event('visibilitychange'));
-    return true;
-  })()`);
-}
+// The state of the page's audio context, and how often the game's mixer has been called.
+const audio = (page) => cdpEval(page, `(() => {
+  const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+  return { state: ctx ? ctx.state : null, mixes: Module._bg_web_audio_mixes ? Module._bg_web_audio_mixes() : -1 };
+})()`);
 
 describe('sound on a phone', () => {
   test('the audio is suspended until the first tap, runs and mixes after it, and comes back after a suspension',
@@ -32,18 +25,16 @@ describe('sound on a phone', () => {
       await page.waitForTimeout(1000);
       const before = await audio(page);
       assert.equal(before.state, 'suspended', 'no sound before the player has done anything');
-      assert.equal(before.mixes, 0);
+      assert.ok(before.mixes <= 0, 'nothing mixed');
       // A tap on the menu's background, as a finger does it.
       await tapStage(page, 60, 700);
-      const after = await cdpWait(page, `(() => { const a = window.bubbleGrove.audio();
-                                           return a.state === 'running' && a.mixes > 0 && a; })()`,
-                                  { timeout: 5000 });
-      assert.ok(after.mixes > 0, 'the mixer has been called');
+      await cdpWait(page, "Module.SDL2.audioContext.state === 'running'", { timeout: 5000 });
+      await cdpWait(page, 'Module._bg_web_audio_mixes() > 0', { timeout: 5000 });
       // The browser suspends the page's audio (a call, another app's sound); the next tap brings it back.
       await cdpEval(page, 'Module.SDL2.audioContext.suspend().then(() => Module.SDL2.audioContext.state)');
       assert.equal((await audio(page)).state, 'suspended');
       await tapStage(page, 60, 700);
-      await cdpWait(page, "window.bubbleGrove.audio().state === 'running'", { timeout: 5000 });
+      await cdpWait(page, "Module.SDL2.audioContext.state === 'running'", { timeout: 5000 });
       assert.deepEqual(page.problems, []);
     } finally {
       await ctx.close();
