@@ -16,7 +16,7 @@ namespace {
 // The scene's buttons that may carry a handler.
 const std::vector<std::string>& pressableNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"hintOk", "bottom_book", "startBtn", "undoBtn", "hideBtn"};
+        std::vector<std::string> n = {"hintOk", "hintSkip", "bottom_book", "startBtn", "undoBtn", "hideBtn"};
         for (int k = 1; k <= 10; ++k) n.push_back("btnBall" + std::to_string(k));
         for (int i = 1; i <= 20; ++i) n.push_back("useBall" + std::to_string(i));
         return n;
@@ -34,6 +34,19 @@ bool under(const SceneObject* o, const Vec3& p) {
 }
 
 } // namespace
+
+std::vector<SceneObject*> MainProject::panelButtonsNow() {
+    std::vector<SceneObject*> open;
+    if (areYouSureHitBox || paused || targeting) return open;
+    for (const std::string& name : pressableNames()) {
+        SceneObject* o = scene().find(name);
+        if (!o || !o->activeInHierarchy() || !o->getComponent<PressHandler>()) continue;
+        const auto* sr = o->getComponent<SpriteRenderer>();
+        if (!sr || sr->color.a <= 0) continue;
+        open.push_back(o);
+    }
+    return open;
+}
 
 bool MainProject::routePanelTap(const Vec3& point, const std::string& phase) {
     if (phase != "begin" && phase != "end") return false;
