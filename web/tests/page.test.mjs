@@ -96,7 +96,7 @@ describe('the saved progress', () => {
     await tapStage(page, before.objects.soundBtn.x, before.objects.soundBtn.y);
     const changed = await waitFor(page, 'the sound switch saved', (s) => soundKeys(s.prefs).length > 0);
     await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0, null, POLL);
-    await page.reload();
+    await page.reload({ waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
     const after = await state(page);
     // The save is signed with a key bound to the device id, so it reads back only if that was kept too.
@@ -132,7 +132,7 @@ describe('installing', () => {
                                                                   args: browserArgs(), ...PHONE });
     try {
       const page = ctx.pages()[0] || (await ctx.newPage());
-      await page.goto(pageUrl());
+      await page.goto(pageUrl(), { waitUntil: 'domcontentloaded' });
       await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
       const cdp = await ctx.newCDPSession(page);
       const manifest = await cdp.send('Page.getAppManifest');

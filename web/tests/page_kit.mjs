@@ -11,7 +11,7 @@ import { serve } from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const sourceDir = resolve(here, '../..');
-const pageDir = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/page'));
+const pageDirectory = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/page'));
 const shotDir = resolve(process.env.BG_WEB_SHOTS || join(here, '../../build-web/screenshots'));
 export const browserPath = process.env.BG_CHROMIUM || '/usr/bin/chromium';
 
@@ -26,9 +26,9 @@ let browser, server, base, launchArgs;
 // The browser and the page's server for the tests of the calling file.
 export function usePage() {
   before(async () => {
-    assert.ok(existsSync(join(pageDir, 'index.html')), `no page at ${pageDir}: build it with scripts/web --build`);
+    assert.ok(existsSync(join(pageDirectory, 'index.html')), `no page at ${pageDirectory}: build it with scripts/web --build`);
     mkdirSync(shotDir, { recursive: true });
-    ({ server, url: base } = await serve(pageDir));
+    ({ server, url: base } = await serve(pageDirectory));
     // WebGL through SwiftShader (no GPU here); no vsync and no frame-rate limit, so that the display's
     // refresh is whatever the machine manages rather than headless Chromium's slow default. The autoplay
     // policy is Chromium's own, as a player has it.
@@ -46,6 +46,8 @@ export function usePage() {
 }
 
 export const pageUrl = () => base;
+export const pageDir = () => pageDirectory;
+export const newContext = (device) => browser.newContext(device);
 export const browserArgs = () => launchArgs;
 
 // Evaluates an expression in the page through the DevTools protocol, as no player's gesture: Playwright's own
@@ -84,7 +86,8 @@ export async function openPage(device, query = '', { context, initScript, before
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
   page.cdp = await ctx.newCDPSession(page);
   if (beforeGoto) await beforeGoto(page);
-  await page.goto(base + query);
+  // The page's own loading (the program and the data, fetched by its script) is waited for by the game's start.
+  await page.goto(base + query, { waitUntil: 'domcontentloaded' });
   await started(page);
   return { ctx, page };
 }

@@ -5,7 +5,10 @@
 // (Input.dispatchTouchEvent). Screenshots go to $BG_WEB_SHOTS.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PHONE, cdpEval, cdpWait, openPage, setHidden, shotPath, state, usePage, waitFor } from './page_kit.mjs';
+import { statSync } from 'node:fs';
+import { join } from 'node:path';
+import { PHONE, cdpEval, cdpWait, newContext, openPage, pageDir, pageUrl, setHidden, shotPath, started, state, usePage,
+         waitFor } from './page_kit.mjs';
 import { dismissOpening, tapStage, touch } from './level_line.mjs';
 
 usePage();
@@ -15,6 +18,34 @@ const audio = (page) => cdpEval(page, `(() => {
   const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
   return { state: ctx ? ctx.state : null, mixes: Module._bg_web_audio_mixes ? Module._bg_web_audio_mixes() : -1 };
 })()`);
+
+describe('the loading screen', () => {
+  test('its bar counts the program and the data file together', async () => {
+    const ctx = await newContext(PHONE);
+    try {
+      // The data file is held back until the program has come: the bar then stands at the program's share.
+      let letDataGo;
+      const dataHeld = new Promise((ok) => { letDataGo = ok; });
+      await ctx.route('**/bubblegrove.data', async (route) => { await dataHeld; await route.continue(); });
+      const page = await ctx.newPage();
+      page.cdp = await ctx.newCDPSession(page);
+      const wasmDone = page.waitForEvent('requestfinished', (r) => r.url().endsWith('/bubblegrove.wasm'));
+      await page.goto(pageUrl(), { waitUntil: 'domcontentloaded' });
+      await wasmDone;
+      await page.waitForTimeout(500);
+      const bar = () => cdpEval(page, "parseFloat(document.getElementById('fill').style.width) || 0");
+      const part = await bar();
+      const sizes = ['bubblegrove.wasm', 'bubblegrove.data'].map((f) => statSync(join(pageDir(), f)).size);
+      const share = (100 * sizes[0]) / (sizes[0] + sizes[1]);
+      assert.ok(Math.abs(part - share) < 2, `the bar at ${part}% with the program in, ${share.toFixed(1)}% expected`);
+      letDataGo();
+      await started(page);
+      assert.equal(await bar(), 100);
+    } finally {
+      await ctx.close();
+    }
+  });
+});
 
 describe('sound on a phone', () => {
   test('the audio is suspended until the first tap, runs and mixes after it, and comes back after a suspension',

@@ -64,7 +64,7 @@ describe('two tabs', () => {
       await tapStage(a.page, menu.objects.soundBtn.x, menu.objects.soundBtn.y);
       await a.page.waitForTimeout(1000);
       await cdpWait(a.page, 'window.bubbleGrove.saved()', { timeout: 30000 });
-      await a.page.reload();
+      await a.page.reload({ waitUntil: 'domcontentloaded' });
       await started(a.page);
       const again = await state(a.page);
       assert.equal(again.prefs.LevelStars1, won.prefs.LevelStars1, 'the win is kept');
@@ -84,7 +84,7 @@ describe('offline', () => {
       // The service worker has installed (and kept its copy) once it is active.
       await cdpWait(page, 'navigator.serviceWorker.ready.then((r) => !!r.active)', { timeout: 30000 });
       await ctx.setOffline(true);
-      await page.reload();
+      await page.reload({ waitUntil: 'domcontentloaded' });
       await started(page);
       await waitFor(page, 'the main menu offline', (s) => s.scene === 7, { timeout: 20000 });
       await page.waitForTimeout(1500);
