@@ -4,7 +4,8 @@
 // one core. A measurement for the notes, not a test:
 //
 //   node web/idle_cpu.mjs [page folder] [seconds]     (default build-web/page, 10 s)
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -15,20 +16,17 @@ const pageDir = resolve(process.argv[2] || join(here, '../build-web/page'));
 const seconds = Number(process.argv[3] || 10);
 const ticks = 100; // clock ticks per second of /proc's times (Linux's USER_HZ)
 
-// The process and every process below it.
-function tree(root) {
-  const parents = new Map();
+// The processes of the browser that runs with this profile folder (each of them names it on its command line).
+function browserProcesses(profile) {
+  const out = [];
   for (const d of readdirSync('/proc')) {
     if (!/^\d+$/.test(d)) continue;
     try {
-      const stat = readFileSync(`/proc/${d}/stat`, 'utf8');
-      parents.set(Number(d), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      if (readFileSync(`/proc/${d}/cmdline`, 'utf8').includes(profile)) out.push(Number(d));
     } catch {
       // gone meanwhile
     }
   }
-  const out = [root];
-  for (let i = 0; i < out.length; i++) for (const [pid, ppid] of parents) if (ppid === out[i]) out.push(pid);
   return out;
 }
 
@@ -50,12 +48,12 @@ function cpuSeconds(pids) {
 const { server, url } = await serve(pageDir);
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await chromium.launch({ executablePath: process.env.BG_CHROMIUM || '/usr/bin/chromium', headless: true,
-                                        args });
+const profile = mkdtempSync(join(tmpdir(), 'bg-idle-cpu-'));
+const ctx = await chromium.launchPersistentContext(profile, {
+  executablePath: process.env.BG_CHROMIUM || '/usr/bin/chromium', headless: true, args,
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
 try {
-  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true,
-                                         hasTouch: true });
-  const page = await ctx.newPage();
+  const page = ctx.pages()[0] || (await ctx.newPage());
   const cdp = await ctx.newCDPSession(page);
   const ev = async (e) => (await cdp.send('Runtime.evaluate', { expression: e, returnByValue: true })).result.value;
   await page.goto(url + '?level=10&seed=5');
@@ -70,7 +68,7 @@ try {
   await page.goBack();
   await until('window.bubbleGrove.state().paused');
   await page.waitForTimeout(2000);
-  const pids = tree(browser.process().pid);
+  const pids = browserProcesses(profile);
   const f0 = await ev('window.bubbleGrove.frames()');
   const c0 = cpuSeconds(pids), t0 = Date.now();
   await page.waitForTimeout(seconds * 1000);
@@ -80,6 +78,7 @@ try {
   console.log(JSON.stringify({ paused: true, seconds: wall, cpuShareOfOneCore: +((c1 - c0) / wall).toFixed(3),
                                gameFramesPerSecond: +((f1 - f0) / wall).toFixed(1), processes: pids.length }));
 } finally {
-  await browser.close();
+  await ctx.close();
   server.close();
+  rmSync(profile, { recursive: true, force: true });
 }
