@@ -28,6 +28,8 @@ describe('two tabs', () => {
       await b.page.screenshot({ path: shotPath('tablet-second-tab.png') });
       await setHidden(a.page, true);
       await cdpWait(b.page, "document.getElementById('elsewhere').hidden", { timeout: 10000 });
+      assert.ok(await cdpEval(b.page, 'window.bubbleGrove.ownsSave()'), 'the second tab has the save now');
+      assert.ok(!(await cdpEval(a.page, 'window.bubbleGrove.ownsSave()')), 'and the first has handed it on');
     } finally {
       await a.ctx.close();
     }
@@ -59,7 +61,9 @@ describe('two tabs', () => {
       // Back to the first tab, which has sat on the menu all along; its sound button saves.
       await setHidden(b.page, true);
       await setHidden(a.page, false);
-      await a.page.waitForTimeout(1000);
+      // Taking the save over, it reads the newest first: the win shows in this tab before it saves anything.
+      await waitFor(a.page, 'the win read in the first tab', (s) => s.prefs.LevelStars1 === won.prefs.LevelStars1,
+                    { timeout: 10000 });
       const menu = await state(a.page, ['soundBtn']);
       await tapStage(a.page, menu.objects.soundBtn.x, menu.objects.soundBtn.y);
       await a.page.waitForTimeout(1000);
