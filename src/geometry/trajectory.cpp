@@ -2,6 +2,7 @@
 #include "geometry/trajectory.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "board/board_snapshot.hpp"
 #include "board/game_play_utils.hpp"
@@ -65,22 +66,37 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
     // The largest circle about a ball's centre that the shot can meet: centres 2R apart, or a beam's reach.
     const float reach = beam ? kBeamReach * kBallRadius : 2.0f * kBallRadius;
     float bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
+    // Where the shot meets what it ends at (the wall point or the contact point, before any snap), and the
+    // first sink the flight reaches on the way: a real shot that reaches a sink is swallowed by it, even where
+    // a ball farther along snaps to a cell that lies nearer (beside or in the sink's own cell).
+    float chosenContact = bestDistance;
+    const bool swallowing = !beam && !forDrawingLines;
+    Slot sink = kNoSlot;
+    LogicPoint sinkContact;
+    float sinkDistance = 0;
     for (Slot i = 0; i < board.size(); ++i) {
         const ModelBall& b = board.at(i);
         if (i == board.launcher || !b.alive) continue;
         const Vec3 centre{b.x, b.y, 0};
-        if (ray.missed(centre.x, centre.y, reach, bestDistance)) continue;
         const std::string_view kind = b.kind;
+        const bool isSink = swallowing && kind == "ball11";
+        if (ray.missed(centre.x, centre.y, reach, isSink ? std::numeric_limits<float>::max() : bestDistance)) continue;
         LogicPoint c;
         if (beam) {
             c = getLaserPoint(s, centre, p, kBallRadius);
         } else {
-            const float R = (!forDrawingLines && kind == "ball11") ? kSinkRadius : kBallRadius;
+            const float R = isSink ? kSinkRadius : kBallRadius;
             c = getCollideCirclesPoint(s, centre, p, R);
         }
         if (!c.validPoint) continue;
+        const float contact = distance(s, Vec3{float(c.x), float(c.y), 0});
+        if (isSink && (sink == kNoSlot || contact < sinkDistance)) {
+            sink = i;
+            sinkContact = c;
+            sinkDistance = contact;
+        }
         // Strictly nearer: of two equally near contacts the ball earlier in the list stays.
-        if (!(distance(s, Vec3{float(c.x), float(c.y), 0}) < bestDistance)) continue;
+        if (!(contact < bestDistance)) continue;
         if (laser && kind != "ball13" && kind != "ball9") continue;
         if (water && kind == "ball18") continue;
 
@@ -101,6 +117,19 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         best.reflectX = c.reflectX;
         best.reflectY = c.reflectY;
         bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
+        chosenContact = contact;
+    }
+    if (sink != kNoSlot && sinkDistance < chosenContact && trace.touched != board.at(sink).id) {
+        const Vec3 centre{board.at(sink).x, board.at(sink).y, 0};
+        const float m = snapContactAngle(getAngle(centre, Vec3{float(sinkContact.x), float(sinkContact.y), 0})) * kPi / 180.0f;
+        trace.touched = board.at(sink).id;
+        best.x = toIntSat(centre.x + kSnapDistance * steady::cos(m));
+        best.y = toIntSat(centre.y + kSnapDistance * steady::sin(m));
+        best.validPoint = sinkContact.validPoint;
+        best.isFinal = true;
+        best.reflectX = sinkContact.reflectX;
+        best.reflectY = sinkContact.reflectY;
+        how = SegmentEnd::Ball;
     }
 
     if (beam) {

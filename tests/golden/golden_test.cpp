@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/scenario.hpp"
-#include "tree_paths.hpp"
 #include "golden/shot_record.hpp"
 #include "soak/driver.hpp"
 #include "soak/soak.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
