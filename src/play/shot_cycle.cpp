@@ -2,7 +2,8 @@
 // flight and its landing, the unfreeze and freeze of the aim; and the settling of a shot.
 #include <cmath>
 
-#include "board/connection_search.hpp"
+#include "board/board_snapshot.hpp"
+#include "board/decide_landing.hpp"
 #include "board/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
@@ -311,8 +312,11 @@ void MainProject::onBallFinished() {
 }
 
 Sequence MainProject::laserShot() {
-    const BallList extra = GamePlayUtils::getExtraDropBalls(laserDropBalls);
-    laserDropBalls.insert(laserDropBalls.end(), extra.begin(), extra.end());
+    // What the beam passed goes, with what then falls: decided on the board as it stands.
+    const BoardSnapshot snap = snapshotBoard(*this);
+    std::vector<BallId> victims;
+    for (const SpriteRef& b : laserDropBalls) victims.push_back(snap.idOf(b.get()));
+    laserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
     if (!laserDropBalls.empty()) destroyList(laserDropBalls);
     playSound("laser");
     co_await wait(0.7);
@@ -358,8 +362,10 @@ Sequence MainProject::waterLaserShot() {
     }
     // Cut-off balls fall after every removal: what only the fire held falls with it.
     if (!waterLaserDropBalls.empty()) {
-        const BallList extra = GamePlayUtils::getExtraDropBalls(waterLaserDropBalls);
-        waterLaserDropBalls.insert(waterLaserDropBalls.end(), extra.begin(), extra.end());
+        const BoardSnapshot snap = snapshotBoard(*this);
+        std::vector<BallId> victims;
+        for (const SpriteRef& b : waterLaserDropBalls) victims.push_back(snap.idOf(b.get()));
+        waterLaserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
         destroyList(waterLaserDropBalls);
     }
     for (auto& w : waterLasers)

@@ -82,14 +82,15 @@ ShotResult shoot(ModelGame& g, const Vec3& aimIn) {
         // The beam fires at once: the laser ball leaves, then what it passed goes with what then falls.
         m.removeBall(L);
         shotOnBoard = false;
-        if (!path.laserVictims.empty()) destroyed = decideLaser(m, path.laserVictims);
+        if (!path.laserVictims.empty()) destroyed = decideBeam(m, path.laserVictims);
         r.burst = !destroyed.empty();
     } else if (kind == kinds::WATER_LASER) {
         // The release's own trace and the five beams each put out the burning balls they cross.
         const std::vector<BallId> water = waterBeamVictims(m, home, aimed, path);
         m.removeBall(L);
         shotOnBoard = false;
-        destroyed = water;
+        // What only the fire held falls with it.
+        if (!water.empty()) destroyed = decideBeam(m, water);
         r.burst = !destroyed.empty();
     } else {
         const Vec3 land = path.points.back();

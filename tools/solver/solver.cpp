@@ -81,7 +81,7 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
             for (BallId v : sorted) sig += std::to_string(v) + ",";
             g.bursts = !distinct.empty();
             if (!g.bursts) continue;
-            g.score = float(kind == kinds::LASER ? decideLaser(board, distinct).size() : distinct.size());
+            g.score = float(decideBeam(board, distinct).size());
             g.landY = 0;
         } else {
             if (gNoRebound && path.points.size() > 1) continue;
