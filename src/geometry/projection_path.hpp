@@ -5,7 +5,6 @@
 
 #include "board/board_model.hpp"
 #include "engine/math.hpp"
-#include "geometry/shot_state.hpp"
 #include "geometry/trajectory.hpp"
 
 namespace bg::GamePlayUtils {
@@ -39,10 +38,5 @@ float flightLength(const Vec3& from, const std::vector<Vec3>& path);
 // meeting anything it would settle in the air, and even where it reaches the board (a tall screen's, in fewer
 // points than the limit) it flies for most of a minute. Such an aim neither shoots nor shows a path.
 bool aimFlies(const Vec3& from, const std::vector<Vec3>& path);
-
-// The points `game.ballShoot` passes when aimed at `target`, traced on the live board: sets `lastBallTouch`
-// (none when no ball was met), replaces `laserDropBalls`, appends to `waterLaserDropBalls`. A "ball14" in the
-// launcher is turned to point along the aim. Without a launcher ball the path is empty.
-std::vector<Vec3> getProjecPath(ShotState& game, const Vec3& target, bool forDrawingLines);
 
 } // namespace bg::GamePlayUtils

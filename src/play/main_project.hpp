@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/board_state.hpp"
-#include "geometry/auto_aimer.hpp"
-#include "geometry/ball_tween.hpp"
-#include "geometry/shot_state.hpp"
-#include "board/landing.hpp"
+#include "play/board_state.hpp"
+#include "play/auto_aimer.hpp"
+#include "play/ball_tween.hpp"
+#include "play/shot_state.hpp"
+#include "play/landing.hpp"
 #include "engine/component.hpp"
 #include "engine/sequence.hpp"
 #include "presentation/focus_ring.hpp"

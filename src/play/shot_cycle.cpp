@@ -2,9 +2,10 @@
 // flight and its landing, the unfreeze and freeze of the aim; and the settling of a shot.
 #include <cmath>
 
-#include "board/board_snapshot.hpp"
+#include "play/live_trace.hpp"
+#include "play/board_snapshot.hpp"
 #include "board/decide_landing.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "play/live_trace.hpp"
 #include "engine/random.hpp"
 #include "geometry/projection_path.hpp"
 #include "play/play_helpers.hpp"

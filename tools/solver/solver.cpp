@@ -10,7 +10,7 @@
 #include <map>
 #include <set>
 
-#include "board/board_snapshot.hpp"
+#include "play/board_snapshot.hpp"
 #include "board/decide_landing.hpp"
 #include "board/kinds.hpp"
 #include "engine/log.hpp"

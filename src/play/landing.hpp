@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "board/ball_list.hpp"
-#include "board/board_state.hpp"
+#include "play/ball_list.hpp"
+#include "play/board_state.hpp"
 #include "engine/random.hpp"
 
 namespace bg {
