@@ -284,6 +284,7 @@ nlohmann::json result(Runner& r, const Scenario& s) {
 nlohmann::json runScenario(const Scenario& s, std::string& error) {
     clearLog();
     seedRandom(s.seed);
+    FocusRing::visible = false;
     SelectLevelStatics::levelSelected = s.level;
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;

@@ -30,8 +30,9 @@ public:
     bool onBoard() const { return onBoard_; }
     const std::vector<SceneObject*>& stops() const { return stops_; }
 
-    // The ring shows only for a player who uses keys or a pad; a touch or a click hides it again.
-    bool visible = false;
+    // The ring shows only for a player who uses keys or a pad; a touch or a click hides it again. One for
+    // the whole game: a player who came by keys finds the ring on the next screen too.
+    static inline bool visible = false;
     // Draws (or hides) the ring around the focused button; `seconds` drives its soft pulse.
     void draw(Scene& scene, float seconds);
 
