@@ -1,5 +1,8 @@
 #include "app/command_line.hpp"
 
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+
 #include <charconv>
 #include <cstring>
 
@@ -9,7 +12,7 @@ const char* usageText() {
     return "Usage: bubblegrove [options]\n"
            "  --level N                start in level N (1-54), as if chosen on the level-selection screen\n"
            "  --data-dir DIR           where the save file lives\n"
-           "  --seed N                 seed of the random generator\n"
+           "  --seed N                 seed of the random generator (default: a new one each launch)\n"
            "  --headless --scenario F  run a scripted game and print its result as JSON\n"
            "  --frames N --screenshot FILE   run N frames in the window, save a PNG of the last one, quit\n"
            "  --help | --version\n";
@@ -94,6 +97,13 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
         return std::nullopt;
     }
     return cl;
+}
+
+std::uint32_t seedLaunch(const std::optional<unsigned>& given) {
+    const std::uint32_t seed = given ? std::uint32_t(*given) : systemSeed();
+    seedRandom(seed);
+    debugLog("seed " + std::to_string(seed) + (given ? " (--seed)" : ""));
+    return seed;
 }
 
 } // namespace bg

@@ -1,5 +1,6 @@
 // command_line.hpp -- the game's options; tests and tools rely on them.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,5 +21,10 @@ struct CommandLine {
 // Parses argv; on a bad command line returns nullopt and sets `error`.
 std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, std::string& error);
 const char* usageText();
+
+// Seeds the random streams for a game in the window or the page: with the given seed, or one of the
+// machine's own so that every launch deals new boards. The seed in use goes to the log ("seed N"), so that
+// a game can be played again with --seed N. Returns it.
+std::uint32_t seedLaunch(const std::optional<unsigned>& given);
 
 } // namespace bg

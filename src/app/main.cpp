@@ -5,6 +5,7 @@
 #include "app/command_line.hpp"
 #include "app/fullscreen_switch.hpp"
 #include "app/scenario.hpp"
+#include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -29,6 +30,7 @@ namespace {
 int runWindow(const CommandLine& cl) {
 #ifdef BG_HAVE_SDL
     setLogEcho(true);
+    seedLaunch(cl.seed);
     SdlPlatform platform(assetDir());
     // The store is keyed and loaded once at start, so that a game started straight into a level saves.
     std::string dataDir;
@@ -81,6 +83,29 @@ int runWindow(const CommandLine& cl) {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
+// The data folder is looked for beside the program (the build tree) and in ../share/bubblegrove (an installed
+// game), unless BG_ASSET_DIR names it. Without it there is nothing to show: one message says where the game
+// looked, on stderr and, for a player who started it from a menu, in a message box.
+bool findGameData(bool headless) {
+#ifdef BG_HAVE_SDL
+    if (char* base = SDL_GetBasePath()) {
+        setProgramFolder(base);
+        SDL_free(base);
+    }
+#endif
+    if (!findDataFolder().empty()) return true;
+    const std::string message = missingDataMessage();
+    std::cerr << "bubblegrove: " << message << "\n";
+#ifdef BG_HAVE_SDL
+    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Bubble Grove", message.c_str(), nullptr);
+#else
+    (void)headless;
+#endif
+    return false;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -98,7 +123,10 @@ int main(int argc, char** argv) {
         std::cout << "Bubble Grove " << BG_VERSION << "\n";
         return 0;
     }
-    seedRandom(cl->seed.value_or(1));
+    // A scenario seeds its own run (its "seed", 1 unless given); the window and the page seed per launch.
+#ifndef __EMSCRIPTEN__
+    if (!findGameData(cl->headless)) return 1;
+#endif
     if (cl->headless) return runScenarioFile(*cl->scenario, cl->seed, cl->dataDir);
 #ifdef __EMSCRIPTEN__
     // In a page the browser owns the loop: this returns at once and the game runs on.

@@ -10,7 +10,7 @@
 namespace bg {
 
 namespace {
-const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "pad", "wheel", "press", "frames"};
+const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "pad", "wheel", "press", "frames", "cancel"};
 const std::set<std::string> kKeys = {"back", "left", "right", "up", "down", "enter", "space", "tab", "shift+tab", "shift", "f11", "alt+enter"};
 const std::set<std::string> kPadButtons = {"a", "b", "y", "start", "left", "right", "up", "down", "shoulder", "stick"};
 // A scenario nests four levels deep. Copying or printing a JSON value recurses once per level, so a text
@@ -111,7 +111,8 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
             };
             if ((verb == "down" || verb == "move" || verb == "shoot") && !point(v))
                 return bad(where + ": \"" + verb + "\" takes a point [x, y]");
-            if (verb == "up" && !v.is_boolean()) return bad(where + ": \"up\" takes true");
+            if ((verb == "up" || verb == "cancel") && !v.is_boolean())
+                return bad(where + ": \"" + verb + "\" takes true");
             if (verb == "wait" && (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000))
                 return bad(where + ": \"wait\" takes seconds (0 to 36000)");
             if (verb == "frames" && (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1080000))

@@ -50,7 +50,9 @@ struct Runner {
             t.deltaX = t.deltaY = 0;
         }
         input.touches.erase(std::remove_if(input.touches.begin(), input.touches.end(),
-                                           [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+                                           [](const Touch& t) {
+                                               return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                           }),
                             input.touches.end());
         input.backDown = false;
         input.wheel = 0;
@@ -281,7 +283,9 @@ nlohmann::json result(Runner& r, const Scenario& s) {
 
 } // namespace
 
-nlohmann::json runScenario(const Scenario& s, std::string& error) {
+nlohmann::json runScenario(const Scenario& s, std::string& error) { return runScenario(s, error, {}); }
+
+nlohmann::json runScenario(const Scenario& s, std::string& error, const std::function<void(Engine& engine)>& afterShot) {
     clearLog();
     seedRandom(s.seed);
     FocusRing::visible = false;
@@ -324,7 +328,17 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
         const bool asTouch = a.value("touch", false);
         if (a.contains("down")) r.pointer(a["down"][0].get<float>(), a["down"][1].get<float>(), 0, asTouch);
         else if (a.contains("move")) r.pointer(a["move"][0].get<float>(), a["move"][1].get<float>(), 1, asTouch);
-        else if (a.contains("up")) r.pointer(r.input.mouseX, r.input.mouseY, 2, asTouch);
+        else if (a.contains("up")) {
+            // A finger lifts where it is; the mouse's position is another pointer's.
+            const bool finger = asTouch && !r.input.touches.empty();
+            r.pointer(finger ? r.input.touches.front().x : r.input.mouseX,
+                      finger ? r.input.touches.front().y : r.input.mouseY, 2, asTouch);
+        }
+        else if (a.contains("cancel")) {
+            // The system takes the finger's gesture: the touch is cancelled for one frame, then gone.
+            for (auto& t : r.input.touches) t.phase = TouchPhase::Canceled;
+            r.frame();
+        }
         else if (a.contains("wait")) r.wait(a["wait"].get<double>());
         else if (a.contains("frames")) r.frames(a["frames"].get<long long>());
         else if (a.contains("key") || a.contains("pad")) {
@@ -360,6 +374,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
             r.pointer(x, y, 0, asTouch);
             r.pointer(x, y, 2, asTouch);
             if (!r.runUntil("settled", a.value("timeout", 30.0), error)) break;
+            if (afterShot) afterShot(r.engine);
         }
     }
     auto out = result(r, s);

@@ -199,6 +199,7 @@ nlohmann::json stateJson(const std::string& names) {
 
 int runWeb(const CommandLine& cl) {
     setLogEcho(true);
+    seedLaunch(cl.seed);
     // The data file puts the assets here (cmake/web_page.cmake).
     setenv("BG_ASSET_DIR", "/assets", 0);
     game = new WebGame();

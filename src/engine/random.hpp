@@ -36,5 +36,7 @@ Random& rulesRandom();
 // Blinks, shakes, particles: may be drawn from freely without changing a game.
 Random& cosmeticRandom();
 void seedRandom(std::uint32_t seed);
+// A seed of the machine's own (its entropy source mixed with the clock): a new game each launch.
+std::uint32_t systemSeed();
 
 } // namespace bg

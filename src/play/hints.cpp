@@ -1,6 +1,7 @@
 // hints.cpp -- a level's opening on the scene's first run: its type title, then its hint pages one at a
 // time, each turned by the OK button; the last OK makes the level playable (and on level 3 starts the
 // tutorial). Replays show neither.
+#include <algorithm>
 #include <array>
 
 #include "engine/engine.hpp"
@@ -94,6 +95,7 @@ Sequence MainProject::showHint() {
         if (*t) (*t)->setActive(false);
     if (currentHintIndex < pages) {
         if (auto* page = currentHints[std::size_t(currentHintIndex)].get()) page->setActive(true);
+        showHintCounter(currentHintIndex + 1);
         playClip("HintGraphics", "hintIntro");
         co_await wait(0.3);
         playSound(paperSwap);
@@ -110,6 +112,23 @@ void MainProject::beginHintOk() {
     auto& scheduler = scene().scheduler();
     if (scheduler.running(life().watch(), "showHint") || scheduler.running(life().watch(), "onHintOk")) return;
     scheduler.start(life().watch(), "onHintOk", onHintOk());
+}
+
+void MainProject::beginHintSkip() {
+    if (!hintGraphicsExists() || currentHintIndex == 0) return;
+    auto& scheduler = scene().scheduler();
+    if (scheduler.running(life().watch(), "showHint") || scheduler.running(life().watch(), "onHintOk")) return;
+    // The page showing is now the last: its OK ends the pages.
+    currentHintIndex = std::max(currentHintIndex, int(currentHints.size()));
+    scheduler.start(life().watch(), "onHintOk", onHintOk());
+}
+
+void MainProject::showHintCounter(int page) {
+    const int pages = int(currentHints.size());
+    if (SceneObject* counter = scene().find("hintCounter"))
+        if (auto* t = counter->getComponent<TextMesh>())
+            t->text = pages > 1 ? std::to_string(page) + " / " + std::to_string(pages) : std::string();
+    if (SceneObject* skip = scene().find("hintSkip")) skip->setActive(page < pages);
 }
 
 Sequence MainProject::onHintOk() {
@@ -134,6 +153,7 @@ Sequence MainProject::onHintOk() {
     if (currentHintIndex > 0)
         if (auto* page = currentHints[std::size_t(currentHintIndex - 1)].get()) page->setActive(false);
     if (auto* page = currentHints[std::size_t(currentHintIndex)].get()) page->setActive(true);
+    showHintCounter(currentHintIndex + 1);
     playClip("HintGraphics", "hintIntro");
     co_await wait(0.3);
     playSound(paperSwap);

@@ -8,6 +8,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
+#include "presentation/screen_fx.hpp"
 #include "presentation/press_handler.hpp"
 
 namespace bg {
@@ -58,6 +59,16 @@ void fade(const SpriteRef& s, bool in, float seconds) {
 }
 
 } // namespace
+
+void MainProject::showStartNote(bool shown) {
+    SceneObject* note = scene().find("inventarNeedTwo");
+    if (!note || note->activeSelf() == shown) return;
+    note->setActive(shown);
+    if (shown) {
+        fx::setTextAlpha(note, 0);
+        fx::fadeTexts(note, 1, 0.4f);
+    }
+}
 
 void MainProject::prepareInventoryPanel() {
     const int n = int(inventarTypes.size());
@@ -144,6 +155,7 @@ void MainProject::onInventar() {
         fade(undoBtn, true, 0.4f);
         if (buildIndexInventar > 2) fade(startBtn, true, 0.4f);
     }
+    showStartNote(!levelStarted && buildIndexInventar == 2);
 }
 
 void MainProject::inventarBallSelect(const std::string& kText) {
@@ -187,6 +199,7 @@ void MainProject::inventarBallSelectEx(const std::string& kind) {
     if (!levelStarted && inventarMode) {
         fade(undoBtn, true, 0.4f);
         if (buildIndexInventar > 2) fade(startBtn, true, 0.4f);
+        showStartNote(buildIndexInventar == 2);
     }
 }
 
@@ -240,6 +253,7 @@ void MainProject::undoInventar() {
     playSound("button", 0.7f);
     if (buildIndexInventar == 1) fade(undoBtn, false, 0.4f);
     if (buildIndexInventar <= 2) fade(startBtn, false, 0.4f);
+    showStartNote(inventarMode && buildIndexInventar == 2);
 }
 
 void MainProject::beginHideInventar() {
@@ -254,6 +268,7 @@ Sequence MainProject::hideInventar() {
         co_return;
     }
     for (const SpriteRef* b : {&startBtn, &hideBtn, &undoBtn}) fade(*b, false, 0.4f);
+    showStartNote(false);
     if (ballShoot) ballShoot->fadeIn("linear", 0.4f);
     fade(bookBtn, true, 0.4f);
     if (!levelStarted) {
@@ -321,6 +336,7 @@ bool MainProject::callInventoryHandler(const std::string& name, const std::strin
     else if (name == "hideInventar") beginHideInventar();
     else if (name == "startGame") startGame();
     else if (name == "onHintOk") beginHintOk();
+    else if (name == "onHintSkip") beginHintSkip();
     else return false;
     return true;
 }

@@ -235,6 +235,8 @@ public:
     void beginHideInventar();
     // The panel set-up of a puzzle level: the stock buttons' kinds and press handlers, and the counts.
     void prepareInventoryPanel();
+    // The word under the panel where start will be, shown while exactly one ball is queued before play.
+    void showStartNote(bool shown);
     // The inventory's and the hints' handlers by name, with their text argument; false for another name.
     bool callInventoryHandler(const std::string& name, const std::string& arg);
     // A press and release on a button that carries a PressHandler (the book, the panel, the hint pages).
@@ -255,6 +257,11 @@ public:
     Sequence onHintOk();
     // The OK control of the pages; ignored while a page is turning or once the pages are over.
     void beginHintOk();
+    // The skip control: closes every page left at once, as the OK of the last page does (the same guards).
+    void beginHintSkip();
+    // Shows "k / n" beside the OK for page k of n (none for a single page), and the skip control while
+    // more than this page is left.
+    void showHintCounter(int page);
     // As if every page had been dismissed in an earlier run (a replay straight from the start).
     void treatHintsAsDismissed();
     // "HintGraphics" is still there (not yet destroyed).

@@ -16,7 +16,7 @@ namespace {
 // The scene's buttons that may carry a handler.
 const std::vector<std::string>& pressableNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"hintOk", "bottom_book", "startBtn", "undoBtn", "hideBtn"};
+        std::vector<std::string> n = {"hintOk", "hintSkip", "bottom_book", "startBtn", "undoBtn", "hideBtn"};
         for (int k = 1; k <= 10; ++k) n.push_back("btnBall" + std::to_string(k));
         for (int i = 1; i <= 20; ++i) n.push_back("useBall" + std::to_string(i));
         return n;

@@ -127,6 +127,12 @@ void MainProject::update() {
     }
     if (shooting) return;
 
+    // Nothing holds the pointer any more and no release came: the system took the touch (a cancel). The aim
+    // goes with it and nothing is shot.
+    if (phase == "none" && targeting) {
+        cancelDrag();
+        return;
+    }
     if (phase == "begin") {
         destroyLines();
         if (ballShoot && y > ballShoot->y()) {
@@ -223,6 +229,10 @@ bool MainProject::releaseShot(const Vec3& target) {
 }
 
 void MainProject::fixedUpdate() {
+    // The star clock waits with the grove: a step spent paused or in the quit dialog moves the level's start
+    // on by that step, so the rating counts only the time at the board.
+    const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
+    if (paused || dialogUp) startsCurrentTiming += Engine::fixedDeltaTime;
     if (paused) return;
     // The score display moves one point toward the score per step.
     if (startCount) {

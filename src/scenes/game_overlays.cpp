@@ -14,8 +14,6 @@ namespace {
 constexpr Color kInk{0.35f, 0.22f, 0.1f, 1};
 // Out of sight to the left: the pause panel waits here until the pause moves it to the origin.
 constexpr float kParkedX = -10000;
-// The bottom band (launcher, fairy, score, buttons) stays clear of the lose screen's shade.
-constexpr float kBandHeight = 220;
 
 SceneObject* caption(Scene& s, const char* name, const char* text, Vec3 at, SceneObject* parent) {
     return kit::text(s, name, text, at, 34, true, parent, kInk);
@@ -44,7 +42,8 @@ void buildGameOverlays(Scene& s, float H) {
 
     // Lose screen: the group moves up out of sight while the pause panel shows.
     auto* lose = s.create("YouLoose");
-    auto* shade = kit::box(s, "youLooseShade", "dim", {384, (H + kBandHeight) / 2, -30}, 768, H - kBandHeight, 0, lose);
+    // The shade dims the whole stage, the band (score, launcher, the balls that came too low) included.
+    auto* shade = kit::box(s, "youLooseShade", "dim", {384, midY, -30}, 768, H, 0, lose);
     shade->setActive(false);
     auto* title = kit::sprite(s, "youLooseText", "dialog", {384, midY + 40, -31}, lose);
     kit::text(s, "youLooseLabel", "Out of luck!", {0, 100, -1}, 64, true, title, kInk);

@@ -52,6 +52,8 @@ void buildGameScene(Scene& s) {
     auto* top = s.create("all_top_buttons");
     kit::sprite(s, "scoreBG", "score_panel", {150, 44, 3}, top);
     kit::text(s, "Score", "0", {150, 44, 2}, 40, true, top);
+    // "LEVEL n" on a plate of its own above the score's, so it reads over the flowers of every world.
+    kit::sprite(s, "levelBG", "score_panel", {150, 100, 3}, top)->localScale = {0.8f, 0.62f, 1};
     kit::text(s, "levelLabel", "LEVEL", {112, 98, 2}, 24, true, top, {1, 0.96f, 0.85f, 1});
     kit::text(s, "level", "", {186, 98, 2}, 30, true, top, {1, 0.96f, 0.85f, 1});
     kit::sprite(s, "bottom_book", "btn_book", {70, 170, 2});

@@ -10,15 +10,7 @@
 
 namespace bg {
 
-std::string gameTextsPath() {
-    const std::string built = assetDir() + "/hints.json";
-    if (std::filesystem::exists(built)) return built;
-#ifdef BG_SOURCE_DIR
-    return std::string(BG_SOURCE_DIR) + "/data/hints.json";
-#else
-    return built;
-#endif
-}
+std::string gameTextsPath() { return assetDir() + "/hints.json"; }
 
 const nlohmann::json& gameTexts() {
     static const nlohmann::json texts = [] {
@@ -45,6 +37,11 @@ std::string gameText(const nlohmann::json& texts, const std::string& a, const st
     if (i == texts.end() || !i->is_object()) return "";
     auto j = i->find(b);
     return j != i->end() && j->is_string() ? j->get<std::string>() : std::string();
+}
+
+std::string kindName(const std::string& kind) {
+    const std::string name = gameText(gameTexts().value("kinds", nlohmann::json::object()), kind, "name");
+    return name.empty() ? kind : name;
 }
 
 } // namespace bg

@@ -13,5 +13,8 @@ std::string gameTextsPath();
 const nlohmann::json& gameTexts();
 // texts[a][b] as text, or "" when missing.
 std::string gameText(const nlohmann::json& texts, const std::string& a, const std::string& b);
+// The one name of a kind ("ball9": "Sandstone"), as the hints, the help and the tutorial call it; the kind
+// itself when the file has no name for it.
+std::string kindName(const std::string& kind);
 
 } // namespace bg

@@ -169,6 +169,16 @@ void buildHintPages(Scene& s, float H) {
     addPageClips(frame);
     auto* ok = kit::sprite(s, "hintOk", "btn_yes", {0, kOkY, -0.6f}, frame);
     ok->addComponent<PressHandler>("onHintOk", "");
+    // Beside the OK: which page of how many ("2 / 5"), and a tag that closes the pages left at once.
+    auto* counter = kit::text(s, "hintCounter", "", {-200, kOkY, -0.6f}, 30, true, frame, kInk);
+    counter->getComponent<TextMesh>()->shadow = false;
+    auto* skip = kit::sprite(s, "hintSkip", "tip_tag", {200, kOkY, -0.6f}, frame);
+    skip->localScale = {0.5f, 1.3f, 1};
+    skip->addComponent<PressHandler>("onHintSkip", "");
+    // The words keep their shape on the stretched tag.
+    auto* skipWords = kit::text(s, "hintSkipLabel", "Skip all", {0, 0, -0.1f}, 26, true, skip, kCream);
+    skipWords->localScale = {2.0f, 1 / 1.3f, 1};
+    skip->setActive(false);
 
     auto pages = texts.find("pages");
     if (pages == texts.end() || !pages->is_object()) {

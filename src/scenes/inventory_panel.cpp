@@ -155,6 +155,11 @@ void buildInventoryPanel(Scene& s) {
         if (std::string(b.name) == "hideBtn") hide = o;
     }
     if (auto* bookButton = s.find("bottom_book")) bookButton->addComponent<PressHandler>("onInventar", "");
+    // Where start will be: with one ball queued there is no start yet, and this says why.
+    auto* needTwo = kit::text(s, "inventarNeedTwo", gameText(gameTexts(), "book", "needTwo"),
+                              {L::kStartX, L::kButtonsY + 12, L::kButtonsZ}, 26, true, nullptr, {0.35f, 0.22f, 0.1f, 1});
+    needTwo->getComponent<TextMesh>()->shadow = false;
+    needTwo->setActive(false);
 
     look->book = Ref<SceneObject>(book);
     look->strip = Ref<SceneObject>(strip);

@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "presentation/scene_kit.hpp"
+#include "scenes/game_texts.hpp"
 #include "scenes/screen_parts.hpp"
 #include "scenes/screen_scenes.hpp"
 #include "screens/helps.hpp"
@@ -28,6 +29,17 @@ SceneObject* scrollPage(Scene& s, float pageHeight) {
     auto* bottom = kit::sprite(s, "pageBottom", "page_roll", {0, -pageHeight * 0.5f + 40, -0.2f}, page);
     bottom->localScale = {1, -1, 1};
     return page;
+}
+
+// Gives a page laid out from its top (its children's y counted down from 0 at the top edge) its height:
+// the body, the rolls and the page's place, its top showing.
+void fitPage(Scene& s, SceneObject* page, float pageHeight) {
+    const float H = parts::stageHeight(s);
+    for (SceneObject* c : page->children()) c->localPosition.y += pageHeight * 0.5f;
+    page->getComponent<SpriteRenderer>()->sizeY = pageHeight;
+    page->localPosition.y = H - pageHeight * 0.5f;
+    if (auto* top = page->findChild("pageTop")) top->localPosition.y = pageHeight * 0.5f - 40;
+    if (auto* bottom = page->findChild("pageBottom")) bottom->localPosition.y = -pageHeight * 0.5f + 40;
 }
 
 SceneObject* pageText(Scene& s, const std::string& name, const std::string& words, Vec3 at, float size, bool bold,
@@ -93,11 +105,12 @@ void buildHighScoresScene(Scene& s) {
 
 void buildHelpScene(Scene& s) {
     kit::sprite(s, "backdrop", "bg_menu", {384, 854, 40});
-    const float pageHeight = 2400;
-    auto* page = scrollPage(s, pageHeight);
-    parts::banner(s, "title", "How to play", {0, pageHeight * 0.5f - 120, -0.3f}, page);
+    // Laid out from the page's top down; the page is then as tall as its words, so that its end (the
+    // "Stars" section) can be scrolled above the buttons.
+    auto* page = scrollPage(s, 0);
+    parts::banner(s, "title", "How to play", {0, -120, -0.3f}, page);
 
-    float y = pageHeight * 0.5f - 250;
+    float y = -250;
     int n = 0;
     auto heading = [&](const std::string& words) {
         pageText(s, "helpHeading" + std::to_string(++n), words, {0, y, -0.3f}, 40, true, page);
@@ -107,7 +120,9 @@ void buildHelpScene(Scene& s) {
         pageText(s, "helpText" + std::to_string(++n), words, {-290, y, -0.3f}, 27, false, page, TextAlign::Left);
         y -= 34.0f * float(lines) + 26;
     };
-    auto entry = [&](const std::string& kind, const std::string& name, const std::string& what) {
+    // A kind by the one name the hints and the tutorial use too.
+    auto entry = [&](const std::string& kind) {
+        const std::string name = kindName(kind), what = gameText(gameTexts().value("kinds", nlohmann::json::object()), kind, "what");
         kit::sprite(s, "helpBall" + std::to_string(++n), kind, {-250, y - 12, -0.3f}, page)->localScale = {0.8f, 0.8f, 1};
         pageText(s, "helpName" + std::to_string(n), name, {-190, y, -0.3f}, 28, true, page, TextAlign::Left);
         pageText(s, "helpWhat" + std::to_string(n), what, {-190, y - 34, -0.3f}, 24, false, page, TextAlign::Left);
@@ -127,18 +142,18 @@ void buildHelpScene(Scene& s) {
          3);
     heading("Special balls");
     para("Touch one with a shot to collect it:\nit becomes your next ball.", 2);
-    entry("ball7", "Bomb", "blasts every ball around it");
-    entry("ball8", "Sweeper", "clears three balls each side in its row");
-    entry("ball10", "Chameleon", "joins the colour groups beside it");
-    entry("ball14", "Laser", "a beam straight along your aim");
-    entry("ball17", "Water laser", "five jets that put out fires");
-    entry("ball16", "Fireball", "burns the ball it lands on");
+    entry("ball7");
+    entry("ball8");
+    entry("ball10");
+    entry("ball14");
+    entry("ball17");
+    entry("ball16");
     heading("On the board");
-    entry("ball9", "Sandstone", "shots bounce off it; a bomb cracks it");
-    entry("ball12", "Steel", "only a laser beam breaks it");
-    entry("ball13", "Wooden crate", "a fireball sets it alight");
-    entry("ball11", "Whirl", "swallows the ball you shoot");
-    entry("ball18", "Burning ball", "burns a shot that bursts nothing");
+    entry("ball9");
+    entry("ball12");
+    entry("ball13");
+    entry("ball11");
+    entry("ball18");
     heading("Three kinds of level");
     para("Puzzle: fill your queue from the book,\nthen clear the board.\n"
          "Targets: cover every marker with a ball\nof its colour.\n"
@@ -150,6 +165,8 @@ void buildHelpScene(Scene& s) {
             ->localScale = {0.7f, 0.7f, 1};
     y -= 80;
     para("The quicker you clear a level, the more\nstars it earns.", 2);
+    // Below the last words: a little paper, then the roll.
+    fitPage(s, page, -y + 110);
 
     pageButtons(s);
     parts::menuMusic(s);

@@ -24,7 +24,16 @@ constexpr Color kInk{0.35f, 0.22f, 0.1f, 1};
 constexpr float kHandScale = 0.85f;
 constexpr float kHandHalf = 55 * kHandScale; // the hand's fingertip is this far below its centre
 constexpr float kFingerGap = 24;  // the fingertip stops short of the control's centre
-constexpr float kTagHalfWidth = 170;
+constexpr float kTagHalfWidth = 170; // the tag's picture, unstretched
+constexpr float kTagMinHalfWidth = 110, kTagMargin = 22;
+constexpr float kCaptionSize = 26;
+
+// Half the width of a caption's longest line, at the bold font's average letter (a little over half its size).
+float captionHalfWidth(const std::string& caption) {
+    std::size_t longest = 0, run = 0;
+    for (char c : caption) run = c == '\n' ? 0 : run + 1, longest = std::max(longest, run);
+    return 0.56f * kCaptionSize * float(longest) / 2;
+}
 
 // The hand moves toward its control and back, a little under a second each way.
 class Bob : public Component {
@@ -42,7 +51,9 @@ private:
 };
 
 // A box pointing at `target` (world), put under a holder at `holder` (world). The hand comes from above, or
-// from below for the buttons under the queue, and the tag sits beyond the hand, kept on the stage.
+// from below for the buttons under the queue. The tag is as wide as its caption: above the hand for the
+// stock and the queue, beside it for the three buttons (below them lie the band's score, pause and close
+// buttons, which it must leave in sight), on the side toward the middle of the stage; kept on the stage.
 void registerBox(Scene& s, const std::string& name, Vec3 target, Vec3 holder, bool fromBelow, std::string caption) {
     s.registerTemplate(name, [=](Scene& sc) {
         auto* box = sc.create(name);
@@ -52,9 +63,21 @@ void registerBox(Scene& s, const std::string& name, Vec3 target, Vec3 holder, bo
         hand->localScale = {kHandScale, kHandScale, 1};
         if (fromBelow) hand->localRotation = 180;
         hand->addComponent<Bob>(side);
-        const float tagX = std::clamp(target.x, kTagHalfWidth + 10, 768 - kTagHalfWidth - 10) - target.x;
-        auto* tag = kit::sprite(sc, "tutorialTag", "tip_tag", {tagX, side * (kFingerGap + 2 * kHandHalf + 32), -0.1f}, box);
-        kit::text(sc, "tutorialCaption", caption, {0, 0, -0.05f}, 26, true, tag, kInk)->getComponent<TextMesh>()->shadow = false;
+        const float halfWidth = std::max(kTagMinHalfWidth, captionHalfWidth(caption) + kTagMargin);
+        float tagX = 0, tagY = side * (kFingerGap + 2 * kHandHalf + 32);
+        if (fromBelow) {
+            const float toward = target.x < 384 - 1 ? 1.0f : -1.0f;
+            tagX = target.x + toward * (kHandHalf + 12 + halfWidth);
+            tagY = -(kFingerGap + kHandHalf + 40);
+        } else {
+            tagX = target.x;
+        }
+        tagX = std::clamp(tagX, halfWidth + 6, 768 - halfWidth - 6) - target.x;
+        auto* tag = kit::sprite(sc, "tutorialTag", "tip_tag", {tagX, tagY, -0.1f}, box);
+        tag->localScale = {halfWidth / kTagHalfWidth, 1, 1};
+        // The caption beside its tag rather than under it, so that the tag's stretch leaves its letters alone.
+        auto* words = kit::text(sc, "tutorialCaption", caption, {tagX, tagY, -0.15f}, kCaptionSize, true, box, kInk);
+        words->getComponent<TextMesh>()->shadow = false;
         return box;
     });
 }

@@ -72,3 +72,25 @@ TEST(BookScenarios, ArcadeLevelsHaveNoBookAndPagesHoldTheFirstShots) {
     EXPECT_EQ(later["flags"]["levelStarted"], true);
     EXPECT_GT(later["time"]["startsCurrentTiming"].get<double>(), 3.0) << "the clock starts at the last OK";
 }
+
+// With one ball queued there is no start: a word says that it takes two; it goes with the second ball and
+// comes back with an undo, and the closed book shows none.
+TEST(BookScenarios, OneQueuedBallSaysThatTwoAreNeeded) {
+    const struct {
+        const char* what;
+        const char* actions;
+        bool shown;
+    } cases[] = {
+        {"the book open, nothing queued", R"({"wait": 0.5})", false},
+        {"one ball", R"({"press": "btnBall3"}, {"wait": 0.5})", true},
+        {"two balls", R"({"press": "btnBall3"}, {"press": "btnBall1"}, {"wait": 0.5})", false},
+        {"two, then an undo", R"({"press": "btnBall3"}, {"press": "btnBall1"}, {"wait": 0.5}, {"press": "undoBtn"}, {"wait": 0.5})", true},
+        {"one, then the book shut", R"({"press": "btnBall3"}, {"wait": 0.5}, {"press": "hideBtn"}, {"wait": 1})", false},
+    };
+    for (const auto& c : cases) {
+        auto r = run(book(c.actions, R"(["inventarNeedTwo"])"));
+        EXPECT_EQ(r["objects"]["inventarNeedTwo"]["active"], c.shown) << c.what;
+        if (c.shown)
+            EXPECT_NE(r["objects"]["inventarNeedTwo"]["text"].get<std::string>().find("two"), std::string::npos) << c.what;
+    }
+}

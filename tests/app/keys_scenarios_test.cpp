@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/scenario.hpp"
+#include "tree_paths.hpp"
 #include "play/main_project.hpp"
 #include "scenario_run.hpp"
 
@@ -124,7 +125,7 @@ TEST(KeyAim, TheAutoAimWeighsTheKeysRecentAimsAsADragsMoves) {
 }
 
 TEST(Keys, ALevelIsWonWithKeysAloneFromTheMenu) {
-    std::ifstream in(std::string(BG_TEST_DATA) + "/../../data/solutions/level1.json");
+    std::ifstream in(bg::sourceTree() + "/data/solutions/level1.json");
     ASSERT_TRUE(in);
     std::stringstream text;
     text << in.rdbuf();

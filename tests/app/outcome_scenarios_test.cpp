@@ -97,3 +97,28 @@ TEST(Outcome, Level53sBottleRunsOnAReplayStart) {
     EXPECT_EQ(paused["scoresObtained"], 100) << "no tick while paused";
     EXPECT_NEAR(paused["time"]["game"].get<double>(), 5.07, 0.01) << "game time runs on";
 }
+
+// The star clock waits with the grove: a pause or the quit dialog held for 30 s on level 3 (three stars up
+// to 10 s) still earns three stars; the same 30 s spent at the board does not.
+TEST(Outcome, AStoppedGameKeepsItsStars) {
+    struct Case {
+        const char* what;
+        const char* stop;
+        int stars;
+    };
+    const Case cases[] = {
+        {"a pause", R"({"press": "pauseBtn"}, {"wait": 30}, {"press": "resumeBtn"})", 3},
+        {"the quit dialog", R"({"press": "closeBtn"}, {"wait": 30}, {"press": "no"}, {"wait": 0.5})", 3},
+        {"the back key's pause", R"({"key": "back"}, {"wait": 30}, {"press": "resumeBtn"})", 3},
+        {"play", R"({"wait": 30})", 1},
+    };
+    for (const Case& c : cases) {
+        auto r = run(std::string(R"({"level": 3, "level_file": "puzzle2_no_holders.xml", "replay": true, "statics": {"gotStars": 0},
+            "actions": [{"call": "inventarBallSelectEx", "arg": "ball3"}, {"call": "inventarBallSelectEx", "arg": "ball3"},
+                        {"call": "startGame"}, {"until": "ready", "timeout": 5}, )") +
+                     c.stop + R"(, {"until": "ready", "timeout": 5}, {"shoot": [384, 700]}]})");
+        EXPECT_EQ(r["state"], "won") << c.what;
+        EXPECT_EQ(r["gotStars"], c.stars) << c.what << "\n" << r["log"];
+        EXPECT_GT(r["time"]["game"].get<double>(), 30.0) << c.what;
+    }
+}

@@ -2,6 +2,8 @@
 // sees, checked at a few telling pixels and kept as screenshots under screenshots/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
+#include "engine/visuals.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/input_util.hpp"
@@ -207,4 +210,91 @@ TEST(InventoryWindow, EveryHintPageOfTheTable) {
         EXPECT_TRUE(sky.b > sky.r + 20) << "hint" << n << " sky " << str(sky);
         EXPECT_TRUE(win.platform.saveScreenshot("screenshots/hint_pages/hint" + std::to_string(n) + ".png"));
     }
+}
+
+// The level-3 tutorial walked to its boxes on the queue and on the three buttons: each caption lies on its
+// tag, and no box covers the band's close and pause buttons or the control it points at.
+TEST(InventoryWindow, TheTutorialBoxesOfTheQueueAndTheButtons) {
+    Window win;
+    ASSERT_TRUE(win.open(3, nullptr, false));
+    win.frames(70);
+    MainProject* mp = win.game();
+    while (mp->hintGraphicsExists()) {
+        win.call("onHintOk");
+        win.frames(30);
+    }
+    ASSERT_TRUE(mp->isTutorialOn);
+    auto* t = win.find(MainProject::kObjectName)->getComponent<TutorialHintBoxes>();
+    ASSERT_NE(t, nullptr);
+    // A box's parts on the stage: its tag's rectangle, and whether it stays clear of a button.
+    auto rectOf = [&](SceneObject* o, float& l, float& b, float& r, float& top) {
+        const auto* sr = o->getComponent<SpriteRenderer>();
+        const Vec3 c = o->position(), s = o->lossyScale();
+        const float w = sr->frameWidth() * std::abs(s.x), h = sr->frameHeight() * std::abs(s.y);
+        l = c.x - w / 2, r = c.x + w / 2, b = c.y - h / 2, top = c.y + h / 2;
+    };
+    auto checkBox = [&](const std::string& name, const char* shot) {
+        ASSERT_TRUE(t->lastHint) << name;
+        ASSERT_EQ(t->lastHint->name(), name);
+        SceneObject* tag = t->lastHint->findChild("tutorialTag");
+        SceneObject* caption = t->lastHint->findChild("tutorialCaption");
+        ASSERT_TRUE(tag && caption) << name;
+        float l, b, r, top;
+        rectOf(tag, l, b, r, top);
+        EXPECT_GE(l, 0) << name;
+        EXPECT_LE(r, 768) << name;
+        // The caption's longest line at the bold font's average letter (0.55 of its size, as drawn) and its
+        // lines a size apart fit within the tag.
+        const auto* text = caption->getComponent<TextMesh>();
+        std::size_t longest = 0, lines = 1, run = 0;
+        for (char c : text->text) {
+            if (c == '\n') {
+                ++lines;
+                run = 0;
+            } else {
+                longest = std::max(longest, ++run);
+            }
+        }
+        const Vec3 cp = caption->position();
+        const float halfW = 0.55f * text->size * float(longest) / 2, halfH = text->size * float(lines) / 2;
+        EXPECT_LE(cp.x + halfW, r) << name << ": \"" << text->text << "\" runs over its tag";
+        EXPECT_GE(cp.x - halfW, l) << name << ": \"" << text->text << "\" runs over its tag";
+        EXPECT_LE(cp.y + halfH, top + 4) << name;
+        EXPECT_GE(cp.y - halfH, b - 4) << name;
+        for (const char* button : {"closeBtn", "pauseBtn"}) {
+            float bl, bb, br, bt;
+            rectOf(win.find(button), bl, bb, br, bt);
+            const bool apart = r <= bl || br <= l || top <= bb || bt <= b;
+            EXPECT_TRUE(apart) << name << "'s tag covers " << button;
+        }
+        win.shot(shot);
+    };
+    win.call("onInventar");
+    win.frames(50);
+    for (const char* k : {"1", "2", "4", "5", "1", "3"}) {
+        win.call("inventarBallSelect", k);
+        win.frames(45);
+    }
+    checkBox("selectorInventarUndo", "tutorial_undo.png");
+    win.call("undoInventar");
+    win.frames(5);
+    checkBox("selectorInventarHide", "tutorial_hide.png");
+    win.call("hideInventar");
+    win.frames(80);
+    win.call("onInventar");
+    win.frames(45);
+    checkBox("selectorInventarNum4", "tutorial_queue.png");
+    for (const char* s : {"4", "5", "3", "5"}) {
+        win.call("useThisBalll", s);
+        win.frames(5);
+    }
+    win.call("hideInventar");
+    win.frames(80);
+    win.call("onInventar");
+    win.frames(45);
+    for (const char* s : {"4", "3"}) {
+        win.call("useThisBalll", s);
+        win.frames(5);
+    }
+    checkBox("selectorInventarStart", "tutorial_start.png");
 }

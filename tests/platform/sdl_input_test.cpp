@@ -125,6 +125,19 @@ TEST(InputTracker, AtMostOnePressOrReleasePerPointerPerFrame) {
     }
 }
 
+// A browser's touchcancel reaches SDL as an ordinary release; the page marks the finger first.
+TEST(InputTracker, AReleaseMarkedAsCancelledCancelsTheTouch) {
+    InputTracker tracker;
+    EXPECT_EQ(run({{fingerDown(7), fingerDown(9)}}, tracker), std::vector<std::string>{"7B 9B"});
+    tracker.markCancelled(7);
+    EXPECT_EQ(run({{fingerUp(7), fingerUp(9)}, {}}, tracker), (std::vector<std::string>{"7C 9E", "-"}))
+        << "only the marked finger is cancelled";
+    // A mark that no release used in its batch of events is forgotten: the next touch ends as usual.
+    tracker.markCancelled(5);
+    tracker.forgetCancelMarks();
+    EXPECT_EQ(run({{fingerDown(5)}, {fingerUp(5)}, {}}, tracker), (std::vector<std::string>{"5B", "5E", "-"}));
+}
+
 TEST(InputTracker, PositionsAreDrawablePixelsFromTheBottomLeft) {
     InputTracker tracker;
     std::vector<InputFrame> f;

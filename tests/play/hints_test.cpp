@@ -319,3 +319,33 @@ TEST(Hints, ThePauseTakesThePagesAwayAndBringsThemBack) {
     ok(g);
     EXPECT_EQ(shownPage(g), "hint3");
 }
+
+// The pages say where the player is ("2 / 5"), and "Skip all" closes the rest at once, as the last OK does:
+// level 1's arcade board plays; a second tap while the pages go changes nothing.
+TEST(Hints, TheCounterAndTheSkipControl) {
+    GameFixture g;
+    auto* mp = g.start(kArcade, 1);
+    auto counter = [&] { return g.engine.scene().find("hintCounter")->getComponent<TextMesh>()->text; };
+    g.frames(kTitleFrames);
+    EXPECT_EQ(shownPage(g), "hint1");
+    EXPECT_EQ(counter(), "1 / 5");
+    EXPECT_TRUE(active(g, "hintSkip"));
+    ok(g);
+    EXPECT_EQ(shownPage(g), "hint3");
+    EXPECT_EQ(counter(), "2 / 5");
+    EXPECT_FALSE(mp->levelStarted);
+    press(g, "hintSkip");
+    press(g, "hintSkip");
+    g.frames(kOkFrames);
+    EXPECT_FALSE(mp->hintGraphicsExists()) << "the three pages left are closed at once";
+    EXPECT_FALSE(active(g, "hintsDarkBackground"));
+    EXPECT_TRUE(mp->levelStarted);
+    EXPECT_EQ(soundsOf(g, "page_turn.wav"), 2) << "no page was shown after the skip";
+    // On the last page there is nothing left to skip; a single page has no counter.
+    GameFixture last;
+    last.start(kArcade, 39); // one page
+    last.frames(kTitleFrames);
+    EXPECT_EQ(shownPage(last), "hint28");
+    EXPECT_EQ(last.engine.scene().find("hintCounter")->getComponent<TextMesh>()->text, "");
+    EXPECT_FALSE(last.engine.scene().find("hintSkip")->activeInHierarchy());
+}

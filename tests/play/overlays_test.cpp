@@ -26,7 +26,7 @@ Sequence raiseAfter(double seconds, bool* flag) {
 SceneObject* find(GameFixture& g, const char* name) { return g.engine.scene().find(name); }
 } // namespace
 
-TEST(Pause, FreezesTheFlightAndTheScoreButNotTimeTweensOrSequences) {
+TEST(Pause, FreezesTheFlightTheScoreAndTheStarClockButNotTimeTweensOrSequences) {
     GameFixture g;
     auto* mp = play(g, kArcade);
     shootUp(g);
@@ -51,7 +51,8 @@ TEST(Pause, FreezesTheFlightAndTheScoreButNotTimeTweensOrSequences) {
     EXPECT_EQ(mp->counter, shown) << "the score display waits";
     EXPECT_EQ(probe->position(), (Vec3{100, 200, 0})) << "tweens run on";
     EXPECT_TRUE(sequenceRan) << "timed sequences run on";
-    EXPECT_EQ(mp->startsCurrentTiming, clock) << "the level's clock is not stopped";
+    // The star clock waits with the grove: the level's start moves on by the 5 s spent paused.
+    EXPECT_NEAR(mp->startsCurrentTiming, clock + 5.0f, 1e-3f) << "the level's clock stops while paused";
 
     mp->onResume();
     g.frames(2);

@@ -19,10 +19,11 @@
 #include "presentation/input_util.hpp"
 #include "scenes/scene_table.hpp"
 #include "screens/screen_controller.hpp"
+#include "tree_paths.hpp"
 
 namespace bg::test {
 
-inline const std::string kScreensData = std::string(BG_TEST_DATA) + "/screens";
+inline const std::string kScreensData = bg::testDataFolder() + "/screens";
 
 // A folder of its own for each user, removed at the end.
 struct TempFolder {
@@ -67,7 +68,9 @@ struct ScreensEngine {
     Engine engine{platform};
     InputFrame input;
 
-    ScreensEngine() {
+    // A stage of height H: the screen is the stage at one pixel a unit.
+    explicit ScreensEngine(float H = 1024) : platform(768, int(H)) {
+        engine.stageHeightOverride = H;
         clearLog();
         InputUtil::resetForTests();
         SoundGain::set(1, 1);

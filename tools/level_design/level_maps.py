@@ -5,8 +5,8 @@ A board is drawn row by row from the top, one token per cell: odd rows have 9 ce
 half a ball to the right). Tokens:
 
     .  empty            1-6  ball1-ball6 (plain colours)
-    b  bomb (ball7)     s  line sweeper (ball8)   w  wooden block (ball9)   c  chameleon (ball10)
-    k  whirlpool sink (ball11)   t  stone block (ball12)   d  dry wood (ball13)   l  laser (ball14)
+    b  bomb (ball7)     s  line sweeper (ball8)   w  sandstone (ball9)   c  chameleon (ball10)
+    k  whirlpool sink (ball11)   t  steel (ball12)   d  wooden crate (ball13)   l  laser (ball14)
     q  wobbly colour (ball15)    f  fireball (ball16)      a  water laser (ball17)   r  burning ball (ball18)
 
 A puzzle's `rings` map uses the same tokens for its holders. An arcade level draws only what hangs below its

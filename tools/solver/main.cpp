@@ -17,6 +17,7 @@
 #include "level_check.hpp"
 #include "play/main_project.hpp"
 #include "solver.hpp"
+#include "tree_paths.hpp"
 
 namespace fs = std::filesystem;
 using namespace bg;
@@ -134,7 +135,7 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     }
     nlohmann::json scen = scenarioOf(ctx, r);
     // A tree other than the game's own: the runner reads the level from there too.
-    const bool elsewhere = fs::weakly_canonical(root) != fs::weakly_canonical(fs::path(BG_SOURCE_DIR));
+    const bool elsewhere = fs::weakly_canonical(root) != fs::weakly_canonical(fs::path(bg::sourceTree()));
     if (elsewhere) scen["level_file"] = ctx.file;
     const Verified fast = verify(scen, level);
     nlohmann::json humanScen = scen;
@@ -174,8 +175,8 @@ void writeReadme(const fs::path& root) {
           "solver searches on from each). For an arcade level: of twelve seeds, how many boards the greedy bot\n"
           "(always the aim that takes the most balls) wins, its mean number of shots and, in brackets, the\n"
           "fewest and most shots of its wins. Lower is harder.\n\n"
-          "Kinds: ball1 to ball6 are the plain colours; ball7 bomb, ball8 line sweeper, ball9 wooden block,\n"
-          "ball10 chameleon, ball11 whirlpool, ball12 stone block, ball13 dry wood, ball14 laser, ball15 wobbly\n"
+          "Kinds: ball1 to ball6 are the plain colours; ball7 bomb, ball8 line sweeper, ball9 sandstone,\n"
+          "ball10 chameleon, ball11 whirlpool, ball12 steel, ball13 wooden crate, ball14 laser, ball15 wobbly\n"
           "colour, ball16 fireball, ball17 water laser, ball18 burning ball. *Queue* is what the solution picks\n"
           "from the book; *Stars* are those of the fastest line and of the human pace.\n\n"
           "| Level | World | Type | Kinds | Queue | Seed | Shots | Fast s | Human s | Stars | Branching |\n"
@@ -224,7 +225,7 @@ void writeReadme(const fs::path& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path root = BG_SOURCE_DIR;
+    fs::path root = bg::sourceTree();
     std::vector<int> levels;
     for (int i = 1; i <= 54; ++i) levels.push_back(i);
     int jobs = 1;

@@ -117,6 +117,7 @@ void InputTracker::handle(const SDL_Event& ev, const ScreenMapping& s) {
         e.device = Device::Finger;
         e.finger = static_cast<std::int64_t>(ev.tfinger.fingerId);
         e.kind = ev.type == SDL_FINGERDOWN ? Kind::Down : ev.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
+        if (e.kind == Kind::Up && cancelMarks_.erase(e.finger) > 0) e.kind = Kind::Cancel;
         e.x = touchX(ev.tfinger.x, s);
         e.y = touchY(ev.tfinger.y, s);
         offer(e);

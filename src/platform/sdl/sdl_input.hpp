@@ -23,6 +23,11 @@ public:
     // events held back last frame are replayed first.
     void beginFrame();
     void handle(const SDL_Event& event, const ScreenMapping& screen);
+    // The system took this finger's gesture (a browser's touchcancel): SDL reports it as an ordinary
+    // release, so the release that follows is read as a cancel instead. Marks that no release used by the
+    // end of the next batch of events are forgotten (forgetCancelMarks).
+    void markCancelled(std::int64_t fingerId) { cancelMarks_.insert(fingerId); }
+    void forgetCancelMarks() { cancelMarks_.clear(); }
     // This frame's state; the screen size is left to the caller.
     void fill(InputFrame& frame) const;
 
@@ -82,6 +87,7 @@ private:
     std::deque<Event> deferred_;       // held back for the next frame, in arrival order
     std::set<Key> changedThisFrame_;   // pointers that already had their one press or release
     std::set<Key> deferredThisFrame_;  // pointers whose later events must wait behind a held-back one
+    std::set<std::int64_t> cancelMarks_; // fingers whose next release is a cancel
 };
 
 } // namespace bg

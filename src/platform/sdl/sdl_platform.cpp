@@ -16,10 +16,6 @@
 #include "platform/sdl/sdl_text.hpp"
 #include "platform/sdl/sdl_textures.hpp"
 
-#ifndef BG_DEFAULT_ASSET_DIR
-#define BG_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace bg {
 
 namespace {
@@ -35,12 +31,6 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 }
 
 } // namespace
-
-std::string SdlPlatform::defaultAssetDir() {
-    const char* env = std::getenv("BG_ASSET_DIR");
-    if (env && *env) return env;
-    return BG_DEFAULT_ASSET_DIR;
-}
 
 SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) {
     // One finger is one pointer: no mouse made from touches, no touches made from the mouse.
@@ -119,6 +109,10 @@ std::string SdlPlatform::rendererName() const {
 
 bool SdlPlatform::audioOpen() const { return sound_ && sound_->open(); }
 
+void SdlPlatform::cancelTouch(std::int64_t fingerId) {
+    if (input_) input_->markCancelled(fingerId);
+}
+
 bool SdlPlatform::pollInput(InputFrame& frame) {
     if (!ok()) return false;
     ScreenMapping screen;
@@ -151,6 +145,7 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
         }
         input_->handle(e, screen);
     }
+    input_->forgetCancelMarks();
     input_->fill(frame);
     frame.screenWidth = screen.drawableWidth;
     frame.screenHeight = screen.drawableHeight;

@@ -27,9 +27,6 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // BG_ASSET_DIR from the environment when set, else the folder the build put the assets in.
-    static std::string defaultAssetDir();
-
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::string& assetDir() const { return assetDir_; }
@@ -37,6 +34,8 @@ public:
     std::string rendererName() const;
     // Whether a sound device opened; without one every sound call quietly does nothing.
     bool audioOpen() const;
+    // The system took this finger's gesture: its release, already on its way, cancels the touch instead.
+    void cancelTouch(std::int64_t fingerId);
 
     // Platform. The window's close button sets InputFrame::quit (and keeps it set); pollInput still
     // returns true then, false only without a window.

@@ -1,0 +1,33 @@
+# Launches the game in the window four times, straight into an arcade level, and reads the log it writes:
+# two launches without --seed deal different boards under different seeds, two with --seed 7 the same board.
+# cmake -DGAME=... -DWRAPPER=... -P launch_seed.cmake
+function(launch out_seed out_board)
+  execute_process(COMMAND ${WRAPPER} ${GAME} --level 10 --frames 2 --data-dir ${WORK} ${ARGN}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the game ended with ${rc}:\n${err}")
+  endif()
+  string(REGEX MATCH "seed [0-9]+" seed "${err}")
+  string(REGEX MATCH "dealt [^\n]*" board "${err}")
+  if(seed STREQUAL "" OR board STREQUAL "")
+    message(FATAL_ERROR "no seed or no dealt board in the log:\n${err}")
+  endif()
+  set(${out_seed} "${seed}" PARENT_SCOPE)
+  set(${out_board} "${board}" PARENT_SCOPE)
+endfunction()
+
+set(WORK ${CMAKE_CURRENT_BINARY_DIR}/launch_seed_data)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+launch(seed1 board1)
+launch(seed2 board2)
+launch(seed7a board7a --seed 7)
+launch(seed7b board7b --seed 7)
+message(STATUS "without --seed: ${seed1}, ${seed2}; with --seed 7: ${seed7a}, ${seed7b}")
+if(seed1 STREQUAL seed2 OR board1 STREQUAL board2)
+  message(FATAL_ERROR "two launches without --seed dealt the same game:\n${seed1} ${board1}\n${seed2} ${board2}")
+endif()
+if(NOT seed7a STREQUAL "seed 7" OR NOT board7a STREQUAL board7b)
+  message(FATAL_ERROR "--seed 7 twice dealt different games:\n${seed7a} ${board7a}\n${seed7b} ${board7b}")
+endif()
+file(REMOVE_RECURSE ${WORK})
