@@ -180,6 +180,15 @@ TEST(Focus, TheMenuAndTheLevelCompleteScreenInScreenOrder) {
     auto help = run(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "enter"}, {"wait": 1}]})");
     EXPECT_EQ(help["scene"], 6) << "Enter presses the focused button (help)";
 
+    // Level selection: the open levels of the page shown (the locked ones take no press), newest first in focus.
+    auto levels = run(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}]})");
+    const nlohmann::json levelOrder = {"level1", "level2", "level3", "level4", "level5", "menuBtn", "prevBtn", "nextBtn", "closeBtn"};
+    EXPECT_EQ(levels["focus"]["stops"], levelOrder);
+    EXPECT_EQ(levels["focus"]["name"], "level5");
+    auto played = run(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}, {"key": "enter"}, {"wait": 1}]})");
+    EXPECT_EQ(played["scene"], 1);
+    EXPECT_EQ(played["levelSelected"], 5);
+
     const std::string complete = R"({"level": 4, "start_scene": 3, "statics": {"gotScores": 900, "gotStars": 2}, "actions": [{"wait": 6})";
     auto lc = run(complete + "]}");
     const nlohmann::json lcOrder = {"closeBtn", "menu", "replay", "next"};

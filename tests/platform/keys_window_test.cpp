@@ -17,6 +17,7 @@
 #include "presentation/input_util.hpp"
 #include "scenes/scene_table.hpp"
 #include "screens/screen_controller.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -121,7 +122,7 @@ TEST(KeysWindow, TheMenusFocusRingShowsAndMovesWithTheArrows) {
 TEST(KeysWindow, TheArrowsTurnTheAimLineAndSpaceShoots) {
     if (run("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     KeysFixture f;
-    ASSERT_TRUE(f.open(1, std::string(BG_TEST_DATA) + "/scenarios/arcade_long.xml"));
+    ASSERT_TRUE(f.open(1, testDataFolder() + "/scenarios/arcade_long.xml"));
     MainProject* mp = MainProject::find(f.engine->scene());
     ASSERT_NE(mp, nullptr);
     for (int i = 0; i < 60 && !mp->readyToAim(); ++i) f.frames(1);
