@@ -78,12 +78,13 @@ void FocusRing::refresh(std::vector<SceneObject*> buttons, bool withBoard, Scene
     if (hadFocus_) before_ = onBoard_ ? Ref<SceneObject>() : Ref<SceneObject>(now);
     hadFocus_ = true;
     onBoard_ = false;
-    if (isStop(stops_, back)) focused_ = Ref<SceneObject>(back);
-    else if (isStop(stops_, preferred)) focused_ = Ref<SceneObject>(preferred);
-    else if (withBoard_) {
+    // Where there is a board, the focus goes back to aiming once the buttons it was on are gone.
+    if (withBoard_) {
         focused_ = {};
         onBoard_ = true;
-    } else if (!stops_.empty()) focused_ = Ref<SceneObject>(stops_.front());
+    } else if (isStop(stops_, back)) focused_ = Ref<SceneObject>(back);
+    else if (isStop(stops_, preferred)) focused_ = Ref<SceneObject>(preferred);
+    else if (!stops_.empty()) focused_ = Ref<SceneObject>(stops_.front());
     else focused_ = {};
 }
 
@@ -99,6 +100,14 @@ void FocusRing::move(int delta) {
     at = ((at + delta) % n + n) % n;
     onBoard_ = withBoard_ && at == int(stops_.size());
     focused_ = onBoard_ ? Ref<SceneObject>() : Ref<SceneObject>(stops_[std::size_t(at)]);
+    hadFocus_ = true;
+}
+
+void FocusRing::toBoard() {
+    if (!withBoard_ || onBoard_) return;
+    before_ = focused_;
+    focused_ = {};
+    onBoard_ = true;
     hadFocus_ = true;
 }
 
@@ -122,11 +131,22 @@ void FocusRing::draw(Scene& scene, float seconds) {
     const Box b = boxOf(target);
     // Just in front of the button it rings.
     ring->setPosition({0, 0, target->position().z - 0.05f});
-    const float hw = b.w * 0.5f + kMargin, hh = b.h * 0.5f + kMargin;
+    // Kept inside the stage, so that a button in a corner is ringed all round.
+    float left = b.x - b.w * 0.5f - kMargin, right = b.x + b.w * 0.5f + kMargin;
+    float bottom = b.y - b.h * 0.5f - kMargin, top = b.y + b.h * 0.5f + kMargin;
+    if (const Camera* camera = scene.camera()) {
+        const float inset = kWidth * 0.5f + 3;
+        left = std::max(left, inset);
+        bottom = std::max(bottom, inset);
+        right = std::min(right, camera->width - inset);
+        top = std::min(top, camera->height - inset);
+    }
+    const float hw = std::max((right - left) * 0.5f, 1.0f), hh = std::max((top - bottom) * 0.5f, 1.0f);
+    const float mx = (left + right) * 0.5f, my = (bottom + top) * 0.5f;
     const float r = std::min({kRadius, hw, hh});
     // The corners' centres, counter-clockwise from the top right, each swept a quarter turn.
-    const float cx[4] = {b.x + hw - r, b.x - hw + r, b.x - hw + r, b.x + hw - r};
-    const float cy[4] = {b.y + hh - r, b.y + hh - r, b.y - hh + r, b.y - hh + r};
+    const float cx[4] = {mx + hw - r, mx - hw + r, mx - hw + r, mx + hw - r};
+    const float cy[4] = {my + hh - r, my + hh - r, my - hh + r, my - hh + r};
     constexpr int kSteps = 5;
     constexpr float kQuarter = 1.5707964f;
     std::vector<Vec2> points;
