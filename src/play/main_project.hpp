@@ -334,6 +334,8 @@ private:
     // The inventory's and hints' own state (inventory.cpp, panel_taps.cpp, hints.cpp).
     Ref<SceneObject> panelPressed_;
     bool hintsDismissedBefore_ = false;
+    // The board was a stop of the focus in the frame before.
+    bool focusBoardBefore_ = false;
     // Pause: where the moved objects stood, put back by the resume.
     struct PausedPlaces {
         float fairyY = 0;
