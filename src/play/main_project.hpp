@@ -96,6 +96,16 @@ public:
 
     // --- shot cycle ---
     std::vector<Vec3> getProjecPath(const Vec3& target, bool forDrawingLines);
+    // The lowest elevation an aim may take, in degrees above the horizontal: from there up, the walls' zigzag
+    // reaches the top within the path's 100 points on every stage height (1024 to 1708; 1.35 degrees is
+    // the least that does, the rest is room for whole-unit aims).
+    static constexpr float AIM_MIN_ELEVATION = 1.5f;
+    // An aim point flatter than that, raised to it on its own side; any other point as it is. Every aim
+    // goes through it: the line of a drag or of the keys, what the auto-aim records, and the release.
+    Vec3 clampAim(const Vec3& target) const;
+    // The aim line's path for an aim point, at the clamp when flatter; and the aim recorded for the auto-aim.
+    std::vector<Vec3> aimPath(const Vec3& aim);
+    void recordAim(const Vec3& aim);
     void drawLines(const std::vector<Vec3>& points, bool confirmed);
     void destroyLines();
     void onBallFinished();
