@@ -185,6 +185,10 @@ void MainProject::inventarBallSelect(const std::string& kText) {
 }
 
 void MainProject::inventarBallSelectEx(const std::string& kind) {
+    if (levelType == "arcade") {
+        collectForNextThrow(kind);
+        return;
+    }
     const int index = buildIndexInventar;
     SceneObject* slot = scene().find("useBall" + std::to_string(index));
     if (!slot) {
@@ -201,6 +205,18 @@ void MainProject::inventarBallSelectEx(const std::string& kind) {
         if (buildIndexInventar > 2) fade(startBtn, true, 0.4f);
         showStartNote(buildIndexInventar == 2);
     }
+}
+
+void MainProject::collectForNextThrow(const std::string& kind) {
+    if (isEmptyKind(kind)) return;
+    if (bubbleHoldsSpecial) {
+        specialsWaiting.push_back(kind);
+    } else {
+        if (dealtWaiting.empty() && !isEmptyKind(bubbleKind())) dealtWaiting = bubbleKind();
+        setBubble(kind);
+        bubbleHoldsSpecial = true;
+    }
+    nextBall = bubbleKind();
 }
 
 void MainProject::useThisBalll(const std::string& sText) {

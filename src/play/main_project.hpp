@@ -173,6 +173,8 @@ public:
 
     // What the board rules ask of the controller.
     void inventarBallSelectEx(const std::string& kind) override;
+    // An arcade level's collected special: the fairy's next throw (see bubbleHoldsSpecial).
+    void collectForNextThrow(const std::string& kind);
     void startSequence(const std::string& name, int arg) override;
     void addGotScores(int points) override;
     SceneObject* instantiateTemplate(const std::string& fieldName) override;
@@ -296,6 +298,11 @@ public:
     int counter = 0;
     int ballsCounter = 0;
     int buildIndexInventar = 1;
+    // Arcade levels deal no queue: a collected special goes into the fairy's hand for her next throw. One
+    // collected while she holds another waits after it, and the dealt ball she held comes after them.
+    bool bubbleHoldsSpecial = false;
+    std::vector<std::string> specialsWaiting;
+    std::string dealtWaiting;
     int newRowCounter = 0;
     int newRawInterval = 0, useRawInterval = 0;
     float holdTimeForFreezeMouse = 1.5f;

@@ -123,6 +123,9 @@ void MainProject::setUp() {
     gameLost = false;
     levelWon = false;
     nextBall.clear();
+    bubbleHoldsSpecial = false;
+    specialsWaiting.clear();
+    dealtWaiting.clear();
     // The keys' aim starts straight up in every run of the level.
     keyAimAngle = 90.0f;
 
