@@ -111,7 +111,7 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
 
         if (collected) {
             state.nextBall = kind;
-            host.inventarBallSelectEx(kind); // may deal it otherwise (an arcade level's fairy takes it)
+            host.collectSpecial(kind); // may set the next ball itself (an arcade level's fairy takes it)
             if (SceneObject* effect = host.instantiateTemplate("colllectingBallEffect2"); effect && obj) {
                 effect->setParent(obj, false);
                 effect->localPosition = {0.0f, 0.0f, -5.0f};

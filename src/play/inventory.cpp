@@ -184,11 +184,12 @@ void MainProject::inventarBallSelect(const std::string& kText) {
     playSound("bubble_land", 0.6f);
 }
 
+void MainProject::collectSpecial(const std::string& kind) {
+    if (levelType == "arcade") collectForNextThrow(kind);
+    else inventarBallSelectEx(kind);
+}
+
 void MainProject::inventarBallSelectEx(const std::string& kind) {
-    if (levelType == "arcade") {
-        collectForNextThrow(kind);
-        return;
-    }
     const int index = buildIndexInventar;
     SceneObject* slot = scene().find("useBall" + std::to_string(index));
     if (!slot) {

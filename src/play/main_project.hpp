@@ -173,7 +173,9 @@ public:
 
     // What the board rules ask of the controller.
     void inventarBallSelectEx(const std::string& kind) override;
-    // An arcade level's collected special: the fairy's next throw (see bubbleHoldsSpecial).
+    // A collected special: the queue's in puzzle levels; in arcade levels the fairy's next throw (see
+    // bubbleHoldsSpecial).
+    void collectSpecial(const std::string& kind) override;
     void collectForNextThrow(const std::string& kind);
     void startSequence(const std::string& name, int arg) override;
     void addGotScores(int points) override;
