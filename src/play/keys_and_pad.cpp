@@ -118,9 +118,9 @@ void MainProject::updateKeyAim() {
         return;
     }
     if (changed || !pathLine.get()) {
-        drawLines(getProjecPath(point, true), false);
+        drawLines(aimPath(point), false);
         // Each new aim is remembered for the auto-aim, as a drag's moves are.
-        if (changed) aimer->doProjection(point.x, point.y);
+        if (changed) recordAim(point);
     }
 }
 
