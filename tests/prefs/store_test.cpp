@@ -484,3 +484,17 @@ TEST_F(Store, ReloadAfterNothingFoundDoesNotRepeatMessages) {
 
 } // namespace
 } // namespace bg::test
+
+namespace bg::test {
+namespace {
+
+TEST_F(Store, ReloadDroppingChangesReadsTheFilesOverChangesNotSaved) {
+    saveProgress();
+    P::SetInt("LevelScore2", 50);
+    P::reloadDroppingChanges(kPhrase);
+    expectProgress();
+    EXPECT_FALSE(P::HasKey("LevelScore2"));
+}
+
+} // namespace
+} // namespace bg::test
