@@ -294,7 +294,7 @@ EMSCRIPTEN_KEEPALIVE void bg_web_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void bg_web_save_taken() {
     if (!bg::game) return;
     const auto mine = bg::SecuredPlayerPrefs::integerValues();
-    bg::SecuredPlayerPrefs::SetSecretKey(bg::SecuredPlayerPrefs::gameKeyPhrase());
+    bg::SecuredPlayerPrefs::reloadDroppingChanges(bg::SecuredPlayerPrefs::gameKeyPhrase());
     bool raised = false;
     for (const auto& [key, value] : mine) {
         const bool best = key == "levelsLoaded" || key.rfind("LevelScore", 0) == 0 || key.rfind("LevelStars", 0) == 0;
