@@ -46,6 +46,8 @@ export function usePage() {
 }
 
 export const pageUrl = () => base;
+// The bytes of files' content the page's server has sent so far.
+export const bytesServed = () => server.bytesSent;
 export const pageDir = () => pageDirectory;
 export const newContext = (device) => browser.newContext(device);
 export const browserArgs = () => launchArgs;

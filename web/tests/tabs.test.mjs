@@ -4,7 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { TABLET, cdpEval, cdpWait, openPage, setHidden, shotPath, sourceDir, started, state, usePage,
+import { TABLET, bytesServed, cdpEval, cdpWait, openPage, setHidden, shotPath, sourceDir, started, state, usePage,
          waitFor } from './page_kit.mjs';
 import { dismissOpening, playLine, tapStage } from './level_line.mjs';
 
@@ -82,11 +82,16 @@ describe('two tabs', () => {
 
 describe('offline', () => {
   test('after one load the page starts again without the network, to the menu', async () => {
+    const sentBefore = bytesServed();
     const { ctx, page } = await openPage(TABLET);
     try {
       await waitFor(page, 'the main menu', (s) => s.scene === 7, { timeout: 20000 });
       // The service worker has installed (and kept its copy) once it is active.
       await cdpWait(page, 'navigator.serviceWorker.ready.then((r) => !!r.active)', { timeout: 30000 });
+      // The first visit, the service worker's copy included, is one download of the page as the server sends it.
+      const sent = bytesServed() - sentBefore;
+      console.log(`the first visit and the offline copy: ${sent} bytes sent`);
+      assert.ok(sent <= 3e6, `${sent} bytes sent`);
       await ctx.setOffline(true);
       await page.reload({ waitUntil: 'domcontentloaded' });
       await started(page);
