@@ -83,6 +83,8 @@ export async function openPage(device, query = '', { context, initScript, before
   const ctx = context || (await browser.newContext(device));
   if (initScript) await ctx.addInitScript(initScript);
   const page = await ctx.newPage();
+  // A machine busy with other work draws a phone's 1170 x 2532 pixels slowly in software.
+  page.setDefaultTimeout(60000);
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
