@@ -1,6 +1,7 @@
 // web_main.cpp -- the game in a browser page: the engine run from the page's animation frames at the game's
 // 30 frames per second, the save kept in the page's IndexedDB-backed folder, and the calls the page makes.
 #include "app/web_main.hpp"
+#include "app/scenario.hpp"
 
 #include <emscripten.h>
 
@@ -319,7 +320,7 @@ EMSCRIPTEN_KEEPALIVE double bg_web_audio_mixes() { return double(bg::SoundMixer:
 // and on the page. Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* bg_web_state(const char* names) {
     static std::string text;
-    text = bg::game ? bg::stateJson(names ? names : "").dump() : "null";
+    text = bg::game ? bg::resultText(bg::stateJson(names ? names : "")) : "null";
     return text.c_str();
 }
 }

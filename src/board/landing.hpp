@@ -37,6 +37,7 @@ public:
 struct LandingResult {
     bool burst = false;
     BallList destroyed; // what was handed to destroyList (empty when nothing left the board)
+    int sweepLeft = 0, sweepRight = 0; // the cells a bursting sweeper's effects reach on each side
 };
 
 // Whether a landing of `shot` that touched `touched` and gathered `list` bursts: a group of three, a bomb or

@@ -177,6 +177,10 @@ public:
     // --- outcome: score, stars and the timer bottle (stars_timing.cpp, outcome.cpp, bottle.cpp) ---
     // The level has been won (the level-complete sequence has begun) or lost: nothing may end it again.
     bool levelEnded() const { return levelWon || gameLost; }
+    // Records the win in the saved progress (recordWin), at the win and again when its points grow.
+    void recordTheWin();
+    // This level's win has been recorded at least once.
+    bool winRecorded = false;
     // Fills starsTimings (first run).
     void buildStarsTimings();
     // Stars for a level finished after `elapsed` seconds; 0 for a level without a row.
