@@ -102,7 +102,10 @@ void refitStage(WebGame& g) {
         g.steadyFrames = 0;
         return;
     }
-    if (++g.steadyFrames != 3) return;
+    if (g.steadyFrames < 3) {
+        ++g.steadyFrames;
+        return;
+    }
     Scene& scene = g.engine.scene();
     const Camera* cam = scene.camera();
     if (!cam || g.engine.pendingScene() >= 0 || cam->height == g.engine.stageHeightFor(w, h)) return;
