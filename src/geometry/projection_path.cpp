@@ -17,9 +17,7 @@ float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
     return length;
 }
 
-bool aimFlies(const Vec3& from, const std::vector<Vec3>& path) {
-    return path.size() < std::size_t(kMaxPathPoints) && flightLength(from, path) <= kMaxFlightLength;
-}
+bool aimFlies(const std::vector<Vec3>& path) { return path.size() < std::size_t(kMaxPathPoints); }
 
 TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from, const Vec3& target,
                       bool forDrawingLines) {

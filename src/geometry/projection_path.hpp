@@ -29,14 +29,11 @@ struct TraceResult {
 TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from, const Vec3& target,
                       bool forDrawingLines);
 
-// The longest flight a release may ask for: ten seconds at the flight's 30 units a fixed step. A shot aimed
-// well above the walls' zigzag flies a second or two even on the tallest screen.
-inline constexpr float kMaxFlightLength = 15000.0f;
 // The length of a flight from `from` along `path`.
 float flightLength(const Vec3& from, const std::vector<Vec3>& path);
-// Aimed almost flat, a ball climbs a few units a bounce between the walls: cut at the path's limit without
-// meeting anything it would settle in the air, and even where it reaches the board (a tall screen's, in fewer
-// points than the limit) it flies for most of a minute. Such an aim neither shoots nor shows a path.
-bool aimFlies(const Vec3& from, const std::vector<Vec3>& path);
+// A path cut at its limit never met anything: flown, the ball would settle in the air where it was cut.
+// The aim clamp keeps every aim that may be shot well inside the limit on an empty board; this is the last
+// guard (a chain of rebounds between wooden blocks).
+bool aimFlies(const std::vector<Vec3>& path);
 
 } // namespace bg::GamePlayUtils

@@ -29,6 +29,28 @@ std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawing
     return GamePlayUtils::getProjecPath(*this, target, forDrawingLines);
 }
 
+Vec3 MainProject::clampAim(const Vec3& target) const {
+    if (!ballShoot) return target;
+    const Vec3 L = ballShoot->position();
+    const float dx = target.x - L.x, dy = target.y - L.y;
+    // At or below the launcher nothing is aimed (a release there shoots nothing); straight up needs nothing.
+    if (!(dy > 0) || !std::isfinite(dx)) return target;
+    const float rad = AIM_MIN_ELEVATION * GamePlayUtils::kPi / 180.0f;
+    const float c = steady::cos(rad), s = steady::sin(rad);
+    if (dy * c >= std::fabs(dx) * s) return target;
+    // The clamp's direction, as a whole-unit point far enough out that rounding keeps it at the clamp or
+    // above (y rounds up).
+    const float far = 1000.0f, side = dx < 0 ? -1.0f : 1.0f;
+    return {std::nearbyint(L.x + side * far * c), std::ceil(L.y + far * s), 0};
+}
+
+std::vector<Vec3> MainProject::aimPath(const Vec3& aim) { return getProjecPath(clampAim(aim), true); }
+
+void MainProject::recordAim(const Vec3& aim) {
+    const Vec3 a = clampAim(aim);
+    aimer->doProjection(a.x, a.y);
+}
+
 void MainProject::destroyLines() {
     if (auto* line = pathLine.get()) scene().destroy(line);
     pathLine = {};
@@ -36,7 +58,7 @@ void MainProject::destroyLines() {
 
 void MainProject::drawLines(const std::vector<Vec3>& pathPoints, bool confirmed) {
     destroyLines();
-    if (!ballShoot || !aimFlies(ballShoot->position(), pathPoints)) return;
+    if (!ballShoot || !aimFlies(pathPoints)) return;
     std::vector<Vec3> points = pathPoints;
     points.insert(points.begin(), ballShoot->position());
     // A one-point path gets a point just off the launcher, so the line still has a stretch to fade over.
@@ -121,7 +143,7 @@ void MainProject::update() {
         destroyLines();
         if (ballShoot && y > ballShoot->y()) {
             drawnFrozen = false;
-            drawLines(getProjecPath(point, true), false);
+            drawLines(aimPath(point), false);
             const float t = now(engine());
             lastMoved = t;
             resumeMoveDetectAtTime = t;
@@ -135,14 +157,14 @@ void MainProject::update() {
             destroyLines();
             if (!ballShoot) return;
             if (y > ballShoot->y()) {
-                drawLines(getProjecPath(point, true), false);
+                drawLines(aimPath(point), false);
                 drawnFrozen = false;
-                aimer->doProjection(x, y);
+                recordAim(point);
             }
         } else if (resumedMove) {
             resumeMoveDetectAtTime = now(engine()) + timeMouseFrozen;
             resumedMove = false;
-            const auto pts = getProjecPath({lastPos.x, lastPos.y, 0}, true);
+            const auto pts = aimPath({lastPos.x, lastPos.y, 0});
             destroyLines();
             drawLines(pts, false);
         }
@@ -161,16 +183,18 @@ void MainProject::update() {
     }
 }
 
-bool MainProject::releaseShot(const Vec3& target) {
-    if (!ballShoot || !(target.y > ballShoot->y())) return false;
+bool MainProject::releaseShot(const Vec3& release) {
+    if (!ballShoot || !(release.y > ballShoot->y())) return false;
+    // Aimed flatter than the clamp, the ball flies at the clamp: where the line showed it would.
+    const Vec3 target = clampAim(release);
     shooting = true;
     waterLaserDropBalls.clear();
     getProjecPath(target, true);
     aimer->doProjection(target.x, target.y);
     const Vec3 aim = aimer->getAimedResult();
-    const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
+    const Vec3 aimed = clampAim({float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0});
     std::vector<Vec3> path = getProjecPath(aimed, false);
-    if (!aimFlies(ballShoot->position(), path)) {
+    if (!aimFlies(path)) {
         shooting = false;
         return false;
     }
@@ -243,15 +267,15 @@ void MainProject::fixedUpdate() {
         lastMoved = t;
         destroyLines();
         if (resumeMove.y > ballShoot->y()) {
-            drawLines(getProjecPath({resumeMove.x, resumeMove.y, 0}, true), false);
-            aimer->doProjection(resumeMove.x, resumeMove.y);
+            drawLines(aimPath({resumeMove.x, resumeMove.y, 0}), false);
+            recordAim({resumeMove.x, resumeMove.y, 0});
         }
         resumedMove = true;
         return;
     }
     if (t - lastMoved > holdTimeForFreezeMouse && resumedMove && !drawnFrozen && targeting && !isUnderBook &&
         ballShoot && !shooting) {
-        const auto pts = getProjecPath({lastPos.x, lastPos.y, 0}, true);
+        const auto pts = aimPath({lastPos.x, lastPos.y, 0});
         frozenMove = {lastPos.x, lastPos.y, 0};
         destroyLines();
         drawLines(pts, true);

@@ -71,7 +71,7 @@ ShotResult shoot(ModelGame& g, const Vec3& aimIn) {
     if (!(aimIn.y > home.y)) return r;
     const Vec3 aimed{float(toIntSat(aimIn.x)), float(toIntSat(aimIn.y)), 0};
     const TraceResult path = GamePlayUtils::traceShot(m, kind, home, aimed, false);
-    if (!GamePlayUtils::aimFlies(home, path.points)) return r;
+    if (!GamePlayUtils::aimFlies(path.points)) return r;
     r.flew = true;
     ++g.shots;
     g.flight += GamePlayUtils::flightLength(home, path.points);

@@ -69,7 +69,7 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
         AimGroup g;
         std::string sig;
         const GamePlayUtils::TraceResult path = GamePlayUtils::traceShot(board, kind, home, target, false);
-        if (path.points.empty() || !GamePlayUtils::aimFlies(home, path.points)) continue;
+        if (path.points.empty() || !GamePlayUtils::aimFlies(path.points)) continue;
         if (kind == kinds::LASER || kind == kinds::WATER_LASER) {
             const std::vector<BallId> victims =
                 kind == kinds::LASER ? path.laserVictims : waterBeamVictims(board, home, target, path);
