@@ -23,8 +23,9 @@ void GameSession::start(int level, const std::string& levelFile, unsigned seed, 
     MainProject::setLevelFileOverride(levelFile);
     engine_.loadScene(1);
     engine_.applyPendingLoad();
+    // A replay as the scenario runner makes one: every hint page taken as dismissed, the book at hand.
     if (replay)
-        if (auto* mp = MainProject::find(engine_.scene())) mp->firstTimeStarting = false;
+        if (auto* mp = MainProject::find(engine_.scene())) mp->treatHintsAsDismissed();
     frame();
 }
 

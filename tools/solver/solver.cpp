@@ -184,7 +184,13 @@ struct Player {
         for (int i = 2; i <= 20; ++i)
             if (mp->queueSlotKind(i) == kind) slot = i;
         if (!slot) return false;
-        act({{"call", "onInventar"}});
+        // The book opens once its button has faded in again after the shot before.
+        for (int tries = 0; tries < 90 && !mp->inventarMode; ++tries) {
+            if (tries > 0) act({{"frames", 1}});
+            act({{"call", "onInventar"}});
+            mp = s.game();
+            if (!mp) return false;
+        }
         act({{"call", "useThisBalll"}, {"arg", std::to_string(slot)}});
         act({{"until", "ready"}, {"timeout", 10}});
         mp = s.game();
