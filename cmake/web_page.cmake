@@ -36,6 +36,7 @@ if(NOT EXISTS "${_bg_packager}")
   message(FATAL_ERROR "emscripten's file packager is missing: ${_bg_packager}")
 endif()
 set(_bg_pack "${CMAKE_BINARY_DIR}/web_pack")
+file(MAKE_DIRECTORY "${_bg_pack}")
 set(_bg_pack_args "")
 if(BG_SOUNDGEN)
   list(APPEND _bg_pack_args --soundgen "${BG_SOUNDGEN}")
@@ -45,16 +46,19 @@ add_custom_target(bg_web_data ALL
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${_bg_pack}" "${BG_WEB_PAGE_DIR}"
   COMMAND "${BG_DEBIAN_PYTHON3}" "${_bg_web_src}/pack_assets.py" "${BG_ASSET_DIR}" "${CMAKE_SOURCE_DIR}"
           "${_bg_web_assets}" ${_bg_pack_args}
-  COMMAND "${BG_PYTHON3}" "${_bg_packager}" "${_bg_pack}/bubblegrove.data"
+  COMMAND "${BG_PYTHON3}" "${_bg_packager}" bubblegrove.data
           --preload "${_bg_web_assets}@/assets"
-          --js-output=${_bg_pack}/bubblegrove.data.js --no-node
+          --js-output=bubblegrove.data.js --no-node
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
           "${BG_WEB_PAGE_DIR}"
+  # From its own folder, so that the loader names its data file "bubblegrove.data", not by the build's path.
+  WORKING_DIRECTORY "${_bg_pack}"
   COMMENT "Packing the browser's data file"
   VERBATIM)
 
 # The page's own files, and the icons rasterised from their SVG at the sizes the manifest lists.
-set(_bg_web_files index.html manifest.webmanifest sw.js)
+# index.html and sw.js are written by the last step, below.
+set(_bg_web_files manifest.webmanifest)
 set(_bg_web_outputs "")
 foreach(_f IN LISTS _bg_web_files)
   add_custom_command(OUTPUT "${BG_WEB_PAGE_DIR}/${_f}"
@@ -76,6 +80,15 @@ foreach(_icon IN ITEMS icon:192 icon:512 icon-maskable:512 icon:180)
   list(APPEND _bg_web_outputs "${_png}")
 endforeach()
 add_custom_target(bg_web_page_files ALL DEPENDS ${_bg_web_outputs})
+
+# Once every file is there: index.html with the download's sizes, sw.js with the list of files and the build's
+# version, and the gzip and brotli copies the server sends (web/finish_page.py). It runs on every build and
+# replaces only what changed.
+add_custom_target(bg_web_finish ALL
+  COMMAND "${BG_DEBIAN_PYTHON3}" "${_bg_web_src}/finish_page.py" "${_bg_web_src}" "${BG_WEB_PAGE_DIR}"
+  COMMENT "Finishing the browser's page"
+  VERBATIM)
+add_dependencies(bg_web_finish bubblegrove bg_web_data bg_web_page_files)
 
 # The assets are made by targets of other folders, some defined after this one.
 function(_bg_web_data_after_assets)

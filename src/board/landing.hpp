@@ -17,6 +17,9 @@ public:
     virtual ~LandingHost() = default;
     // The kind joins the row of balls waiting to be shot.
     virtual void inventarBallSelectEx(const std::string& kind) = 0;
+    // A special collected from the board: it joins the balls waiting to be shot (a host with no such row
+    // puts it where its next ball comes from).
+    virtual void collectSpecial(const std::string& kind) { inventarBallSelectEx(kind); }
     // Begins one of the controller's timed sequences by name: "onLevelComplete" (arg 0) or "burstBubbles"
     // (arg: the number of entries removed).
     virtual void startSequence(const std::string& name, int arg) = 0;
@@ -37,6 +40,7 @@ public:
 struct LandingResult {
     bool burst = false;
     BallList destroyed; // what was handed to destroyList (empty when nothing left the board)
+    int sweepLeft = 0, sweepRight = 0; // the cells a bursting sweeper's effects reach on each side
 };
 
 // Whether a landing of `shot` that touched `touched` and gathered `list` bursts: a group of three, a bomb or

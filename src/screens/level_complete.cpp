@@ -5,7 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
-#include "prefs/secured_player_prefs.hpp"
+#include "play/progress.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -24,33 +24,7 @@ int LevelComplete::countStep(int score) {
 }
 
 bool LevelComplete::recordResult(int L, int S, int P) {
-    using Prefs = SecuredPlayerPrefs;
-    if (L < 1 || L > kLastLevel) {
-        debugLog("LevelComplete: no level " + std::to_string(L) + " to record");
-        return false;
-    }
-    const std::string level = std::to_string(L);
-    const std::string starsKey = "LevelStars" + level, scoreKey = "LevelScore" + level;
-    const int s0 = Prefs::GetInt(starsKey, 0);
-    // The next level opens with every win; it is saved even when the result itself is not better, so the
-    // menu's reload of the store does not close it again.
-    bool raised = false;
-    if (Prefs::GetInt("levelsLoaded", 1) < L + 1) {
-        Prefs::SetInt("levelsLoaded", L + 1);
-        raised = true;
-    }
-    auto keepRaised = [&] { return raised && Prefs::Save(); };
-    if (s0 > S) return keepRaised();
-    Prefs::SetInt(starsKey, S);
-    if (S > s0) {
-        // More stars always take the pair, whatever the score.
-        Prefs::SetInt(scoreKey, P);
-        return Prefs::Save();
-    }
-    const int p0 = Prefs::GetInt(scoreKey, 0);
-    if (P < p0) return keepRaised();
-    Prefs::SetInt(scoreKey, P);
-    return Prefs::Save();
+    return recordWin(L, S, P).saved;
 }
 
 void LevelComplete::start() {
@@ -65,7 +39,14 @@ void LevelComplete::start() {
     menuButton = wrapHidden("menu");
     nextButton = wrapHidden("next");
     replayButton = wrapHidden("replay");
-    recordResult(SelectLevelStatics::levelSelected, gotStars, gotScores);
+    // The game scene records a win the moment it happens; this screen only shows it. Opened with a result
+    // nobody recorded (straight from the command line or a test), it records it itself.
+    if (!resultRecorded) {
+        const RecordedWin w = recordWin(SelectLevelStatics::levelSelected, gotStars, gotScores);
+        previousStars = w.previousStars;
+        previousScore = w.previousScore;
+    }
+    resultRecorded = false;
     if (auto* title = scene().find("levelTitle"))
         if (auto* t = title->getComponent<TextMesh>()) t->text = "Level " + std::to_string(SelectLevelStatics::levelSelected);
 }
@@ -112,8 +93,11 @@ Sequence LevelComplete::initAnimations() {
 
 void LevelComplete::fixedUpdate() {
     if (!startCount) return;
-    counter += countStep(gotScores);
-    if (counter > gotScores) {
+    // In 64 bits: near the largest score one more step would overflow the count.
+    const long long next = (long long)counter + countStep(gotScores);
+    if (next <= gotScores) {
+        counter = int(next);
+    } else {
         counter = gotScores;
         startCount = false;
         // The ticking ends with the count.

@@ -22,9 +22,9 @@ public:
     void onStartGame();
     void printScore(const std::string& str);
 
-    // Records a win of `level` with `stars` and `score`: opens the next level and keeps the best result,
-    // ordered by stars, then score. Writes the store to its file whenever it changed something. Returns
-    // whether the file was written.
+    // Records a win of `level` with `stars` and `score` (recordWin): opens the next level and keeps the best
+    // result, ordered by stars, then score. Writes the store to its file whenever it changed something.
+    // Returns whether the file was written.
     static bool recordResult(int level, int stars, int score);
     // How much the shown score grows per fixed step while counting up to `score`.
     static int countStep(int score);

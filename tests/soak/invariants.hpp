@@ -39,8 +39,9 @@ struct Violation {
 class InvariantChecker {
 public:
     // Seconds of play (pauses not counted) the board may stay busy (a flight, a throw, a scroll) without
-    // becoming ready.
-    double stuckAfter = 30.0;
+    // becoming ready. The longest flight is an aim at the clamp on the tallest screen: its zigzag climbs
+    // some 59 000 units to the top of an empty board, 40 s at the flight's speed.
+    double stuckAfter = 60.0;
 
     // Checks the game as it stands after a frame; empty when everything holds.
     std::vector<Violation> afterFrame(Engine& engine);
@@ -70,10 +71,8 @@ private:
 
     // Support: the settled balls and those of them without support, as last judged.
     bool haveSupport_ = false;
-    bool waterShot_ = false; // since the last support judgement
     std::vector<SpriteRef> prevSettled_;
     std::set<const Sprite*> prevSettledSet_, prevHanging_;
-    std::map<const Sprite*, int> prevGroup_; // the touching groups of the last judgement
 
     double busyFor_ = 0, lastProgressCheck_ = -1; // seconds of play the board has been busy
     std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> sceneOwners_;
