@@ -102,7 +102,10 @@ void refitStage(WebGame& g) {
         g.steadyFrames = 0;
         return;
     }
-    if (++g.steadyFrames != 3) return;
+    if (g.steadyFrames < 3) {
+        ++g.steadyFrames;
+        return;
+    }
     Scene& scene = g.engine.scene();
     const Camera* cam = scene.camera();
     if (!cam || g.engine.pendingScene() >= 0 || cam->height == g.engine.stageHeightFor(w, h)) return;
@@ -176,6 +179,8 @@ nlohmann::json stateJson(const std::string& names) {
         for (const auto& b : mp->balls)
             if (b && b->alive()) balls.push_back({{"kind", b->refName()}, {"x", b->x()}, {"y", b->y()}});
         out["balls"] = balls;
+        out["keyAim"] = {{"angle", mp->keyAimAngle}, {"active", mp->keyAiming}};
+        out["focus"] = mp->focus.focused() ? nlohmann::json(mp->focus.focused()->name()) : nlohmann::json(nullptr);
         if (mp->ballShoot && mp->ballShoot->alive())
             out["ballShoot"] = {{"kind", mp->ballShoot->refName()}, {"x", mp->ballShoot->x()}, {"y", mp->ballShoot->y()}};
         else

@@ -1,6 +1,6 @@
 // board_link.cpp -- hands the board rules this controller's lists and stage, builds the neighbour cache,
 // and does for the rules what only the controller can: score, sequences, templates, sounds.
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"

@@ -71,7 +71,7 @@ bool MainProject::routePanelTap(const Vec3& point, const std::string& phase) {
     panelPressed_ = {};
     if (!hit || hit != pressed) return false;
     const auto* h = hit->getComponent<PressHandler>();
-    const std::string message = h->message, arg = h->arg;
+    const std::string message = h->handler, arg = h->arg;
     callHandler(message, arg);
     return true;
 }

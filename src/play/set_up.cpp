@@ -1,6 +1,6 @@
 // set_up.cpp -- the game scene's set-up routine: dress the world, reset the play state, find the scene
 // objects, read the level and prepare the launcher or the inventory. Runs at scene start and on replay.
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -126,6 +126,9 @@ void MainProject::setUp() {
     levelWon = false;
     winRecorded = false;
     nextBall.clear();
+    bubbleHoldsSpecial = false;
+    specialsWaiting.clear();
+    dealtWaiting.clear();
     // The keys' aim starts straight up in every run of the level.
     keyAimAngle = 90.0f;
 

@@ -11,7 +11,7 @@
 #include "play/statics.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
-#include "screens/press_handler.hpp"
+#include "presentation/press_handler.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {

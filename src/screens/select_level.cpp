@@ -9,7 +9,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "prefs/secured_player_prefs.hpp"
-#include "screens/press_handler.hpp"
+#include "presentation/press_handler.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {

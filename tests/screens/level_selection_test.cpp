@@ -6,7 +6,7 @@
 
 #include "presentation/audio_manager.hpp"
 #include "engine/visuals.hpp"
-#include "screens/press_handler.hpp"
+#include "presentation/press_handler.hpp"
 #include "screens/select_level.hpp"
 #include "screens_fixture.hpp"
 

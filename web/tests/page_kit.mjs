@@ -46,6 +46,8 @@ export function usePage() {
 }
 
 export const pageUrl = () => base;
+// The bytes of files' content the page's server has sent so far.
+export const bytesServed = () => server.bytesSent;
 export const pageDir = () => pageDirectory;
 export const newContext = (device) => browser.newContext(device);
 export const browserArgs = () => launchArgs;
@@ -53,8 +55,14 @@ export const browserArgs = () => launchArgs;
 // Evaluates an expression in the page through the DevTools protocol, as no player's gesture: Playwright's own
 // page.evaluate counts as one (it would let the page's sound start, for one), so the kit reads the page this way.
 export async function cdpEval(page, expression) {
-  const r = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true,
-                                                      userGesture: false });
+  // A page that stopped answering (stuck in a dialog, crashed) fails the test instead of holding it for ever.
+  let timer;
+  const late = new Promise((_, no) => {
+    timer = setTimeout(() => no(new Error(`the page did not answer ${expression.slice(0, 80)} in 60 s`)), 60000);
+  });
+  const r = await Promise.race([page.cdp.send('Runtime.evaluate', { expression, returnByValue: true,
+                                                                    awaitPromise: true, userGesture: false }),
+                                late]).finally(() => clearTimeout(timer));
   if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
   return r.result.value;
 }
@@ -81,6 +89,8 @@ export async function openPage(device, query = '', { context, initScript, before
   const ctx = context || (await browser.newContext(device));
   if (initScript) await ctx.addInitScript(initScript);
   const page = await ctx.newPage();
+  // A machine busy with other work draws a phone's 1170 x 2532 pixels slowly in software.
+  page.setDefaultTimeout(60000);
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });

@@ -108,7 +108,7 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     // at any time: SDL reports every pad, those present at the start included, as added.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsStarted_ = true;
     else debugLog(std::string("No game controllers: ") + SDL_GetError());
-    imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     if (!imageStarted_) errorLog(std::string("PNG loading unavailable: ") + IMG_GetError());
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) errorLog(std::string("Text unavailable: ") + TTF_GetError());
@@ -171,6 +171,8 @@ std::string SdlPlatform::rendererName() const {
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
     return info.name;
 }
+
+std::string SdlPlatform::pictureDensity() const { return textures_ ? textures_->density() : std::string(); }
 
 bool SdlPlatform::audioOpen() const { return sound_ && sound_->open(); }
 
@@ -531,6 +533,20 @@ void SdlPlatform::render(const DrawList& list) {
     if (!ok()) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Pictures at the density the window shows the stage at: a resize that crosses a step loads the set
+    // nearest the new size, and the whole frame is drawn again from it.
+    bool densityChanged = false;
+    if (w > 0 && h > 0 && !textures_->densities().empty()) {
+        const std::string wanted =
+            textures_->nearestDensity(letterbox(w, h, list.stageWidth, list.stageHeight).scale);
+        if (wanted != textures_->density()) {
+            textures_->setDensity(wanted);
+            debugLog("Pictures at " + wanted);
+            densityChanged = true;
+            cacheValid_ = false;
+            redrawNeeded_ = true;
+        }
+    }
     const bool sameSize = w == shownWidth_ && h == shownHeight_;
     // Nothing moved, faded or changed: the picture on screen is still right, and drawing it again would
     // only spend the processor (or a phone's battery). The window asks again when it was uncovered or resized.
@@ -544,25 +560,20 @@ void SdlPlatform::render(const DrawList& list) {
 
     // The frame is kept in a texture of the window's size: a frame in which a few things changed redraws only
     // the regions around them and then shows the whole texture.
-    if (frameCacheEnabled_ && SDL_RenderTargetSupported(renderer_) && (!cache_ || !sameSize)) {
-        if (cache_) SDL_DestroyTexture(cache_);
-        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        cacheValid_ = false;
-        if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-    }
-    if (cache_ && !frameCacheEnabled_) {
+    if (cache_ && (!sameSize || densityChanged || !frameCacheEnabled_)) {
         SDL_DestroyTexture(cache_);
         cache_ = nullptr;
         cacheValid_ = false;
     }
     const PixelMap map = mapFor(list, w, h);
+    // How much changed since the frame shown: a few regions, or (false) so much that the frame is drawn whole.
     std::vector<SDL_Rect> regions;
-    const bool partial = cache_ && cacheValid_ && rendered_ && sameSize && changedRegions(list, map, regions);
-    if (!partial) {
+    const bool few = rendered_ && sameSize && !densityChanged && changedRegions(list, map, regions);
+    if (!few) {
         boxes_.resize(list.items.size());
         for (std::size_t k = 0; k < list.items.size(); ++k) boxes_[k] = itemBox(list.items[k], map);
     }
-    if (partial && regions.empty() && !redrawNeeded_) {
+    if (few && regions.empty() && !redrawNeeded_) {
         // What changed lies off the stage (a paused level keeps its playfield far out of view): nothing to show.
         frame_ = FrameStats{};
         frame_.windowPixels = double(w) * double(h);
@@ -570,14 +581,22 @@ void SdlPlatform::render(const DrawList& list) {
         lastBoxes_ = boxes_;
         return;
     }
-    if (cache_ && SDL_SetRenderTarget(renderer_, cache_) != 0) {
-        SDL_DestroyTexture(cache_);
-        cache_ = nullptr;
+    // The kept frame is used where it pays: a frame with few changes redraws them into it (the first such frame
+    // fills it whole) and shows it. A frame in which most things change (a fade, a new screen, a new size or
+    // density) is drawn straight to the window, which costs one copy less, and the kept frame is made again
+    // when the changes settle: a render target made in the frame that also dropped and reloaded every picture
+    // came out black with the GL renderer.
+    if (few && !cache_ && frameCacheEnabled_ && SDL_RenderTargetSupported(renderer_)) {
+        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         cacheValid_ = false;
+        if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
     }
+    const bool intoCache = few && cache_ && SDL_SetRenderTarget(renderer_, cache_) == 0;
+    const bool partial = intoCache && cacheValid_;
+    if (!intoCache) cacheValid_ = false;
     drawList(list, partial ? &regions : nullptr);
     frame_.regions = partial ? int(regions.size()) : 0;
-    if (cache_) {
+    if (intoCache) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
         frame_.pixels += frame_.windowPixels;

@@ -1,14 +1,14 @@
 // landing.cpp -- landing resolution and the removal of balls from the board.
-#include "board/landing.hpp"
+#include "play/landing.hpp"
 
 #include <unordered_set>
 
-#include "board/board_snapshot.hpp"
-#include "board/connection_search.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/connection_search.hpp"
 #include "board/decide_landing.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
-#include "board/special_rules.hpp"
+#include "play/special_rules.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
@@ -124,8 +124,8 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
         const bool collected = kinds::isCollectable(kind) && (!state.ballShoot || b != state.ballShoot);
 
         if (collected) {
-            host.inventarBallSelectEx(kind);
             state.nextBall = kind;
+            host.collectSpecial(kind); // may set the next ball itself (an arcade level's fairy takes it)
             if (SceneObject* effect = host.instantiateTemplate("colllectingBallEffect2"); effect && obj) {
                 effect->setParent(obj, false);
                 effect->localPosition = {0.0f, 0.0f, -5.0f};
