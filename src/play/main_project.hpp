@@ -352,6 +352,8 @@ private:
     bool firstRunFoundObjects_ = false;
     // The inventory's and hints' own state (inventory.cpp, panel_taps.cpp, hints.cpp).
     Ref<SceneObject> panelPressed_;
+    std::vector<Ref<SceneObject>> panelButtons_; // the pressable buttons by name, as last found
+    std::size_t panelButtonsAtCount_ = 0;       // the scene's object count then
     bool hintsDismissedBefore_ = false;
     // The board was a stop of the focus in the frame before.
     bool focusBoardBefore_ = false;
