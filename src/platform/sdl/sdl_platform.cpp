@@ -143,6 +143,12 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     SDL_StopTextInput();
     debugLog("Renderer: " + rendererName());
 
+#ifdef __EMSCRIPTEN__
+    // In a page the browser composites the canvas itself, and drawing into a texture and copying it out cost
+    // WebGL more than it saved: the page held fewer than its 30 frames a second with it. Unchanged frames are
+    // still not drawn at all.
+    frameCacheEnabled_ = false;
+#endif
     textures_ = std::make_unique<TextureCache>(renderer_, assetDir_ + "/sprites");
     text_ = std::make_unique<TextPainter>(renderer_, assetDir_ + "/fonts");
     sound_ = std::make_unique<SoundMixer>(assetDir_ + "/sounds");
