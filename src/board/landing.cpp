@@ -69,6 +69,7 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
         if (!touchedHole) landingEffects(state, host, shot);
         const BallList falling = getExtraDropBalls(list);
         list.insert(list.end(), falling.begin(), falling.end());
+        result.fallen = falling.size();
         destroyList(state, host, list);
         result.destroyed = std::move(list);
         return result;
@@ -95,6 +96,7 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
             host.startSequence("onLevelComplete", 0);
         }
     }
+    host.ballsLeaving(list);
     host.startSequence("burstBubbles", n);
     host.addGotScores(10 * n);
     state.startCount = true;
