@@ -234,6 +234,8 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
     clearLog();
     seedRandom(s.seed);
     SelectLevelStatics::levelSelected = s.level;
+    // A run starts as a launch does: no saved best kept from an earlier run's level.
+    LevelCompleteStatics::bestBeforeLevel = 0;
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;
     MainProject::setLevelFileOverride(s.levelFile.value_or(""));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
@@ -99,16 +101,16 @@ void MainProject::popBall(const std::string& kind, Vec3 at) {
     const Color c = colourOf(kind);
     auto* pop = kit::sprite(scene(), "burstPop", "pop_ring", {at.x, at.y, kPopZ});
     pop->getComponent<SpriteRenderer>()->color = c;
-    swellAndFade(pop, 0.45f, 1.3f, 0.32f);
-    sparks(pop, c, 170, 16)->burst(6);
+    swellAndFade(pop, 0.6f, 1.5f, 0.4f);
+    sparks(pop, c, 190, 22)->burst(8);
     scene().destroy(pop, 0.7f);
 }
 
 void MainProject::floatScore(int points, Vec3 at) {
     if (points <= 0) return;
     const float x = std::clamp(at.x, 70.0f, 698.0f);
-    auto* t = kit::text(scene(), "scorePop", "+" + std::to_string(points), {x, at.y, kPopZ - 0.5f}, 40, true, nullptr,
-                        {1, 0.97f, 0.85f, 1});
+    auto* t = kit::text(scene(), "scorePop", "+" + std::to_string(points), {x, at.y, kPopZ - 0.5f}, 44, true, nullptr,
+                        {1, 0.9f, 0.42f, 1});
     fx::popIn(t, {1, 1, 1}, 0.25f, 0.5f);
     scene().tweens().moveTo(t, {x, at.y + 80, kPopZ - 0.5f}, 1.0f, Ease::Linear);
     fx::fadeTexts(t, 0, 0.5f, 0.5f);
@@ -139,7 +141,54 @@ void MainProject::cheerGroup(int groupSize) {
     scene().destroy(glitter, 1.3f);
     if (SceneObject* fairy = scene().find("fairy"); fairy && !scene().tweens().anyRunning(fairy, "punch"))
         scene().tweens().punchScale(fairy, {0.14f, 0.14f, 0}, 0.6f);
-    playSound("star", 0.8f);
+    playSound("cheer", 0.8f);
+}
+
+void MainProject::celebrateWin() {
+    const float H = stage ? stage->height() : 1024.0f;
+    if (SceneObject* banner = scene().find("winBanner")) {
+        const bool target = scoresRequired != 0 && scoresRequired != -1;
+        const char* words = levelType == "puzzle2" ? "Rings filled!" : target ? "Target reached!" : "Grove cleared!";
+        if (SceneObject* w = banner->findChild("winBannerWords"))
+            if (auto* t = w->getComponent<TextMesh>()) t->text = words;
+        banner->setActive(true);
+        fx::setTextAlpha(banner, 1);
+        fx::popIn(banner, {1, 1, 1}, 0.5f, 0.3f, 0.15f);
+    }
+    // The balls still on the board pop in turn, from the top down, without leaving it (a ring, sparks).
+    std::vector<std::pair<std::string, Vec3>> left;
+    for (const SpriteRef& b : balls)
+        if (b && b->gameObject() && b != ballShoot) left.emplace_back(b->refName(), b->gameObject()->position());
+    std::stable_sort(left.begin(), left.end(), [](const auto& a, const auto& b) { return a.second.y > b.second.y; });
+    const std::size_t shown = std::min<std::size_t>(left.size(), 24);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto [kind, at] = left[i];
+        auto* marker = scene().create("winPop");
+        TweenSpec s;
+        s.time = 0.01f;
+        s.delay = 0.25f + 1.4f * float(i) / float(std::max<std::size_t>(shown, 1));
+        Ref<SceneObject> self(marker);
+        s.onComplete = [this, self, kind = kind, at = at] {
+            if (self.get()) popBall(kind, at);
+        };
+        scene().tweens().value(marker, std::move(s));
+        scene().destroy(marker, 2.0f);
+    }
+    // Sparkles over the banner, and the fairy cheers.
+    for (int k = 0; k < 3; ++k) {
+        auto* glitter = scene().create("winSparkles");
+        glitter->localPosition = {204.0f + 180.0f * float(k), H * 0.5f + 120 + (k == 1 ? 60.0f : 0.0f), -11};
+        auto* e = sparks(glitter, {1, 0.9f, 0.45f, 1}, 220, 18);
+        e->settings.spawnRadius = 60;
+        e->settings.lifetime = 0.9f;
+        e->settings.ratePerSecond = 14;
+        e->emitting = true;
+        e->emitFor = 1.6f;
+        e->burst(8);
+        scene().destroy(glitter, 2.2f);
+    }
+    if (SceneObject* fairy = scene().find("fairy"))
+        for (int k = 0; k < 3; ++k) scene().tweens().punchScale(fairy, {0.12f, 0.12f, 0}, 0.5f, 0.2f + 0.55f * float(k));
 }
 
 } // namespace bg

@@ -36,6 +36,8 @@ struct MainProjectScene {
     Vec3 fairyHome{580, 110, 4};
     // Attaches the level-3 tutorial to the controller's object (the screens supply it); none: no tutorial.
     std::function<TutorialSteps*(SceneObject& object, MainProject& controller)> attachTutorial;
+    // Called at every set-up with the level about to be played (the screens keep its saved best from here).
+    std::function<void(int level)> beforeLevelStarts;
 };
 
 class MainProject : public Component, public ShotState, public LandingHost {
@@ -145,6 +147,8 @@ public:
     void floatScore(int points, Vec3 at);
     // A big group: a word over the board, sparkles, the fairy cheering.
     void cheerGroup(int groupSize);
+    // The win's moment: the banner, the last balls' pops, sparkles, the fairy.
+    void celebrateWin();
     // The word a group of this size earns, "" for a group too small to cheer.
     static std::string cheerWord(int groupSize);
 

@@ -102,6 +102,7 @@ void MainProject::setUp() {
         leaveForLevelSelection("level " + std::to_string(level) + " does not exist: levels are 1 to 54");
         return;
     }
+    if (sceneData.beforeLevelStarts) sceneData.beforeLevelStarts(level);
     const bool firstDressing = !areYouSureBackground;
     if (firstDressing) dressWorld();
 

@@ -12,6 +12,10 @@ struct SelectLevelStatics {
 struct LevelCompleteStatics {
     static inline int gotScores = 3300;
     static inline int gotStars = 2;
+    // The saved best of level `bestBeforeLevel` as it stood when that level was set up, before any win of it
+    // could be recorded: what the level-complete screen's "New best!" is measured against. 0: none taken.
+    static inline int bestBeforeLevel = 0;
+    static inline int bestStarsBefore = 0, bestScoreBefore = 0;
 };
 
 } // namespace bg

@@ -10,6 +10,7 @@
 #include "scenes/hint_pages.hpp"
 #include "scenes/inventory_panel.hpp"
 #include "scenes/tutorial_boxes.hpp"
+#include "screens/level_complete.hpp"
 #include "scenes/screen_parts.hpp"
 #include "presentation/scene_kit.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
@@ -74,7 +75,9 @@ void buildGameScene(Scene& s) {
     buildHintPages(s, H);
 
     auto* controller = s.create(MainProject::kObjectName);
-    controller->addComponent<MainProject>()->sceneData.attachTutorial = &TutorialHintBoxes::attach;
+    auto* mp = controller->addComponent<MainProject>();
+    mp->sceneData.attachTutorial = &TutorialHintBoxes::attach;
+    mp->sceneData.beforeLevelStarts = &LevelComplete::rememberBestBefore;
 }
 
 } // namespace bg

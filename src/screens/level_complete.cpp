@@ -53,6 +53,24 @@ bool LevelComplete::recordResult(int L, int S, int P) {
     return Prefs::Save();
 }
 
+void LevelComplete::rememberBestBefore(int level) {
+    if (level < 1 || level > kLastLevel) return;
+    bestBeforeLevel = level;
+    bestStarsBefore = SecuredPlayerPrefs::GetInt("LevelStars" + std::to_string(level), 0);
+    bestScoreBefore = SecuredPlayerPrefs::GetInt("LevelScore" + std::to_string(level), 0);
+}
+
+bool LevelComplete::isNewBest(int stars, int score, int stars0, int score0) {
+    if (stars0 <= 0) return false;
+    return stars > stars0 || (stars == stars0 && score > score0);
+}
+
+const char* LevelComplete::starsLine(int stars) {
+    if (stars >= 3) return "Perfect: three stars!";
+    if (stars == 2) return "Well done!";
+    return "Cleared! Try it quicker";
+}
+
 void LevelComplete::start() {
     setUpQuitDialog();
     scene().scheduler().start(life().watch(), "initAnimations", initAnimations());
@@ -65,7 +83,16 @@ void LevelComplete::start() {
     menuButton = wrapHidden("menu");
     nextButton = wrapHidden("next");
     replayButton = wrapHidden("replay");
-    recordResult(SelectLevelStatics::levelSelected, gotStars, gotScores);
+    // The best before this win: kept when the level was set up (the result may be recorded by then), or
+    // read here, before this screen records it, when the screen opens on its own.
+    const int L = SelectLevelStatics::levelSelected;
+    if (bestBeforeLevel != L) rememberBestBefore(L);
+    newBest = isNewBest(gotStars, gotScores, bestStarsBefore, bestScoreBefore);
+    // Measured once: a replay from here sets the level up again and keeps the new best.
+    bestBeforeLevel = 0;
+    recordResult(L, gotStars, gotScores);
+    if (auto* line = scene().find("wellDone"))
+        if (auto* t = line->getComponent<TextMesh>()) t->text = starsLine(gotStars);
     if (auto* title = scene().find("levelTitle"))
         if (auto* t = title->getComponent<TextMesh>()) t->text = "Level " + std::to_string(SelectLevelStatics::levelSelected);
 }
@@ -128,6 +155,13 @@ void LevelComplete::stopCountSound() {
 }
 
 Sequence LevelComplete::showButtons() {
+    if (newBest)
+        if (auto* badge = scene().find("newBest")) {
+            badge->setActive(true);
+            fx::setTextAlpha(badge, 1);
+            fx::popIn(badge, badge->localScale, 0.45f, 0.2f);
+            playEffect("star", 1.0f);
+        }
     fx::fadeWithTexts(menuButton, true, kButtonFade);
     co_await wait(0.1);
     fx::fadeWithTexts(replayButton, true, kButtonFade);
