@@ -63,7 +63,8 @@ void BM_initialiseAllCache(benchmark::State& st) {
     }
     st.counters["balls"] = double(b.state.balls.size());
 }
-BENCHMARK(BM_initialiseAllCache)->Arg(12)->Arg(24)->Unit(benchmark::kMicrosecond);
+// 12, 20 and 24 rows: 102, 170 and 204 balls.
+BENCHMARK(BM_initialiseAllCache)->Arg(12)->Arg(20)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 // Row 1 is one ball6 and eight solid blocks, row 2 is ball6 with the shot landing at its left end: the burst
 // takes row 2 and the ball6 of row 1, and everything below row 2 is cut off and falls.

@@ -1,5 +1,5 @@
 # web_page.cmake -- the browser build's page in ${CMAKE_BINARY_DIR}/page: the game's program (bubblegrove.js and
-# .wasm), its data file (bubblegrove.data with its loader bubblegrove.data.js: the assets and data/), and
+# .wasm), its data file (bubblegrove.data with its loader bubblegrove.data.js: the game's data folder), and
 # the page's own files from web/ (index.html, the web app manifest, the service worker, the icons).
 # Included from src/app/CMakeLists.txt when BG_WEB is on, after the bubblegrove target is made.
 
@@ -26,8 +26,8 @@ set_property(TARGET bubblegrove APPEND PROPERTY LINK_DEPENDS "${_bg_web_pre}" "$
 # a moment, so it runs on every build and replaces the files only when their content changed. The assets are
 # first made for the download (web/pack_assets.py: sprites at a phone's density, the backgrounds as JPEG,
 # music in mono at a lower rate rendered again by the sound generator, effects as ADPCM, fonts cut to the
-# characters the game uses). Of the game's data folder, the levels and the hint texts go in, at the path the
-# game knows them by, data/ of its source; the solutions there are for the tests.
+# characters the game uses). The levels and the hint texts are in the same folder, as beside the desktop
+# program; the page's game finds it all at /assets.
 find_program(BG_PYTHON3 python3 REQUIRED)
 # Debian's own Python, which has Debian's fontTools, for the assets made smaller for the download.
 find_program(BG_DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
@@ -46,8 +46,7 @@ add_custom_target(bg_web_data ALL
   COMMAND "${BG_DEBIAN_PYTHON3}" "${_bg_web_src}/pack_assets.py" "${BG_ASSET_DIR}" "${CMAKE_SOURCE_DIR}"
           "${_bg_web_assets}" ${_bg_pack_args}
   COMMAND "${BG_PYTHON3}" "${_bg_packager}" "${_bg_pack}/bubblegrove.data"
-          --preload "${_bg_web_assets}@/assets" "${CMAKE_SOURCE_DIR}/data/levels@${CMAKE_SOURCE_DIR}/data/levels"
-                    "${CMAKE_SOURCE_DIR}/data/hints.json@${CMAKE_SOURCE_DIR}/data/hints.json"
+          --preload "${_bg_web_assets}@/assets"
           --js-output=${_bg_pack}/bubblegrove.data.js --no-node
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
           "${BG_WEB_PAGE_DIR}"
@@ -80,7 +79,7 @@ add_custom_target(bg_web_page_files ALL DEPENDS ${_bg_web_outputs})
 
 # The assets are made by targets of other folders, some defined after this one.
 function(_bg_web_data_after_assets)
-  foreach(_t bg_assets bg_sounds)
+  foreach(_t bg_assets bg_sounds bg_data)
     if(TARGET ${_t})
       add_dependencies(bg_web_data ${_t})
     endif()

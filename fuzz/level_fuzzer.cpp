@@ -16,6 +16,7 @@
 #include "fuzz/memory_file_system.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
+#include "tree_paths.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
@@ -97,6 +98,8 @@ void play(const std::uint32_t h) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The game's data folder of this tree (the sprite manifest), unless one is named.
+    setenv("BG_ASSET_DIR", bg::treeDataFolder().c_str(), 0);
     // In memory where the machine has it: the file is rewritten for every input.
     std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                      : std::filesystem::temp_directory_path();

@@ -8,6 +8,7 @@
 #include "engine/log.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "prefs/secured_player_prefs.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -33,6 +34,8 @@ double framesAsked(const Scenario& s) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // BG_FUZZ_LOG=1 shows the game's log, to see what one input does.
     setLogEcho(std::getenv("BG_FUZZ_LOG") != nullptr);
+    // The game's data folder of this tree, unless one is named.
+    setenv("BG_ASSET_DIR", bg::treeDataFolder().c_str(), 0);
     return 0;
 }
 
@@ -40,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 65536) return 0;
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    auto s = parseScenario(text, BG_SOURCE_DIR "/tests/data/scenarios", error);
+    auto s = parseScenario(text, bg::sourceTree() + "/tests/data/scenarios", error);
     if (!s) {
         if (error.empty()) __builtin_trap(); // a refusal always says why
         return 0;

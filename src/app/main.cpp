@@ -3,7 +3,9 @@
 #include <iostream>
 
 #include "app/command_line.hpp"
+#include "app/fullscreen_switch.hpp"
 #include "app/scenario.hpp"
+#include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
@@ -42,6 +44,7 @@ int runWindow(const CommandLine& cl) {
     }
     SecuredPlayerPrefs::setDataFolder(dataDir);
     SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    FullscreenSwitch::restore(platform);
     Engine engine(platform);
     registerScenes(engine);
     if (cl.level) {
@@ -58,6 +61,7 @@ int runWindow(const CommandLine& cl) {
         if (!platform.pollInput(input) || input.quit) break;
         const double now = platform.realSeconds();
         engine.frame(now - last, input);
+        FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
         last = now;
         platform.render(engine.drawList());
         if (engine.quitRequested()) break;
@@ -79,6 +83,29 @@ int runWindow(const CommandLine& cl) {
 #endif
 }
 
+#ifndef __EMSCRIPTEN__
+// The data folder is looked for beside the program (the build tree) and in ../share/bubblegrove (an installed
+// game), unless BG_ASSET_DIR names it. Without it there is nothing to show: one message says where the game
+// looked, on stderr and, for a player who started it from a menu, in a message box.
+bool findGameData(bool headless) {
+#ifdef BG_HAVE_SDL
+    if (char* base = SDL_GetBasePath()) {
+        setProgramFolder(base);
+        SDL_free(base);
+    }
+#endif
+    if (!findDataFolder().empty()) return true;
+    const std::string message = missingDataMessage();
+    std::cerr << "bubblegrove: " << message << "\n";
+#ifdef BG_HAVE_SDL
+    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Bubble Grove", message.c_str(), nullptr);
+#else
+    (void)headless;
+#endif
+    return false;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +124,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // A scenario seeds its own run (its "seed", 1 unless given); the window and the page seed per launch.
+#ifndef __EMSCRIPTEN__
+    if (!findGameData(cl->headless)) return 1;
+#endif
     if (cl->headless) return runScenarioFile(*cl->scenario, cl->seed, cl->dataDir);
 #ifdef __EMSCRIPTEN__
     // In a page the browser owns the loop: this returns at once and the game runs on.

@@ -1,12 +1,15 @@
 // scenario.hpp -- the headless scenario runner: a scripted game on the real frame loop with simulated
 // clocks, reported as one JSON object. Exact and repeatable for a given seed.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace bg {
+
+class Engine;
 
 struct Scenario {
     int level = 1;
@@ -29,6 +32,10 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
 // free slot), and `stock`, one {kind, count} per stock entry of the level, the count as its label shows it
 // now (a number, or "infinite").
 nlohmann::json runScenario(const Scenario& scenario, std::string& error);
+// The same, calling `afterShot` once each "shoot" action has settled (the next ball ready or the level over),
+// so that a test can follow a replay shot by shot.
+nlohmann::json runScenario(const Scenario& scenario, std::string& error,
+                           const std::function<void(Engine& engine)>& afterShot);
 // The command-line entry: prints the result on stdout; 0 on success, 2 for a malformed scenario.
 int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride, std::optional<std::string> dataDir);
 

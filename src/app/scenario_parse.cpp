@@ -10,7 +10,9 @@
 namespace bg {
 
 namespace {
-const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "press", "frames"};
+const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "pad", "wheel", "press", "frames", "cancel"};
+const std::set<std::string> kKeys = {"back", "left", "right", "up", "down", "enter", "space", "tab", "shift+tab", "shift", "f11", "alt+enter"};
+const std::set<std::string> kPadButtons = {"a", "b", "y", "start", "left", "right", "up", "down", "shoulder", "stick"};
 // A scenario nests four levels deep. Copying or printing a JSON value recurses once per level, so a text
 // nested far deeper is refused while it is read, before anything is built of it.
 constexpr int kMaxDepth = 32;
@@ -109,14 +111,34 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
             };
             if ((verb == "down" || verb == "move" || verb == "shoot") && !point(v))
                 return bad(where + ": \"" + verb + "\" takes a point [x, y]");
-            if (verb == "up" && !v.is_boolean()) return bad(where + ": \"up\" takes true");
+            if ((verb == "up" || verb == "cancel") && !v.is_boolean())
+                return bad(where + ": \"" + verb + "\" takes true");
             if (verb == "wait" && (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000))
                 return bad(where + ": \"wait\" takes seconds (0 to 36000)");
             if (verb == "frames" && (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1080000))
                 return bad(where + ": \"frames\" takes a whole number of frames");
-            if ((verb == "call" || verb == "press" || verb == "until" || verb == "key") && !v.is_string())
+            if ((verb == "call" || verb == "press" || verb == "until" || verb == "key" || verb == "pad") && !v.is_string())
                 return bad(where + ": \"" + verb + "\" takes a name");
-            if (verb == "key" && v.get<std::string>() != "back") return bad(where + ": the only key is \"back\"");
+            if (verb == "key" && !kKeys.count(v.get<std::string>()))
+                return bad(where + ": \"key\" takes back, left, right, up, down, enter, space, tab, shift+tab, shift, f11 or alt+enter");
+            if (verb == "pad" && !kPadButtons.count(v.get<std::string>()))
+                return bad(where + ": \"pad\" takes a, b, y, start, left, right, up, down, shoulder or stick");
+            if (a.contains("hold") && (verb != "key" && verb != "pad"))
+                return bad(where + ": \"hold\" goes with \"key\" or \"pad\"");
+            if (a.contains("hold") && (!a["hold"].is_number_integer() || a["hold"].get<long long>() < 1 ||
+                                       a["hold"].get<long long>() > 1080000))
+                return bad(where + ": \"hold\" takes a whole number of frames (1 or more)");
+            if (a.contains("fine") && (verb != "key" && verb != "pad"))
+                return bad(where + ": \"fine\" goes with \"key\" or \"pad\"");
+            if (a.contains("fine") && !a["fine"].is_boolean()) return bad(where + ": \"fine\" takes true or false");
+            if (verb == "pad" && v.get<std::string>() == "stick") {
+                if (!a.contains("tilt") || !a["tilt"].is_number() || std::fabs(a["tilt"].get<double>()) > 1)
+                    return bad(where + ": a \"stick\" takes a \"tilt\" from -1 (left) to 1 (right)");
+            } else if (a.contains("tilt")) {
+                return bad(where + ": \"tilt\" goes with {\"pad\": \"stick\"}");
+            }
+            if (verb == "wheel" && (!v.is_number() || std::fabs(v.get<double>()) > 1000))
+                return bad(where + ": \"wheel\" takes lines, -1000 to 1000 (positive: up)");
             if (verb == "until") {
                 const std::string u = v.get<std::string>();
                 const bool scene = u.size() == 7 && u.rfind("scene:", 0) == 0 && u[6] >= '0' && u[6] <= '7';

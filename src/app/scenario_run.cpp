@@ -8,6 +8,7 @@
 #include <sstream>
 #include <filesystem>
 
+#include "app/fullscreen_switch.hpp"
 #include "app/scenario.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -20,6 +21,7 @@
 #include "engine/audio_source.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
+#include "screens/screen_controller.hpp"
 
 namespace bg {
 
@@ -41,15 +43,46 @@ struct Runner {
         InputFrame in;
         platform.pollInput(in);
         engine.frame(1.0 / engine.targetFrameRate, in);
+        FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
         // Touch phases last one frame; a held finger is stationary afterwards, a lifted one gone.
         for (auto& t : input.touches) {
             if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
             t.deltaX = t.deltaY = 0;
         }
         input.touches.erase(std::remove_if(input.touches.begin(), input.touches.end(),
-                                           [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+                                           [](const Touch& t) {
+                                               return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                           }),
                             input.touches.end());
         input.backDown = false;
+        input.wheel = 0;
+    }
+
+    // A key or a pad button held for `hold` frames (with the fine modifier when asked), then let go for one.
+    void key(const std::string& name, bool pad, long long hold, bool fine, float tilt) {
+        std::uint32_t bits = 0;
+        bool back = false;
+        if (name == "back" || name == "b" || name == "start") back = true;
+        else if (name == "left") bits = std::uint32_t(GameKey::Left);
+        else if (name == "right") bits = std::uint32_t(GameKey::Right);
+        else if (name == "up") bits = std::uint32_t(GameKey::Up);
+        else if (name == "down") bits = std::uint32_t(GameKey::Down);
+        else if (name == "enter" || name == "space" || name == "a") bits = std::uint32_t(GameKey::Confirm);
+        else if (name == "tab" || name == "y") bits = std::uint32_t(GameKey::Next);
+        else if (name == "shift+tab") bits = std::uint32_t(GameKey::Previous);
+        else if (name == "shift" || name == "shoulder") bits = std::uint32_t(GameKey::Fine);
+        else if (name == "f11" || name == "alt+enter") bits = std::uint32_t(GameKey::Fullscreen);
+        (void)pad;
+        if (fine) bits |= std::uint32_t(GameKey::Fine);
+        for (long long i = 0; i < hold && !engine.quitRequested(); ++i) {
+            input.keys = bits;
+            input.backDown = back;
+            input.aimAxis = name == "stick" ? tilt : 0;
+            frame();
+        }
+        input.keys = 0;
+        input.aimAxis = 0;
+        frame();
     }
     void frames(long long n) {
         for (long long i = 0; i < n && !engine.quitRequested(); ++i) frame();
@@ -146,6 +179,23 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     out["gotScores"] = LevelCompleteStatics::gotScores;
     out["gotStars"] = LevelCompleteStatics::gotStars;
     out["quit"] = r.engine.quitRequested();
+    out["fullscreen"] = r.platform.fullscreen();
+    // The keys' focus: the focused button (null on the board or with none), whether its ring shows, and the
+    // stops in their order.
+    const FocusRing* focus = nullptr;
+    if (mp) focus = &mp->focus;
+    else if (ScreenController* sc = ScreenController::find(scene)) focus = &sc->focus;
+    if (focus) {
+        nlohmann::json stops = nlohmann::json::array();
+        for (SceneObject* o : focus->stops()) stops.push_back(o ? o->name() : "");
+        SceneObject* f = focus->focused();
+        out["focus"] = {{"name", f ? nlohmann::json(f->name()) : nlohmann::json(nullptr)},
+                        {"board", focus->onBoard()},
+                        {"visible", focus->visible},
+                        {"stops", stops}};
+    } else {
+        out["focus"] = nullptr;
+    }
     nlohmann::json balls = nlohmann::json::array(), holders = nlohmann::json::array();
     if (mp) {
         out["levelType"] = mp->levelType;
@@ -157,6 +207,8 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         out["nextBall"] = mp->nextBall;
         out["lastBallTouch"] = spriteJson(mp->lastBallTouch);
         out["scoresObtained"] = mp->scoresObtained;
+        const Vec3 aim = mp->keyAimPoint();
+        out["keyAim"] = {{"angle", mp->keyAimAngle}, {"x", aim.x}, {"y", aim.y}, {"active", mp->keyAiming}};
         out["flags"] = {{"levelStarted", mp->levelStarted}, {"paused", mp->paused},     {"gameLost", mp->gameLost},
                         {"inventarMode", mp->inventarMode}, {"scrolling", mp->scrolling}, {"shooting", mp->shooting},
                         {"targeting", mp->targeting},       {"isTutorialOn", mp->isTutorialOn}};
@@ -174,6 +226,7 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         out["nextBall"] = nullptr;
         out["lastBallTouch"] = nullptr;
         out["scoresObtained"] = nullptr;
+        out["keyAim"] = nullptr;
         out["flags"] = nullptr;
         out["time"] = {{"game", r.engine.time()}, {"real", r.engine.realtimeSinceStartup()},
                        {"startsCurrentTiming", nullptr}};
@@ -230,7 +283,9 @@ nlohmann::json result(Runner& r, const Scenario& s) {
 
 } // namespace
 
-nlohmann::json runScenario(const Scenario& s, std::string& error) {
+nlohmann::json runScenario(const Scenario& s, std::string& error) { return runScenario(s, error, {}); }
+
+nlohmann::json runScenario(const Scenario& s, std::string& error, const std::function<void(Engine& engine)>& afterShot) {
     clearLog();
     seedRandom(s.seed);
     SelectLevelStatics::levelSelected = s.level;
@@ -274,12 +329,25 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
         const bool asTouch = a.value("touch", false);
         if (a.contains("down")) r.pointer(a["down"][0].get<float>(), a["down"][1].get<float>(), 0, asTouch);
         else if (a.contains("move")) r.pointer(a["move"][0].get<float>(), a["move"][1].get<float>(), 1, asTouch);
-        else if (a.contains("up")) r.pointer(r.input.mouseX, r.input.mouseY, 2, asTouch);
+        else if (a.contains("up")) {
+            // A finger lifts where it is; the mouse's position is another pointer's.
+            const bool finger = asTouch && !r.input.touches.empty();
+            r.pointer(finger ? r.input.touches.front().x : r.input.mouseX,
+                      finger ? r.input.touches.front().y : r.input.mouseY, 2, asTouch);
+        }
+        else if (a.contains("cancel")) {
+            // The system takes the finger's gesture: the touch is cancelled for one frame, then gone.
+            for (auto& t : r.input.touches) t.phase = TouchPhase::Canceled;
+            r.frame();
+        }
         else if (a.contains("wait")) r.wait(a["wait"].get<double>());
         else if (a.contains("frames")) r.frames(a["frames"].get<long long>());
-        else if (a.contains("key")) {
-            r.input.backDown = true;
-            r.frame();
+        else if (a.contains("key") || a.contains("pad")) {
+            const bool pad = a.contains("pad");
+            r.key(a[pad ? "pad" : "key"].get<std::string>(), pad, a.value("hold", 1LL), a.value("fine", false),
+                  a.value("tilt", 0.0f));
+        } else if (a.contains("wheel")) {
+            r.input.wheel = a["wheel"].get<float>();
             r.frame();
         } else if (a.contains("press")) {
             auto* o = r.engine.scene().find(a["press"].get<std::string>());
@@ -307,6 +375,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error) {
             r.pointer(x, y, 0, asTouch);
             r.pointer(x, y, 2, asTouch);
             if (!r.runUntil("settled", a.value("timeout", 30.0), error)) break;
+            if (afterShot) afterShot(r.engine);
         }
     }
     auto out = result(r, s);

@@ -1,7 +1,10 @@
 // game_play_utils.cpp -- the neighbour cache and the lattice queries.
 #include "board/game_play_utils.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/log.hpp"
 #include "engine/math.hpp"
@@ -21,6 +24,9 @@ const BallList& boardBalls() {
 }
 
 bool touching(float ax, float ay, float bx, float by) {
+    // Clearly apart needs no root (86 squared is 7396); near the edge the distance itself decides.
+    const float dx = ax - bx, dy = ay - by;
+    if (dx * dx + dy * dy > 7500.0f) return false;
     return distance2d(ax, ay, bx, by) < float(NEIGHBOUR_RADIUS);
 }
 
@@ -29,23 +35,146 @@ bool touching(float ax, float ay, float bx, float by) {
 BoardState* getGamePlayReference() { return gamePlayReference; }
 void setGamePlayReference(BoardState* reference) { gamePlayReference = reference; }
 
+namespace {
+
+// Neighbours within 86 of each other lie in the same or adjacent squares of this side, so each ball is
+// compared with the few balls of the nine squares around it instead of with every ball.
+constexpr float kGridSide = float(NEIGHBOUR_RADIUS);
+// Boards span a few dozen squares; positions beyond this (only ever from a broken level) use all pairs.
+constexpr float kGridLimit = 1.0e5f;
+
+// Kept from one build to the next (everything runs on the main thread): a rebuild then allocates nothing
+// but the cache itself.
+struct BallGrid {
+    int columns = 0, rows = 0, left = 0, bottom = 0;
+    std::vector<int> first;   // per square, where its balls start in `order`; one more for the end
+    std::vector<int> order;   // ball indices, square by square, each square's in list order
+    std::vector<int> squareOf; // per ball, its square, or -1 when it has none
+    std::vector<std::pair<int, int>> cell;
+    std::vector<int> fill;
+
+    // False when the positions do not fit a small grid; the caller then compares all pairs.
+    bool build(const std::vector<std::pair<float, float>>& at, const std::vector<char>& present) {
+        const std::size_t n = at.size();
+        squareOf.assign(n, -1);
+        cell.assign(n, {0, 0});
+        bool any = false;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!present[i]) continue;
+            const float x = at[i].first, y = at[i].second;
+            // A position that is not a number touches nothing, which the square test below gives as well.
+            if (std::isnan(x) || std::isnan(y)) continue;
+            if (!(std::fabs(x) < kGridLimit && std::fabs(y) < kGridLimit)) return false;
+            const int cx = int(std::floor(x / kGridSide)), cy = int(std::floor(y / kGridSide));
+            cell[i] = {cx, cy};
+            if (!any) {
+                minX = maxX = cx;
+                minY = maxY = cy;
+                any = true;
+            }
+            minX = std::min(minX, cx);
+            maxX = std::max(maxX, cx);
+            minY = std::min(minY, cy);
+            maxY = std::max(maxY, cy);
+        }
+        left = minX;
+        bottom = minY;
+        columns = any ? maxX - minX + 1 : 0;
+        rows = any ? maxY - minY + 1 : 0;
+        // Balls strewn far apart: all pairs cost less than a grid that size.
+        if (std::size_t(columns) * std::size_t(rows) > 64 + 16 * n) return false;
+        first.assign(std::size_t(columns) * std::size_t(rows) + 1, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!present[i] || std::isnan(at[i].first) || std::isnan(at[i].second)) continue;
+            squareOf[i] = (cell[i].second - bottom) * columns + (cell[i].first - left);
+            ++first[std::size_t(squareOf[i]) + 1];
+        }
+        for (std::size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
+        order.assign(std::size_t(first.back()), 0);
+        fill.assign(first.begin(), first.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            if (squareOf[i] >= 0) order[std::size_t(fill[std::size_t(squareOf[i])]++)] = int(i);
+        return true;
+    }
+
+    // The indices of the balls in the nine squares around square `sq`, in list order.
+    void around(int sq, std::vector<int>& out) const {
+        out.clear();
+        const int cx = sq % columns, cy = sq / columns;
+        // Top square row first: boards list their balls from the top row down, so the run stays nearly sorted.
+        for (int y = std::min(cy + 1, rows - 1); y >= std::max(cy - 1, 0); --y)
+            for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x) {
+                const int k = y * columns + x;
+                for (int at = first[std::size_t(k)]; at < first[std::size_t(k) + 1]; ++at) {
+                    // Insertion into the sorted run: a dozen balls at most on a board.
+                    const int j = order[std::size_t(at)];
+                    std::size_t pos = out.size();
+                    out.push_back(j);
+                    while (pos > 0 && out[pos - 1] > j) {
+                        out[pos] = out[pos - 1];
+                        --pos;
+                    }
+                    out[pos] = j;
+                }
+            }
+    }
+};
+
+} // namespace
+
 void initialiseAllCache() {
     CacheMap fresh;
     const BallList& balls = boardBalls();
+    const std::size_t n = balls.size();
+    fresh.reserve(n);
+    static BallGrid grid;
+    static std::vector<std::pair<float, float>> at;
+    static std::vector<char> present;
+    static std::vector<BallList*> lists;
+    static std::vector<int> near;
     // Positions are read once: a world position walks the parents, and the pairs are many.
-    std::vector<std::pair<float, float>> at(balls.size());
-    for (std::size_t i = 0; i < balls.size(); ++i)
-        if (balls[i]) at[i] = {balls[i]->x(), balls[i]->y()};
-    for (std::size_t i = 0; i < balls.size(); ++i) {
-        const SpriteRef& b = balls[i];
-        if (!b) continue;
-        CacheEntry entry{b, {}};
-        for (std::size_t j = 0; j < balls.size(); ++j) {
-            const SpriteRef& c = balls[j];
-            if (c && c != b && touching(at[j].first, at[j].second, at[i].first, at[i].second))
-                entry.neighbours.push_back(c);
+    at.assign(n, {0.0f, 0.0f});
+    present.assign(n, 0);
+    lists.assign(n, nullptr);
+    bool repeated = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!balls[i]) continue;
+        at[i] = {balls[i]->x(), balls[i]->y()};
+        present[i] = 1;
+        auto [it, added] = fresh.try_emplace(balls[i].get());
+        repeated = repeated || !added;
+        it->second.ball = balls[i];
+        it->second.neighbours.reserve(6); // a honeycomb cell has six neighbours
+        lists[i] = &it->second.neighbours;
+    }
+    if (!repeated && grid.build(at, present)) {
+        // Each pair once: the later ball joins the earlier one's list and the earlier the later one's. Every
+        // list then comes out in list order (the earlier balls first, as they were met, then the later ones).
+        for (std::size_t i = 0; i < n; ++i) {
+            if (grid.squareOf[i] < 0) continue;
+            grid.around(grid.squareOf[i], near);
+            for (int k : near) {
+                const std::size_t j = std::size_t(k);
+                if (j <= i || !touching(at[j].first, at[j].second, at[i].first, at[i].second)) continue;
+                lists[i]->push_back(balls[j]);
+                lists[j]->push_back(balls[i]);
+            }
         }
-        fresh[b.get()] = std::move(entry);
+    } else {
+        // All pairs; a ball listed twice gets the list of its last place, as the lists of every place are
+        // the same.
+        for (std::size_t i = 0; i < n; ++i) {
+            const SpriteRef& b = balls[i];
+            if (!b) continue;
+            BallList& list = *lists[i];
+            list.clear();
+            for (std::size_t j = 0; j < n; ++j) {
+                const SpriteRef& c = balls[j];
+                if (c && c != b && touching(at[j].first, at[j].second, at[i].first, at[i].second))
+                    list.push_back(c);
+            }
+        }
     }
     _cacheData = std::move(fresh);
 }

@@ -1,6 +1,5 @@
 #include "engine/sprite_collection.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -28,22 +27,10 @@ const SpriteDefinition* SpriteCollection::find(const std::string& name) const {
     return it == defs_.end() ? nullptr : &it->second;
 }
 
-std::string assetDir() {
-    if (const char* env = std::getenv("BG_ASSET_DIR"); env && *env) return env;
-#ifdef BG_DEFAULT_ASSET_DIR
-    return BG_DEFAULT_ASSET_DIR;
-#else
-    return "assets";
-#endif
-}
-
 SpriteCollection& mainCollection() {
     static SpriteCollection collection = [] {
         SpriteCollection c;
         if (c.loadManifest(assetDir() + "/sprites/manifest.txt")) return c;
-#ifdef BG_SOURCE_DIR
-        if (c.loadManifest(std::string(BG_SOURCE_DIR) + "/assets/sprites/manifest.txt")) return c;
-#endif
         errorLog("sprite manifest not found under " + assetDir());
         return c;
     }();

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "engine/data_folder.hpp"
+
 namespace bg {
 
 struct SpriteDefinition {
@@ -22,10 +24,7 @@ private:
     std::map<std::string, SpriteDefinition> defs_;
 };
 
-// The game's one collection, loaded from <assets>/sprites/manifest.txt (or the source manifest when the
-// built assets are not there, as in a tree built without them).
+// The game's one collection, loaded from sprites/manifest.txt of the data folder (assetDir()).
 SpriteCollection& mainCollection();
-// The folder of the built assets: BG_ASSET_DIR from the environment, else the build's own.
-std::string assetDir();
 
 } // namespace bg

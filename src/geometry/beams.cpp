@@ -5,6 +5,7 @@
 
 #include "geometry/ball_kind.hpp"
 #include "geometry/plane_math.hpp"
+#include "geometry/ray_reach.hpp"
 #include "geometry/steady_trig.hpp"
 #include "geometry/wall_trace.hpp"
 
@@ -56,9 +57,12 @@ void collectBeamVictims(ShotState& game, const Vec3& s, const Vec3& p, float rea
     const bool water = shot == "ball17" && !forDrawingLines;
     if (!laser && !water) return;
     const Sprite* shooter = game.ballShoot.get();
+    const RayReach ray(s, p);
     for (const SpriteRef& b : game.balls) {
         if (!b || b.get() == shooter || !b->alive()) continue;
-        const LogicPoint l = getLaserPoint(s, b->position(), p, kBallRadius);
+        const Vec3 centre = b->position();
+        if (ray.missed(centre.x, centre.y, kBeamReach * kBallRadius, reach)) continue;
+        const LogicPoint l = getLaserPoint(s, centre, p, kBallRadius);
         if (!l.validPoint) continue;
         if (!(distance(s, Vec3{float(l.x), float(l.y), 0}) < reach)) continue;
         const std::string_view kind = kindOf(b.get());

@@ -8,6 +8,7 @@
 #include "geometry/beams.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
+#include "geometry/ray_reach.hpp"
 #include "geometry/steady_trig.hpp"
 #include "geometry/wall_trace.hpp"
 
@@ -58,9 +59,14 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
         if (lastHitTop && !forDrawingLines) best.x = snapTopRowX(best.x, game.newLine);
     }
 
+    const RayReach ray(s, p);
+    // The largest circle about a ball's centre that the shot can meet: centres 2R apart, or a beam's reach.
+    const float reach = beam ? kBeamReach * kBallRadius : 2.0f * kBallRadius;
+    float bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
     for (const SpriteRef& b : game.balls) {
         if (!b || b.get() == shooter || !b->alive()) continue;
         const Vec3 centre = b->position();
+        if (ray.missed(centre.x, centre.y, reach, bestDistance)) continue;
         const std::string_view kind = kindOf(b.get());
         LogicPoint c;
         if (beam) {
@@ -71,8 +77,7 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
         }
         if (!c.validPoint) continue;
         // Strictly nearer: of two equally near contacts the ball earlier in the list stays.
-        if (!(distance(s, Vec3{float(c.x), float(c.y), 0}) < distance(s, Vec3{float(best.x), float(best.y), 0})))
-            continue;
+        if (!(distance(s, Vec3{float(c.x), float(c.y), 0}) < bestDistance)) continue;
         if (laser && kind != "ball13" && kind != "ball9") continue;
         if (water && kind == "ball18") continue;
 
@@ -92,6 +97,7 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
         best.validPoint = c.validPoint;
         best.reflectX = c.reflectX;
         best.reflectY = c.reflectY;
+        bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
     }
 
     if (beam) {

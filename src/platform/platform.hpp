@@ -92,6 +92,23 @@ struct Touch {
     float deltaX = 0, deltaY = 0; // movement since the last frame, pixels
 };
 
+// The keys and pad buttons the game reads, one bit each in InputFrame::keys. The platform maps the machine's
+// keys onto them: the arrows and a pad's d-pad turn the aim and move the focus, Return, Space and a pad's A
+// confirm, Shift (or a pad's shoulder) makes a turn fine, Tab and a pad's Y move the focus on, F11 and
+// Alt+Return switch fullscreen. Escape and a pad's B are the back key (backDown).
+enum class GameKey : std::uint32_t {
+    Left = 1u << 0,
+    Right = 1u << 1,
+    Up = 1u << 2,
+    Down = 1u << 3,
+    Confirm = 1u << 4,
+    Fine = 1u << 5,
+    Next = 1u << 6,     // Tab
+    Previous = 1u << 7, // Shift+Tab
+    Fullscreen = 1u << 8,
+};
+constexpr int kGameKeyCount = 9;
+
 // One frame of input, as the platform saw it. At most one press or release of the mouse button and of each
 // touch reaches a frame: a press and release within one frame arrive as a press now and a release next frame.
 struct InputFrame {
@@ -100,6 +117,10 @@ struct InputFrame {
     float mouseX = 0, mouseY = 0;               // screen pixels, origin bottom-left, y up
     std::vector<Touch> touches;                 // active touches, first touch first
     bool backDown = false;                      // the back key (Escape) held
+    std::uint32_t keys = 0;                     // GameKey bits held
+    float aimAxis = 0;                          // a pad's stick across, -1 (left) to 1 (right), dead zone removed
+    float wheel = 0;                            // scrolled this frame: lines, positive away from the player (up)
+    bool held(GameKey k) const { return (keys & static_cast<std::uint32_t>(k)) != 0; }
     bool quit = false;                          // the window was closed
 };
 
@@ -126,6 +147,11 @@ public:
     virtual void setSoundPaused(SoundId id, bool paused) = 0;
     virtual void stopSound(SoundId id) = 0;
     virtual bool soundPlaying(SoundId id) = 0;
+
+    // Fullscreen (desktop fullscreen, the stage letterboxed as in a window). The browser's page asks for it
+    // itself, so there the game leaves it alone.
+    virtual bool fullscreen() { return false; }
+    virtual void setFullscreen(bool /*on*/) {}
 
     // Whether the game may end itself (a Quit button, quit on the back key): a browser page cannot close itself.
     virtual bool canQuit() { return true; }

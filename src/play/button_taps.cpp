@@ -13,11 +13,6 @@ namespace {
 
 using Handler = void (MainProject::*)();
 
-struct Tap {
-    const SpriteRef* button;
-    Handler handler;
-};
-
 bool tappable(const SpriteRef& b) {
     SceneObject* o = b ? b->gameObject() : nullptr;
     return o && o->activeInHierarchy() && b->alpha() > 0;
@@ -32,6 +27,7 @@ bool MainProject::callOverlayHandler(const std::string& name) {
         {"onMenuClicked", &MainProject::onMenuClicked}, {"onClose", &MainProject::onClose},
         {"onDontQuit", &MainProject::onDontQuit}, {"onQuit", &MainProject::onQuit},
         {"checkForBottle", &MainProject::checkForBottle}, {"TimerUpdate", &MainProject::TimerUpdate},
+        {"onSoundToggle", &MainProject::onSoundToggle}, {"onMusicToggle", &MainProject::onMusicToggle},
     };
     for (const auto& [n, h] : kHandlers)
         if (name == n) {
@@ -41,8 +37,7 @@ bool MainProject::callOverlayHandler(const std::string& name) {
     return false;
 }
 
-bool MainProject::routeTap(const Vec3& point, const std::string& phase) {
-    if (phase != "begin" && phase != "end") return false;
+std::vector<MainProject::Tap> MainProject::tapsNow() {
     if (!yesBtn_) {
         auto wrap = [&](const char* name) { return Sprite::wrap(scene().find(name)); };
         yesBtn_ = wrap("yes");
@@ -50,6 +45,8 @@ bool MainProject::routeTap(const Vec3& point, const std::string& phase) {
         resumeBtn_ = wrap("resumeBtn");
         pauseReplayBtn_ = wrap("replayBtn");
         pauseMenuBtn_ = wrap("menuBtn");
+        pauseSoundBtn_ = wrap("pauseSoundBtn");
+        pauseMusicBtn_ = wrap("pauseMusicBtn");
     }
     std::vector<Tap> taps;
     if (areYouSureHitBox) {
@@ -57,7 +54,9 @@ bool MainProject::routeTap(const Vec3& point, const std::string& phase) {
     } else if (paused) {
         taps = {{&resumeBtn_, &MainProject::onResume},
                 {&pauseReplayBtn_, &MainProject::onReplay},
-                {&pauseMenuBtn_, &MainProject::onMenuClicked}};
+                {&pauseMenuBtn_, &MainProject::onMenuClicked},
+                {&pauseSoundBtn_, &MainProject::onSoundToggle},
+                {&pauseMusicBtn_, &MainProject::onMusicToggle}};
     } else {
         if (gameLost) taps = {{&replayButton, &MainProject::onReplay}, {&menuButton, &MainProject::onMenuClicked}};
         // A drag in progress may pass over the band's buttons and be released there: that is a shot.
@@ -66,9 +65,18 @@ bool MainProject::routeTap(const Vec3& point, const std::string& phase) {
             taps.push_back({&closeBtn, &MainProject::onClose});
         }
     }
+    std::vector<Tap> open;
+    for (const Tap& t : taps)
+        if (tappable(*t.button)) open.push_back(t);
+    return open;
+}
+
+bool MainProject::routeTap(const Vec3& point, const std::string& phase) {
+    if (phase != "begin" && phase != "end") return false;
+    const std::vector<Tap> taps = tapsNow();
     const Tap* hit = nullptr;
     for (const Tap& t : taps)
-        if (tappable(*t.button) && Stage::isObjectUnderPoint(point, *t.button)) {
+        if (Stage::isObjectUnderPoint(point, *t.button)) {
             hit = &t;
             break;
         }

@@ -114,13 +114,7 @@ std::string& MainProject::levelFileOverride() {
 std::string MainProject::levelFilePath(int level) const {
     if (!levelFileOverride().empty()) return levelFileOverride();
     const std::string file = "level" + std::to_string(level) + ".xml";
-    const std::string built = assetDir() + "/levels/" + file;
-    if (std::filesystem::exists(built)) return built;
-#ifdef BG_SOURCE_DIR
-    return std::string(BG_SOURCE_DIR) + "/data/levels/" + file;
-#else
-    return built;
-#endif
+    return assetDir() + "/levels/" + file;
 }
 
 int MainProject::flatIndex(int xPos, int yPos) {

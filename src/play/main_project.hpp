@@ -15,6 +15,7 @@
 #include "board/landing.hpp"
 #include "engine/component.hpp"
 #include "engine/sequence.hpp"
+#include "presentation/focus_ring.hpp"
 #include "presentation/sprite.hpp"
 #include "play/statics.hpp"
 #include "play/tutorial_steps.hpp"
@@ -38,6 +39,10 @@ struct MainProjectScene {
     std::function<TutorialSteps*(SceneObject& object, MainProject& controller)> attachTutorial;
     // Called at every set-up with the level about to be played (the screens keep its saved best from here).
     std::function<void(int level)> beforeLevelStarts;
+    // The player's sound and music switches (`music` false: the sound effects), which the screens keep in the
+    // save; none: the pause panel's switches show "on" and do nothing.
+    std::function<bool(bool music)> switchOn;
+    std::function<void(bool music, bool on)> setSwitch;
 };
 
 class MainProject : public Component, public ShotState, public LandingHost {
@@ -96,6 +101,10 @@ public:
     void drawLines(const std::vector<Vec3>& points, bool confirmed);
     void destroyLines();
     void onBallFinished();
+    // The release of a shot at `target`, whoever aimed it (a drag lifted, the keys' or a pad's shot): the
+    // auto-aim, the flight or the beams. False when nothing flies (at or below the launcher, no ball, an
+    // aim that would not fly).
+    bool releaseShot(const Vec3& target);
     // Stops a drag in progress (a pause, a loss, the panel or the quit dialog covers the board).
     void cancelDrag();
     // Counted balls are gone ("puzzle1", "arcade") or every holder is covered ("puzzle2").
@@ -104,6 +113,28 @@ public:
     Sequence laserShot();
     Sequence waterLaserShot();
     SceneObject* makeWaterLaser(Vec3 touchPoint, float extraDegrees);
+
+    // --- keys and pads (keys_and_pad.cpp) ---
+    // The back key: over the quit dialog it answers "no", on a paused level it resumes, else it pauses.
+    void onBackKey();
+    // The focus between the buttons that a tap would reach now, and the board: moves it, presses the
+    // focused button, draws the ring. True when a key pressed a button this frame.
+    bool updateFocusKeys();
+    // The keys' and the pad's aim: turns it, draws its line and shoots through releaseShot.
+    void updateKeyAim();
+    // The whole-number point the key aim aims at: where the ray from the launcher at keyAimAngle leaves the
+    // stage (a point a finger could touch, so a drag there aims the same).
+    Vec3 keyAimPoint() const;
+    // Degrees a frame (the game runs at 30): a held key's turn, and the fine turn (Shift, a pad's shoulder).
+    // A pad's stick turns up to the coarse rate, by its tilt.
+    static constexpr float KEY_TURN_STEP = 2.5f, KEY_FINE_TURN_STEP = 0.25f;
+    // The aim's range, degrees from the right: 90 is straight up.
+    static constexpr float KEY_AIM_MIN = 10.0f, KEY_AIM_MAX = 170.0f;
+    // The aim of the keys and the pad; straight up at the level's start, kept between shots.
+    float keyAimAngle = 90.0f;
+    // The keys or a pad aim now: their line shows whenever a ball is ready.
+    bool keyAiming = false;
+    FocusRing focus;
 
     // --- special balls (markers.cpp) ---
     // Dresses a launcher ball with the look of its kind: the markers of a bomb, sweeper or water laser, the
@@ -186,6 +217,11 @@ public:
     void onClose();
     void onDontQuit();
     void onQuit();
+    // The pause panel's sound and music switches.
+    void onSoundToggle();
+    void onMusicToggle();
+    // Their pictures follow the settings.
+    void showPauseSwitches();
     // The handlers above (and the bottle's) by name; false for another name.
     bool callOverlayHandler(const std::string& name);
     // A tap (press and release over the same button) on a button of whatever is showing: the quit
@@ -220,6 +256,8 @@ public:
     bool callInventoryHandler(const std::string& name, const std::string& arg);
     // A press and release on a button that carries a PressHandler (the book, the panel, the hint pages).
     bool routePanelTap(const Vec3& point, const std::string& phase);
+    // The buttons routePanelTap would answer now.
+    std::vector<SceneObject*> panelButtonsNow();
     // Each stock entry's kind and what its label shows: a count, or "infinite".
     std::vector<std::pair<std::string, std::string>> stockCounts() const;
     Ref<TutorialSteps> tutorial;
@@ -318,7 +356,13 @@ private:
         float panelButtonsY[3] = {0, 0, 0};
     } pausedPlaces_;
     // The overlay buttons, wrapped once; the button a press began on.
-    SpriteRef yesBtn_, noBtn_, resumeBtn_, pauseReplayBtn_, pauseMenuBtn_;
+    SpriteRef yesBtn_, noBtn_, resumeBtn_, pauseReplayBtn_, pauseMenuBtn_, pauseSoundBtn_, pauseMusicBtn_;
+    // The overlays' and the band's buttons that a tap reaches now (button_taps.cpp).
+    struct Tap {
+        const SpriteRef* button;
+        void (MainProject::*handler)();
+    };
+    std::vector<Tap> tapsNow();
     Ref<SceneObject> pressed_;
 };
 

@@ -95,8 +95,8 @@ void MainProject::playClip(const std::string& objectName, const std::string& cli
 }
 
 void MainProject::onPause() {
-    // Once a win is under way there is nothing left to pause.
-    if (paused || levelWon) return;
+    // Once a win is under way there is nothing left to pause; the quit dialog is answered first.
+    if (paused || levelWon || areYouSureHitBox) return;
     paused = true;
     cancelDrag();
     fadeRain(scene(), 0);
@@ -119,7 +119,30 @@ void MainProject::onPause() {
             pausedPlaces_.panelButtonsY[i] = b->y();
             b->setY(-kOffStage);
         }
+    showPauseSwitches();
     AudioManager::pauseCurrent();
+}
+
+void MainProject::showPauseSwitches() {
+    auto show = [&](const char* name, bool music) {
+        SceneObject* o = scene().find(name);
+        auto* sr = o ? o->getComponent<SpriteRenderer>() : nullptr;
+        if (!sr) return;
+        const bool on = sceneData.switchOn ? sceneData.switchOn(music) : true;
+        sr->setDefinition(music ? (on ? "btn_music_on" : "btn_music_off") : (on ? "btn_sound_on" : "btn_sound_off"));
+    };
+    show("pauseSoundBtn", false);
+    show("pauseMusicBtn", true);
+}
+
+void MainProject::onSoundToggle() {
+    if (sceneData.switchOn && sceneData.setSwitch) sceneData.setSwitch(false, !sceneData.switchOn(false));
+    showPauseSwitches();
+}
+
+void MainProject::onMusicToggle() {
+    if (sceneData.switchOn && sceneData.setSwitch) sceneData.setSwitch(true, !sceneData.switchOn(true));
+    showPauseSwitches();
 }
 
 void MainProject::onResume() {
@@ -171,6 +194,8 @@ void MainProject::onMenuClicked() {
 void MainProject::onQuit() { onMenuClicked(); }
 
 void MainProject::onClose() {
+    // One overlay at a time: the pause panel is answered first.
+    if (paused) return;
     cancelDrag();
     if (areYouSureBackground) areYouSureBackground->fadeIn("linear", 0.4f);
     playClip("AreYouSureBackgroundMessage", "AreYouSureIntro2");

@@ -35,6 +35,19 @@ bool under(const SceneObject* o, const Vec3& p) {
 
 } // namespace
 
+std::vector<SceneObject*> MainProject::panelButtonsNow() {
+    std::vector<SceneObject*> open;
+    if (areYouSureHitBox || paused || targeting) return open;
+    for (const std::string& name : pressableNames()) {
+        SceneObject* o = scene().find(name);
+        if (!o || !o->activeInHierarchy() || !o->getComponent<PressHandler>()) continue;
+        const auto* sr = o->getComponent<SpriteRenderer>();
+        if (!sr || sr->color.a <= 0) continue;
+        open.push_back(o);
+    }
+    return open;
+}
+
 bool MainProject::routePanelTap(const Vec3& point, const std::string& phase) {
     if (phase != "begin" && phase != "end") return false;
     // The quit dialog and the pause panel take every tap; a drag released over a button is a shot.

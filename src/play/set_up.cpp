@@ -124,6 +124,8 @@ void MainProject::setUp() {
     gameLost = false;
     levelWon = false;
     nextBall.clear();
+    // The keys' aim starts straight up in every run of the level.
+    keyAimAngle = 90.0f;
 
     if (!areYouSureBackground) {
         areYouSureBackground = Sprite::wrap(scene().find("AreYouSureBackground"));

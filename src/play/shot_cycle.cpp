@@ -86,23 +86,33 @@ void MainProject::cancelDrag() {
 }
 
 void MainProject::update() {
-    // The back key (Escape on the desktop) pauses; held, it pauses once.
-    if (engine().input().backDown) onPause();
+    // The back key (Escape on the desktop, a pad's B) answers once per press, whatever its length.
+    if (engine().input().backDown && !engine().previousInput().backDown) onBackKey();
     isUnderBook = false;
     const InputUtil::TouchPoint tp = InputUtil::Check2();
     const float x = float(tp.x), y = float(tp.y);
     const std::string& phase = tp.phase;
+    // A finger or a click takes over from the keys: no ring, the drag's own line.
+    if (phase == "begin") {
+        focus.visible = false;
+        if (keyAiming && !targeting) destroyLines();
+        keyAiming = false;
+    }
     // The overlays' and the band's buttons take their taps before anything is aimed.
     if (routeTap({x, y, 0}, phase)) return;
     // Then the book, the panel's buttons and the hint pages' OK.
     if (routePanelTap({x, y, 0}, phase)) return;
+    // Then the keys' and the pad's focus: a button pressed by them.
+    if (updateFocusKeys()) return;
 
     const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
     if (dialogUp || paused || gameLost || inventarMode || scrolling || !levelStarted) {
         // Whatever covers the board ends a drag in progress: the aim must never freeze behind it.
         if (targeting) cancelDrag();
+        if (keyAiming) destroyLines();
         return;
     }
+    if (!shooting && !targeting) updateKeyAim();
     const Vec3 point{x, y, 0};
     if (!targeting && (Stage::isObjectUnderPoint(point, pauseBtn) || Stage::isObjectUnderPoint(point, closeBtn) ||
                        Stage::isObjectUnderPoint(point, bookBtn))) {
@@ -117,6 +127,12 @@ void MainProject::update() {
     }
     if (shooting) return;
 
+    // Nothing holds the pointer any more and no release came: the system took the touch (a cancel). The aim
+    // goes with it and nothing is shot.
+    if (phase == "none" && targeting) {
+        cancelDrag();
+        return;
+    }
     if (phase == "begin") {
         destroyLines();
         if (ballShoot && y > ballShoot->y()) {
@@ -156,55 +172,60 @@ void MainProject::update() {
         targeting = false;
         Vec3 target = point;
         if (drawnFrozen) target = {float(toIntSat(frozenMove.x)), float(toIntSat(frozenMove.y)), 0};
-        if (!(target.y > ballShoot->y())) return;
 
-        shooting = true;
-        waterLaserDropBalls.clear();
-        getProjecPath(target, true);
-        aimer->doProjection(target.x, target.y);
-        const Vec3 aim = aimer->getAimedResult();
-        const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
-        std::vector<Vec3> path = getProjecPath(aimed, false);
-        if (!aimFlies(ballShoot->position(), path)) {
-            shooting = false;
-            return;
-        }
-        lastPath = path;
-        const std::string kind = ballShoot->refName();
-        if (kind == "ball16") {
-            ballTween = std::make_unique<BallTween>(ballShoot, fireEffect.get(), path);
-        } else if (kind == "ball14") {
-            const Vec3 P = path.empty() ? aimed : path.back();
-            const Vec3 L0 = ballShoot->position();
-            if (auto* beam = CreateInstance("laserEffect")) {
-                const float d = distance2d(L0.x, L0.y, P.x, P.y);
-                beam->localScale = {27, (d + float(BALL_WIDTH / 2)) * 95.736f / 768.0f, 1};
-                beam->setPosition({L0.x, L0.y, 9.91f});
-                beam->localRotation = GamePlayUtils::getAngle(beam->position(), P) + 270.0f;
-                laserObj = Ref<SceneObject>(beam);
-            }
-            SpriteRef gone = ballShoot;
-            removeBall(*this, gone);
-            if (gone->gameObject()) scene().destroy(gone->gameObject());
-            ballShoot.reset();
-            scene().scheduler().start(life().watch(), "laserShot", laserShot());
-        } else if (kind == "ball17") {
-            waterLasers.clear();
-            for (float deg : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f}) makeWaterLaser(aimed, deg);
-            SpriteRef gone = ballShoot;
-            removeBall(*this, gone);
-            if (gone->gameObject()) scene().destroy(gone->gameObject());
-            ballShoot.reset();
-            scene().scheduler().start(life().watch(), "waterLaserShot", waterLaserShot());
-        } else {
-            ballTween = std::make_unique<BallTween>(ballShoot, path);
-        }
-        playSound("shoot", 0.8f);
-        if (levelType == "puzzle2") {
-            LevelCompleteStatics::gotScores -= 100;
-            startCount = true;
-        }
+        releaseShot(target);
     }
+}
+
+bool MainProject::releaseShot(const Vec3& target) {
+    if (!ballShoot || !(target.y > ballShoot->y())) return false;
+    shooting = true;
+    waterLaserDropBalls.clear();
+    getProjecPath(target, true);
+    aimer->doProjection(target.x, target.y);
+    const Vec3 aim = aimer->getAimedResult();
+    const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
+    std::vector<Vec3> path = getProjecPath(aimed, false);
+    if (!aimFlies(ballShoot->position(), path)) {
+        shooting = false;
+        return false;
+    }
+    lastPath = path;
+    const std::string kind = ballShoot->refName();
+    if (kind == "ball16") {
+        ballTween = std::make_unique<BallTween>(ballShoot, fireEffect.get(), path);
+    } else if (kind == "ball14") {
+        const Vec3 P = path.empty() ? aimed : path.back();
+        const Vec3 L0 = ballShoot->position();
+        if (auto* beam = CreateInstance("laserEffect")) {
+            const float d = distance2d(L0.x, L0.y, P.x, P.y);
+            beam->localScale = {27, (d + float(BALL_WIDTH / 2)) * 95.736f / 768.0f, 1};
+            beam->setPosition({L0.x, L0.y, 9.91f});
+            beam->localRotation = GamePlayUtils::getAngle(beam->position(), P) + 270.0f;
+            laserObj = Ref<SceneObject>(beam);
+        }
+        SpriteRef gone = ballShoot;
+        removeBall(*this, gone);
+        if (gone->gameObject()) scene().destroy(gone->gameObject());
+        ballShoot.reset();
+        scene().scheduler().start(life().watch(), "laserShot", laserShot());
+    } else if (kind == "ball17") {
+        waterLasers.clear();
+        for (float deg : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f}) makeWaterLaser(aimed, deg);
+        SpriteRef gone = ballShoot;
+        removeBall(*this, gone);
+        if (gone->gameObject()) scene().destroy(gone->gameObject());
+        ballShoot.reset();
+        scene().scheduler().start(life().watch(), "waterLaserShot", waterLaserShot());
+    } else {
+        ballTween = std::make_unique<BallTween>(ballShoot, path);
+    }
+    playSound("shoot", 0.8f);
+    if (levelType == "puzzle2") {
+        LevelCompleteStatics::gotScores -= 100;
+        startCount = true;
+    }
+    return true;
 }
 
 void MainProject::fixedUpdate() {

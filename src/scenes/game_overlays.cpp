@@ -36,6 +36,9 @@ void buildGameOverlays(Scene& s, float H) {
     caption(s, "replayLabel", "Replay", {264, midY - 230, -2}, pause);
     kit::sprite(s, "menuBtn", "btn_menu", {504, midY - 145, -2}, pause);
     caption(s, "menuLabel", "Menu", {504, midY - 230, -2}, pause);
+    // The sound and music switches, as on the menu, in the panel's top corners.
+    kit::sprite(s, "pauseSoundBtn", "btn_sound_on", {168, midY + 250, -2}, pause)->localScale = {0.8f, 0.8f, 1};
+    kit::sprite(s, "pauseMusicBtn", "btn_music_on", {600, midY + 250, -2}, pause)->localScale = {0.8f, 0.8f, 1};
 
     // Lose screen: the group moves up out of sight while the pause panel shows.
     auto* lose = s.create("YouLoose");

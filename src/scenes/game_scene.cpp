@@ -13,6 +13,7 @@
 #include "screens/level_complete.hpp"
 #include "scenes/screen_parts.hpp"
 #include "presentation/scene_kit.hpp"
+#include "screens/sound_settings.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
 
 namespace bg {
@@ -78,6 +79,12 @@ void buildGameScene(Scene& s) {
     auto* mp = controller->addComponent<MainProject>();
     mp->sceneData.attachTutorial = &TutorialHintBoxes::attach;
     mp->sceneData.beforeLevelStarts = &LevelComplete::rememberBestBefore;
+    // The pause panel's switches are the menu's: the same saved settings.
+    mp->sceneData.switchOn = [](bool music) { return music ? SoundSettings::musicOn() : SoundSettings::soundOn(); };
+    mp->sceneData.setSwitch = [](bool music, bool on) {
+        if (music) SoundSettings::setMusicOn(on);
+        else SoundSettings::setSoundOn(on);
+    };
 }
 
 } // namespace bg

@@ -10,15 +10,7 @@
 
 namespace bg {
 
-std::string gameTextsPath() {
-    const std::string built = assetDir() + "/hints.json";
-    if (std::filesystem::exists(built)) return built;
-#ifdef BG_SOURCE_DIR
-    return std::string(BG_SOURCE_DIR) + "/data/hints.json";
-#else
-    return built;
-#endif
-}
+std::string gameTextsPath() { return assetDir() + "/hints.json"; }
 
 const nlohmann::json& gameTexts() {
     static const nlohmann::json texts = [] {

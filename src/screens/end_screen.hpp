@@ -18,7 +18,6 @@ public:
 protected:
     std::vector<std::string> handlerNames() const override { return {"onLoadGame", "onStartGame", "onMainMenu"}; }
     void handle(const std::string& name, const std::string& arg) override;
-    bool backKeyClosesDialog() const override { return false; }
 };
 
 } // namespace bg

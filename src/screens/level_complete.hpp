@@ -45,8 +45,8 @@ public:
 protected:
     std::vector<std::string> handlerNames() const override;
     void handle(const std::string& name, const std::string& arg) override;
+    std::string defaultFocus() const override { return "next"; }
     // The back key does nothing on this screen, not even with the dialog up.
-    bool backKeyClosesDialog() const override { return false; }
 
 private:
     Sequence initAnimations();

@@ -24,6 +24,7 @@ protected:
     std::vector<std::string> handlerNames() const override;
     void handle(const std::string& name, const std::string& arg) override;
     void onBackKey() override { onClose(); }
+    std::string defaultFocus() const override { return "playBtn"; }
 };
 
 } // namespace bg

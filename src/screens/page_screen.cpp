@@ -34,6 +34,12 @@ void PageScreen::onPointer(const TouchPoint& report, Vec3 p) {
     }
 }
 
+void PageScreen::onWheel(float lines) {
+    if (!background || !background->alive()) return;
+    const float y = background->y() - lines * kWheelLine;
+    background->setY(dragTo(y, 0, 0, background->y(), stage ? stage->height() : 1024.0f, background->height()));
+}
+
 void PageScreen::onMainMenu() { load(7); }
 void PageScreen::onLoadGame() { load(2); }
 void PageScreen::onStartGame() { playLevel(1); }

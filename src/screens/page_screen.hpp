@@ -36,6 +36,10 @@ protected:
     void handle(const std::string& name, const std::string& arg) override;
     void onBackKey() override { onMainMenu(); }
     void onPointer(const TouchPoint& stageReport, Vec3 stagePoint) override;
+    // The wheel moves the page by kWheelLine a line, within the drag's limits; up shows the top.
+    void onWheel(float lines) override;
+public:
+    static constexpr float kWheelLine = 60;
 };
 
 } // namespace bg

@@ -1,6 +1,7 @@
 #include "screens/screen_controller.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
@@ -157,21 +158,90 @@ void ScreenController::release(SceneObject* button, Vec3 point) {
     callHandler(name, arg);
 }
 
+std::vector<SceneObject*> ScreenController::focusStops() {
+    collectButtons();
+    SceneObject* dialog = areYouSureBackground ? areYouSureBackground->gameObject() : nullptr;
+    const float w = stage ? stage->width() : 768.0f, h = stage ? stage->height() : 1024.0f;
+    std::vector<SceneObject*> stops;
+    for (const Button& b : buttons_) {
+        SceneObject* o = b.object.get();
+        if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
+        auto* handler = o->getComponent<PressHandler>();
+        if (!handler || !handler->enabled) continue;
+        bool inDialog = false;
+        for (SceneObject* p = o; p; p = p->parent())
+            if (p == dialog) inDialog = true;
+        if (dialogOpen() != inDialog) continue;
+        const Vec3 c = o->position();
+        if (c.x < 0 || c.x > w || c.y < 0 || c.y > h) continue;
+        if (const auto* sr = o->getComponent<SpriteRenderer>(); sr && sr->color.a <= 0) continue;
+        stops.push_back(o);
+    }
+    return stops;
+}
+
+void ScreenController::activate(SceneObject* button) {
+    auto* handler = button->getComponent<PressHandler>();
+    if (!handler) return;
+    const std::string name = handler->handler, arg = handler->arg;
+    if (!scene().tweens().anyRunning(button)) scene().tweens().punchScale(button, {0.1f, 0.1f, 0}, 0.22f);
+    playEffect("button", 0.8f);
+    callHandler(name, arg);
+}
+
+void ScreenController::updateFocus() {
+    SceneObject* preferred = nullptr;
+    const std::vector<SceneObject*> stops = focusStops();
+    for (SceneObject* o : stops) {
+        const auto* h = o->getComponent<PressHandler>();
+        if (dialogOpen() ? h->handler == "onDontQuit" : (!defaultFocus().empty() && o->name() == defaultFocus()))
+            preferred = o;
+    }
+    focus.refresh(stops, false, preferred);
+    const InputFrame& in = engine().input();
+    const InputFrame& before = engine().previousInput();
+    auto pressed = [&](GameKey k) { return in.held(k) && !before.held(k); };
+    if (!AutoFade::isLoading() && !engine().quitRequested()) {
+        int delta = 0;
+        if (pressed(GameKey::Right) || pressed(GameKey::Down) || pressed(GameKey::Next)) delta = 1;
+        if (pressed(GameKey::Left) || pressed(GameKey::Up) || pressed(GameKey::Previous)) delta = -1;
+        if (delta != 0) {
+            // The first press shows where the focus is; the next ones move it.
+            if (focus.visible) focus.move(delta);
+            focus.visible = true;
+        }
+        if (pressed(GameKey::Confirm))
+            if (SceneObject* b = focus.focused()) {
+                focus.visible = true;
+                activate(b);
+            }
+    }
+    focus.draw(scene(), engine().realtimeSinceStartup());
+}
+
 void ScreenController::update() {
     const bool backPressed = engine().input().backDown && !engine().previousInput().backDown;
     if (backPressed && !AutoFade::isLoading() && !engine().quitRequested()) {
+        // Over the dialog the back key answers "no" and closes only the dialog, on every screen.
         if (dialogOpen()) {
-            if (backKeyClosesDialog()) onDontQuit();
+            onDontQuit();
         } else {
             onBackKey();
         }
     }
+    updateFocus();
     Camera* camera = scene().camera();
     if (!camera) return;
+    if (const float wheel = engine().input().wheel; wheel != 0 && std::isfinite(wheel) && !dialogOpen() &&
+                                                      !AutoFade::isLoading())
+        onWheel(wheel);
     const TouchPoint report = InputUtil::Check();
     const InputFrame& in = engine().input();
     const Vec3 point = camera->screenToWorld(float(report.x), float(report.y), in.screenWidth, in.screenHeight);
-    if (report.phase == "begin") sawBegin_ = true;
+    if (report.phase == "begin") {
+        sawBegin_ = true;
+        focus.visible = false;
+    }
     if (!sawBegin_) return;
     if (report.phase == "begin") {
         if (SceneObject* b = buttonAt(point)) press(b);

@@ -9,6 +9,7 @@
 #include "engine/component.hpp"
 #include "engine/life.hpp"
 #include "engine/math.hpp"
+#include "presentation/focus_ring.hpp"
 #include "presentation/input_util.hpp"
 #include "presentation/sprite.hpp"
 
@@ -42,6 +43,11 @@ public:
     Ref<SceneObject> areYouSureObject;
     std::unique_ptr<Stage> stage;
 
+    // The keys' and the pad's focus between this screen's buttons.
+    FocusRing focus;
+    // The buttons a tap would reach now and that lie on the stage (a level page slid aside is not).
+    std::vector<SceneObject*> focusStops();
+
     // The scene loads of this screen pass these to the loader.
     float fadeOutTime = 0.2f, fadeInTime = 0.2f;
 
@@ -53,11 +59,13 @@ protected:
     virtual void handle(const std::string& name, const std::string& arg) = 0;
     // The back key went down this frame and no dialog is up (a press shows only once, whatever its length).
     virtual void onBackKey() {}
-    // What the dialog does with the back key: closes it, except on screens that ignore the key.
-    virtual bool backKeyClosesDialog() const { return true; }
     // Each frame's pointer, after the taps on buttons: phase, and the position in stage units. Only from the
     // first "begin" this scene has seen: a drag still held from the scene before is not this scene's.
     virtual void onPointer(const TouchPoint& /*stageReport*/, Vec3 /*stagePoint*/) {}
+    // The mouse wheel or a two-finger scroll this frame, in lines (positive: away from the player).
+    virtual void onWheel(float /*lines*/) {}
+    // Where the focus goes when the screen opens (and when the dialog closes without one): the named button.
+    virtual std::string defaultFocus() const { return {}; }
 
     // Loads a scene through the loader with this screen's times; false when a load is already pending.
     bool load(int buildIndex);
@@ -74,6 +82,9 @@ private:
     void collectButtons();
     SceneObject* buttonAt(Vec3 point);
     void press(SceneObject* button);
+    void updateFocus();
+    // A button pressed by a key: what a tap on it does.
+    void activate(SceneObject* button);
     void release(SceneObject* button, Vec3 point);
     void openDialogClip();
     void closeDialogClip();

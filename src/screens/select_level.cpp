@@ -140,6 +140,18 @@ void SelectLevel::onPointer(const TouchPoint& p, Vec3 point) {
     }
 }
 
+void SelectLevel::onWheel(float lines) {
+    // A touchpad sends many small amounts: they add up to a page turn, and a turn spends what it took.
+    wheelLines_ += lines;
+    if (wheelLines_ >= 1) {
+        wheelLines_ = 0;
+        onPreviousSet();
+    } else if (wheelLines_ <= -1) {
+        wheelLines_ = 0;
+        onNextSet();
+    }
+}
+
 void SelectLevel::onPreviousSet() {
     if (!finishedCorotine) return;
     outro();

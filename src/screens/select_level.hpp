@@ -53,8 +53,11 @@ protected:
     void handle(const std::string& name, const std::string& arg) override;
     void onBackKey() override { onMainMenu(); }
     void onPointer(const TouchPoint& stageReport, Vec3 stagePoint) override;
+    // A line of the wheel (or a two-finger scroll's worth) turns one page: up the previous, down the next.
+    void onWheel(float lines) override;
 
 private:
+    float wheelLines_ = 0;
     void lockDisplay();
     void outro();
     void intro();

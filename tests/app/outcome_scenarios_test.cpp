@@ -47,8 +47,11 @@ TEST(Outcome, PauseAndResumeWithTheRealButtons) {
     EXPECT_EQ(resumed["flags"]["paused"], false);
     EXPECT_EQ(resumed["objects"]["PauseScreen"]["x"], -10000);
     EXPECT_NE(resumed["objects"]["fairy"]["y"], 10000);
-    auto back = run(arcade(R"({"key": "back"}, {"key": "back"})"));
+    // The back key pauses, and a second press resumes.
+    auto back = run(arcade(R"({"key": "back"})"));
     EXPECT_EQ(back["flags"]["paused"], true);
+    auto backAgain = run(arcade(R"({"key": "back"}, {"key": "back"})"));
+    EXPECT_EQ(backAgain["flags"]["paused"], false);
     auto menu = run(arcade(R"({"key": "back"}, {"press": "menuBtn"})"));
     EXPECT_EQ(menu["scene"], 7);
 }

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "app/scenario.hpp"
+#include "tree_paths.hpp"
 
 namespace bg::tests {
 
-inline const std::string kScenarioDir = std::string(BG_TEST_DATA) + "/scenarios";
+inline const std::string kScenarioDir = bg::testDataFolder() + "/scenarios";
 
 inline nlohmann::json runScenarioText(const std::string& text, const std::string& folder = kScenarioDir) {
     std::string error;

@@ -6,12 +6,13 @@
 #include <sstream>
 
 #include "app/scenario.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
 namespace {
 nlohmann::json runFile(const std::string& name) {
-    const std::string dir = std::string(BG_TEST_DATA) + "/scenarios";
+    const std::string dir = bg::testDataFolder() + "/scenarios";
     std::ifstream in(dir + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
@@ -45,7 +46,7 @@ TEST(Scenario, ResultShowsTheBoardOnTheLatticeOfTheStage) {
 }
 
 TEST(Scenario, ArcadeBoardIsFiftyOneWhateverTheSeedAndTheSameForOneSeed) {
-    const std::string dir = std::string(BG_TEST_DATA) + "/scenarios";
+    const std::string dir = bg::testDataFolder() + "/scenarios";
     auto run = [&](unsigned seed) {
         std::string error;
         auto s = parseScenario(R"({"level": 2})", dir, error);

@@ -69,6 +69,31 @@ TEST(Shots, WhatShootsNothing) {
     }
 }
 
+TEST(Shots, ACancelledTouchDropsTheAimAndShootsNothing) {
+    // The system takes the finger mid-aim (a call, a system gesture): the touch is cancelled, never lifted.
+    std::string error;
+    auto s = parseScenario(puzzle("small_puzzle.xml", {"ball1", "ball1"},
+                                  R"({"down": [384, 300], "touch": true}, {"move": [570, 880], "touch": true},
+                                     {"wait": 0.3}, {"cancel": true}, {"wait": 1})"),
+                           tests::kScenarioDir, error);
+    ASSERT_TRUE(s) << error;
+    s->inspect = {"Path"};
+    auto r = runScenario(*s, error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(r["flags"]["targeting"], false);
+    EXPECT_EQ(r["flags"]["shooting"], false);
+    EXPECT_FALSE(r["objects"]["Path"]["exists"].get<bool>()) << "the aim line has gone";
+    EXPECT_EQ(r["ballShoot"]["y"], 91);
+    EXPECT_EQ(r["balls"].size(), 7u);
+    EXPECT_TRUE(r["lastPath"].empty());
+    // The next touch aims and shoots as usual.
+    auto again = run(puzzle("small_puzzle.xml", {"ball1", "ball1", "ball1"},
+                            R"({"down": [384, 300], "touch": true}, {"move": [570, 880], "touch": true},
+                               {"cancel": true}, {"down": [570, 880], "touch": true}, {"up": true, "touch": true},
+                               {"wait": 1})"));
+    EXPECT_EQ(again["gotScores"], 30);
+}
+
 TEST(Shots, HoldingStillFreezesTheAim) {
     // Close to the launcher, 20 units are a large turn of the aim.
     const auto direct = run(puzzle("small_puzzle.xml", {"ball1", "ball1"}, R"({"shoot": [330, 200]})"));

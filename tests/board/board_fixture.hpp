@@ -18,6 +18,7 @@
 #include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
 #include "presentation/sprite.hpp"
+#include "tree_paths.hpp"
 
 namespace bg::test {
 
@@ -120,7 +121,7 @@ struct BoardFixture : EngineFixture {
     // <shot type=".." xPos=".." yPos=".." touchX=".." touchY=".."/> (the landed shot and the ball it touched).
     void load(const std::string& file) {
         pugi::xml_document doc;
-        const std::string path = std::string(BG_TEST_DATA) + "/board/" + file;
+        const std::string path = bg::testDataFolder() + "/board/" + file;
         ASSERT_TRUE(doc.load_file(path.c_str())) << path;
         pugi::xml_node shot;
         for (const pugi::xpath_node& xn : doc.select_nodes("//*")) {

@@ -1,6 +1,10 @@
 // game_play_utils_test.cpp -- the neighbour cache and the lattice queries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "board_fixture.hpp"
 #include "engine/log.hpp"
 
@@ -58,6 +62,59 @@ TEST(NeighbourCache, EntriesListNeighboursInBallsOrder) {
     EXPECT_EQ(f.around(f.C), (std::vector<std::string>{"b2", "b5"}));
     EXPECT_EQ(f.around(f.D), (std::vector<std::string>{"b1", "b2", "b5"}));
     EXPECT_EQ(f.around(f.E), (std::vector<std::string>{"b2", "b3", "b4"}));
+}
+
+// Every list as the rule defines it: for each ball, every other ball of `balls`, in list order, closer than 86.
+std::vector<std::vector<const Sprite*>> everyPair(const BallList& balls) {
+    std::vector<std::vector<const Sprite*>> out;
+    for (const SpriteRef& b : balls) {
+        std::vector<const Sprite*> list;
+        for (const SpriteRef& c : balls)
+            if (c != b && distance2d(c->x(), c->y(), b->x(), b->y()) < 86.0f) list.push_back(c.get());
+        out.push_back(list);
+    }
+    return out;
+}
+
+std::vector<std::vector<const Sprite*>> cached(const BallList& balls) {
+    std::vector<std::vector<const Sprite*>> out;
+    for (const SpriteRef& b : balls) {
+        std::vector<const Sprite*> list;
+        for (const SpriteRef& c : gpu::getSurroundings(b)) list.push_back(c.get());
+        out.push_back(list);
+    }
+    return out;
+}
+
+// Full and holed lattices in shuffled list order, balls a hair either side of 86 apart, balls on square
+// edges, a ball listed twice, positions that are not numbers, and balls strewn far apart.
+TEST(NeighbourCache, BuildMatchesTheRuleOverEveryPair) {
+    std::mt19937 rng(204);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int round = 0; round < 40; ++round) {
+        BoardFixture f;
+        const int rows = 2 + round % 24;
+        for (int y = 1; y <= rows; ++y)
+            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+                if (round % 4 == 0 || unit(rng) < 0.75f) f.put("ball" + std::to_string(1 + rng() % 6), x, y);
+        for (int k = 0; k < round % 6; ++k) {
+            // A pair straddling the neighbour distance, somewhere on the board.
+            const float x = 30.0f + 700.0f * unit(rng), y = 1000.0f * unit(rng) - 400.0f;
+            f.putAt("ball1", x, y);
+            f.putAt("ball2", x + (k % 2 ? 85.99f : 86.0f), y);
+            f.putAt("ball3", 86.0f * float(k + 1), 86.0f * float(round % 5)); // on a square's corner
+        }
+        if (round % 5 == 1) f.putAt("ball4", NAN, 500.0f);
+        if (round % 7 == 2) {
+            f.putAt("ball4", 4.0e4f, -3.0e4f);
+            f.putAt("ball5", 4.0e4f + 50.0f, -3.0e4f);
+        }
+        if (round % 9 == 3) f.putAt("ball5", 3.0e7f, 1.0f);
+        std::shuffle(f.state.balls.begin(), f.state.balls.end(), rng);
+        if (round % 8 == 5 && !f.state.balls.empty()) f.state.balls.push_back(f.state.balls[f.state.balls.size() / 2]);
+        gpu::initialiseAllCache();
+        ASSERT_EQ(cached(f.state.balls), everyPair(f.state.balls)) << "round " << round;
+    }
 }
 
 TEST(NeighbourCache, AddedBallGoesToTheEndOfItsNeighboursLists) {

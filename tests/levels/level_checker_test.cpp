@@ -4,13 +4,14 @@
 #include <string>
 
 #include "level_check.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg::levels;
 
 namespace {
 
 const std::set<std::string>& sprites() {
-    static const auto names = readSpriteNames(std::string(BG_SOURCE_DIR) + "/assets/sprites/manifest.txt");
+    static const auto names = readSpriteNames(bg::sourceTree() + "/assets/sprites/manifest.txt");
     return names;
 }
 

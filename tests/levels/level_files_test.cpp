@@ -12,6 +12,7 @@
 #include "engine/log.hpp"
 #include "level_check.hpp"
 #include "play/main_project.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 using namespace bg::levels;
@@ -19,11 +20,11 @@ using namespace bg::levels;
 namespace {
 
 std::string levelPath(int level) {
-    return std::string(BG_SOURCE_DIR) + "/data/levels/level" + std::to_string(level) + ".xml";
+    return bg::sourceTree() + "/data/levels/level" + std::to_string(level) + ".xml";
 }
 
 const std::set<std::string>& sprites() {
-    static const auto names = readSpriteNames(std::string(BG_SOURCE_DIR) + "/assets/sprites/manifest.txt");
+    static const auto names = readSpriteNames(bg::sourceTree() + "/assets/sprites/manifest.txt");
     return names;
 }
 

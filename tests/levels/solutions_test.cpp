@@ -13,6 +13,7 @@
 #include "app/scenario.hpp"
 #include "pace.hpp"
 #include "play/main_project.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -26,7 +27,7 @@ std::string readText(const std::string& path) {
 }
 
 std::string solutionPath(int level) {
-    return std::string(BG_SOURCE_DIR) + "/data/solutions/level" + std::to_string(level) + ".json";
+    return bg::sourceTree() + "/data/solutions/level" + std::to_string(level) + ".json";
 }
 
 struct Replay {
@@ -41,7 +42,7 @@ struct Replay {
 Replay replay(const nlohmann::json& scenario, int level) {
     Replay r;
     std::string error;
-    auto s = parseScenario(scenario.dump(), std::string(BG_SOURCE_DIR) + "/data/solutions", error);
+    auto s = parseScenario(scenario.dump(), bg::sourceTree() + "/data/solutions", error);
     EXPECT_TRUE(s) << error;
     if (!s) return r;
     const auto out = runScenario(*s, error);
@@ -110,7 +111,7 @@ TEST(BrokenLevel, ALevelThatCanNoLongerBeWonFailsItsReplay) {
         // The intact level wins: the edit is what breaks it.
         ASSERT_EQ(replay(fast, c.level).state, "won") << "level " << c.level;
 
-        std::string xml = readText(std::string(BG_SOURCE_DIR) + "/data/levels/level" + std::to_string(c.level) + ".xml");
+        std::string xml = readText(bg::sourceTree() + "/data/levels/level" + std::to_string(c.level) + ".xml");
         const auto end = xml.rfind("</level>");
         ASSERT_NE(end, std::string::npos);
         xml.insert(end, std::string("  ") + c.edit + "\n");

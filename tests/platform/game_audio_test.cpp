@@ -27,6 +27,7 @@
 #include "presentation/audio_manager.hpp"
 #include "presentation/input_util.hpp"
 #include "scenes/scene_table.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -136,7 +137,7 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
         auto engine = std::make_unique<Engine>(platform);
         registerScenes(*engine);
         SelectLevelStatics::levelSelected = 1;
-        MainProject::setLevelFileOverride(std::string(BG_TEST_DATA) + "/scenarios/pair.xml");
+        MainProject::setLevelFileOverride(bg::testDataFolder() + "/scenarios/pair.xml");
         engine->loadScene(1);
         engine->applyPendingLoad();
         // As a replay: no title or hint pages before play.

@@ -15,6 +15,7 @@
 #include "play/main_project.hpp"
 #include "presentation/input_util.hpp"
 #include "scenes/scene_table.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -97,7 +98,7 @@ struct DragFixture {
 TEST(MouseDrag, DrawsTheAimLineShootsAndChangesTheBoard) {
     if (run("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     DragFixture f;
-    ASSERT_TRUE(f.open(std::string(BG_TEST_DATA) + "/scenarios/arcade_long.xml"));
+    ASSERT_TRUE(f.open(bg::testDataFolder() + "/scenarios/arcade_long.xml"));
     MainProject* mp = f.game();
     ASSERT_NE(mp, nullptr);
     ASSERT_TRUE(mp->readyToAim());
@@ -139,7 +140,7 @@ TEST(MouseDrag, DrawsTheAimLineShootsAndChangesTheBoard) {
 TEST(MouseDrag, ABurstSeenMidFlight) {
     if (run("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     DragFixture f;
-    ASSERT_TRUE(f.open(std::string(BG_TEST_DATA) + "/scenarios/pair.xml"));
+    ASSERT_TRUE(f.open(bg::testDataFolder() + "/scenarios/pair.xml"));
     MainProject* mp = f.game();
     ASSERT_NE(mp, nullptr);
     f.pointer(384, 600, "mousedown 1");

@@ -125,6 +125,19 @@ TEST(InputTracker, AtMostOnePressOrReleasePerPointerPerFrame) {
     }
 }
 
+// A browser's touchcancel reaches SDL as an ordinary release; the page marks the finger first.
+TEST(InputTracker, AReleaseMarkedAsCancelledCancelsTheTouch) {
+    InputTracker tracker;
+    EXPECT_EQ(run({{fingerDown(7), fingerDown(9)}}, tracker), std::vector<std::string>{"7B 9B"});
+    tracker.markCancelled(7);
+    EXPECT_EQ(run({{fingerUp(7), fingerUp(9)}, {}}, tracker), (std::vector<std::string>{"7C 9E", "-"}))
+        << "only the marked finger is cancelled";
+    // A mark that no release used in its batch of events is forgotten: the next touch ends as usual.
+    tracker.markCancelled(5);
+    tracker.forgetCancelMarks();
+    EXPECT_EQ(run({{fingerDown(5)}, {fingerUp(5)}, {}}, tracker), (std::vector<std::string>{"5B", "5E", "-"}));
+}
+
 TEST(InputTracker, PositionsAreDrawablePixelsFromTheBottomLeft) {
     InputTracker tracker;
     std::vector<InputFrame> f;
@@ -192,6 +205,113 @@ TEST(InputTracker, QuitStaysSet) {
     EXPECT_FALSE(f[0].quit);
     EXPECT_TRUE(f[1].quit);
     EXPECT_TRUE(f[2].quit);
+}
+
+} // namespace
+} // namespace bg
+
+namespace bg {
+namespace {
+
+SDL_Event key(SDL_Keycode sym, bool pressed, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+SDL_Event padButton(Uint8 button, bool pressed) {
+    SDL_Event e{};
+    e.type = pressed ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+}
+SDL_Event stick(Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = value;
+    return e;
+}
+SDL_Event wheel(float y, bool flipped = false) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = static_cast<Sint32>(y);
+    e.wheel.preciseY = y;
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    return e;
+}
+
+std::uint32_t bit(GameKey k) { return static_cast<std::uint32_t>(k); }
+
+std::vector<std::uint32_t> keysSeen(const std::vector<std::vector<SDL_Event>>& frames, std::vector<InputFrame>* out = nullptr) {
+    InputTracker tracker;
+    std::vector<InputFrame> fs;
+    run(frames, tracker, &fs);
+    std::vector<std::uint32_t> keys;
+    for (const InputFrame& f : fs) keys.push_back(f.keys | (f.backDown ? 1u << 31 : 0u));
+    if (out) *out = fs;
+    return keys;
+}
+
+TEST(InputTracker, KeysAndPadButtonsBecomeTheGamesKeysOnePressAFrame) {
+    const std::uint32_t back = 1u << 31;
+    struct KeyCase {
+        const char* name;
+        std::vector<std::vector<SDL_Event>> frames;
+        std::vector<std::uint32_t> expected;
+    } cases[] = {
+        {"arrows", {{key(SDLK_LEFT, true)}, {key(SDLK_RIGHT, true), key(SDLK_LEFT, false)}, {key(SDLK_RIGHT, false)}},
+         {bit(GameKey::Left), bit(GameKey::Right), 0}},
+        {"a tap within one frame lasts a frame", {{key(SDLK_SPACE, true), key(SDLK_SPACE, false)}, {}, {}},
+         {bit(GameKey::Confirm), 0, 0}},
+        {"return confirms, alt+return is fullscreen", {{key(SDLK_RETURN, true)}, {key(SDLK_RETURN, false)},
+          {key(SDLK_RETURN, true, KMOD_LALT)}, {key(SDLK_RETURN, false, KMOD_LALT)}},
+         {bit(GameKey::Confirm), 0, bit(GameKey::Fullscreen), 0}},
+        {"f11", {{key(SDLK_F11, true), key(SDLK_F11, false)}, {}}, {bit(GameKey::Fullscreen), 0}},
+        {"shift is the fine turn", {{key(SDLK_LSHIFT, true), key(SDLK_LEFT, true)}, {key(SDLK_LSHIFT, false)}},
+         {bit(GameKey::Fine) | bit(GameKey::Left), bit(GameKey::Left)}},
+        {"tab and shift+tab", {{key(SDLK_TAB, true), key(SDLK_TAB, false)}, {key(SDLK_TAB, true, KMOD_LSHIFT)}, {key(SDLK_TAB, false)}},
+         {bit(GameKey::Next), bit(GameKey::Previous), 0}},
+        {"pad: d-pad, A, Y, shoulder",
+         {{padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true), padButton(SDL_CONTROLLER_BUTTON_A, true)},
+          {padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false), padButton(SDL_CONTROLLER_BUTTON_A, false),
+           padButton(SDL_CONTROLLER_BUTTON_Y, true), padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true)},
+          {padButton(SDL_CONTROLLER_BUTTON_Y, false), padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false)}},
+         {bit(GameKey::Up) | bit(GameKey::Confirm), bit(GameKey::Next) | bit(GameKey::Fine), 0}},
+        {"pad: B and Start are the back key",
+         {{padButton(SDL_CONTROLLER_BUTTON_B, true)}, {padButton(SDL_CONTROLLER_BUTTON_B, false)},
+          {padButton(SDL_CONTROLLER_BUTTON_START, true), padButton(SDL_CONTROLLER_BUTTON_START, false)}, {}},
+         {back, 0, back, 0}},
+        {"a key and the pad hold the same game key apart",
+         {{key(SDLK_LEFT, true)}, {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)},
+          {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)}, {key(SDLK_LEFT, false)}},
+         {bit(GameKey::Left), bit(GameKey::Left), bit(GameKey::Left), 0}},
+        {"focus lost lets go", {{key(SDLK_LEFT, true), padButton(SDL_CONTROLLER_BUTTON_A, true)}, {focusLost()}},
+         {bit(GameKey::Left) | bit(GameKey::Confirm), 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keysSeen(c.frames), c.expected) << c.name;
+}
+
+TEST(InputTracker, TheStickHasADeadZoneAndTheWheelCountsOneFrame) {
+    std::vector<InputFrame> fs;
+    keysSeen({{stick(3000)}, {stick(32767)}, {stick(-16384)}, {stick(-32768)}}, &fs);
+    EXPECT_EQ(fs[0].aimAxis, 0) << "within the dead zone";
+    EXPECT_FLOAT_EQ(fs[1].aimAxis, 1);
+    EXPECT_NEAR(fs[2].aimAxis, -0.375f, 1e-3);
+    EXPECT_FLOAT_EQ(fs[3].aimAxis, -1);
+    InputTracker tracker;
+    tracker.beginFrame();
+    tracker.handle(stick(32767), kScreen);
+    tracker.releasePads();
+    InputFrame unplugged;
+    tracker.fill(unplugged);
+    EXPECT_EQ(unplugged.aimAxis, 0) << "a pad unplugged lets go";
+
+    keysSeen({{wheel(1), wheel(2)}, {}, {wheel(0.25f), wheel(1, true)}}, &fs);
+    EXPECT_FLOAT_EQ(fs[0].wheel, 3);
+    EXPECT_FLOAT_EQ(fs[1].wheel, 0);
+    EXPECT_FLOAT_EQ(fs[2].wheel, -0.75f) << "fine steps add up, a flipped wheel counts the other way";
 }
 
 } // namespace

@@ -5,13 +5,14 @@
 
 #include "board/game_play_utils.hpp"
 #include "play/shot_helper.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 using namespace bg::test;
 
 namespace {
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(BG_TEST_DATA) + "/play/" + name);
+    std::ifstream in(bg::testDataFolder() + "/play/" + name);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

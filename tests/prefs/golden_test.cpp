@@ -8,6 +8,7 @@
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"
 #include "prefs/prefs_test_support.hpp"
+#include "tree_paths.hpp"
 
 namespace bg::test {
 namespace {
@@ -16,8 +17,8 @@ using P = SecuredPlayerPrefs;
 
 const std::string kGoldenPhrase = "GoldenFileTestPhraseForGroves";
 const std::string kGoldenId = "00112233445566778899aabbccddeeff";
-const std::string kGoldenBin = std::string(BG_TEST_DATA) + "/prefs/golden_save.bin";
-const std::string kGoldenJson = std::string(BG_TEST_DATA) + "/prefs/golden_save.json";
+const std::string kGoldenBin = bg::testDataFolder() + "/prefs/golden_save.bin";
+const std::string kGoldenJson = bg::testDataFolder() + "/prefs/golden_save.json";
 
 // The golden table, written through the game's typed API.
 void writeGoldenTable() {

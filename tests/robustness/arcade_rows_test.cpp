@@ -8,6 +8,7 @@
 
 #include "app/scenario.hpp"
 #include "app/scenario_run.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -18,7 +19,7 @@ nlohmann::json run(float stageHeight, float aimX) {
         "stage_height": )" + std::to_string(stageHeight) +
                              R"(, "actions": [{"until": "ready", "timeout": 5}, {"shoot": [)" + std::to_string(aimX) +
                              R"(, 800]}]})";
-    return tests::runScenarioText(text, std::string(BG_TEST_DATA) + "/robustness");
+    return tests::runScenarioText(text, bg::testDataFolder() + "/robustness");
 }
 
 const nlohmann::json* ballNamed(const nlohmann::json& r, const std::string& name) {

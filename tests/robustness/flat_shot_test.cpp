@@ -5,6 +5,7 @@
 
 #include "app/scenario.hpp"
 #include "app/scenario_run.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -15,7 +16,7 @@ nlohmann::json shoot(float x, float y) {
         {"call": "inventarBallSelectEx", "arg": "ball4"}, {"call": "inventarBallSelectEx", "arg": "ball4"},
         {"call": "inventarBallSelectEx", "arg": "ball4"}, {"call": "startGame"}, {"until": "ready", "timeout": 5},
         {"shoot": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(]}]})";
-    return tests::runScenarioText(text, std::string(BG_TEST_DATA) + "/robustness");
+    return tests::runScenarioText(text, bg::testDataFolder() + "/robustness");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "play/game_fixture.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 using bg::test::GameFixture;
@@ -12,7 +13,7 @@ using bg::test::GameFixture;
 namespace {
 
 std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(BG_TEST_DATA) + "/robustness/" + name, std::ios::binary);
+    std::ifstream in(bg::testDataFolder() + "/robustness/" + name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

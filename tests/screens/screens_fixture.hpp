@@ -19,10 +19,11 @@
 #include "presentation/input_util.hpp"
 #include "scenes/scene_table.hpp"
 #include "screens/screen_controller.hpp"
+#include "tree_paths.hpp"
 
 namespace bg::test {
 
-inline const std::string kScreensData = std::string(BG_TEST_DATA) + "/screens";
+inline const std::string kScreensData = bg::testDataFolder() + "/screens";
 
 // A folder of its own for each user, removed at the end.
 struct TempFolder {

@@ -21,8 +21,9 @@ void Driver::startLevel(int level, bool asReplay) {
     SelectLevelStatics::levelSelected = level;
     engine.loadScene(1);
     engine.applyPendingLoad();
+    // A replay as the scenario runner makes one: every hint page taken as dismissed, the level playable at once.
     if (asReplay)
-        if (MainProject* mp = game()) mp->firstTimeStarting = false;
+        if (MainProject* mp = game()) mp->treatHintsAsDismissed();
 }
 
 void Driver::frame() {

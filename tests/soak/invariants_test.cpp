@@ -10,8 +10,10 @@
 #include "engine/scene.hpp"
 #include "play/game_fixture.hpp"
 #include "play/statics.hpp"
+#include "soak/driver.hpp"
 #include "soak/invariants.hpp"
 #include "soak/soak.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 using namespace bg::soak;
@@ -225,7 +227,7 @@ TEST(SoakInvariants, AWaterShotLeavesBallsHangingUntilALaterSearchMeetsThem) {
 }
 
 TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
-    const auto levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    const auto levels = levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_FALSE(levels.empty());
     // Four seconds cannot finish a puzzle level: the run stops at its cap and says where the game stood.
     const RunReport r = playRun(levels.front(), 5, 120, 1000);
@@ -236,7 +238,7 @@ TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
 
 TEST(SoakRuns, AShortSoakOverEveryLevelFileIsClean) {
     SoakOptions o;
-    o.levels = levelFilesIn(BG_SOURCE_DIR "/data/levels");
+    o.levels = levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_FALSE(o.levels.empty());
     o.shotsPerRun = 1;
     o.shots = o.shotsPerRun * long(o.levels.size());
@@ -249,4 +251,27 @@ TEST(SoakRuns, AShortSoakOverEveryLevelFileIsClean) {
     std::set<int> played;
     for (const RunReport& r : s.runs) played.insert(r.level);
     EXPECT_EQ(played.size(), o.levels.size()) << log.str();
+}
+
+TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
+    // A run started as a replay must be playable at once, as the runner's "replay" is: no hint frame, the
+    // book at hand. Level 23 has hint pages; its run seed 3383862259 stood at a hint page for the
+    // whole ten minutes and was reported "capped".
+    {
+        const PrefsSandbox prefs;
+        Driver d;
+        MainProject::setLevelFileOverride(bg::sourceTree() + "/data/levels/level23.xml");
+        d.startLevel(23, true);
+        for (int i = 0; i < 90; ++i) d.frame();
+        MainProject* mp = d.game();
+        ASSERT_TRUE(mp && mp->levelReadOk);
+        EXPECT_TRUE(mp->bookBtn && mp->bookBtn->gameObject() && mp->bookBtn->gameObject()->activeInHierarchy())
+            << "the book is put away";
+        SceneObject* graphics = d.engine.scene().find("HintGraphics");
+        EXPECT_FALSE(graphics && graphics->activeInHierarchy()) << "the hint frame is up";
+        MainProject::setLevelFileOverride("");
+    }
+    const PrefsSandbox prefs;
+    const RunReport r = playRun({23, bg::sourceTree() + "/data/levels/level23.xml"}, 3383862259u, 18000, 60);
+    EXPECT_NE(r.end, "capped") << r.state;
 }

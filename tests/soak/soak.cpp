@@ -40,7 +40,8 @@ std::string describeState(Driver& d) {
     MainProject* mp = d.game();
     if (!mp) return "scene " + std::to_string(d.engine.scene().buildIndex());
     auto flag = [](const char* n, bool v) { return std::string(" ") + n + "=" + (v ? "1" : "0"); };
-    SceneObject* hints = d.engine.scene().find("HintsMessage");
+    // The hint frame: the pages' holder is always there, the frame only while pages may still show.
+    SceneObject* hints = d.engine.scene().find("HintGraphics");
     std::string s = "type " + mp->levelType + flag("started", mp->levelStarted) + flag("ready", mp->readyToAim()) +
                     flag("paused", mp->paused) + flag("lost", mp->gameLost) + flag("won", mp->levelWon) +
                     flag("inventar", mp->inventarMode) + flag("shooting", mp->shooting) +
@@ -92,7 +93,8 @@ std::string describeBoard(Driver& d) {
     return s + "\n";
 }
 
-RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget, bool dump) {
+RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget, bool dump,
+                  const std::function<void(Driver& driver)>& afterShot) {
     RunReport report;
     report.level = file.level;
     report.seed = seed;
@@ -111,6 +113,8 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
         const bool replayFromComplete = ((seed >> 3) & 1) != 0;
         bool replayedFromComplete = false;
         std::string boardBefore;
+        long long shotsSeen = 0;
+        bool shotPending = false;
         while (report.frames < maxFrames) {
             bot.act(d);
             d.frame();
@@ -128,6 +132,17 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
                 }
             }
             if (dump) boardBefore = board.empty() ? describeBoard(d) : board;
+            if (afterShot) {
+                if (checker.shots() > shotsSeen) {
+                    shotsSeen = checker.shots();
+                    shotPending = true;
+                }
+                MainProject* now = d.game();
+                if (shotPending && (!now || now->readyToAim() || now->levelEnded())) {
+                    shotPending = false;
+                    afterShot(d);
+                }
+            }
             // The log only grows: keep it short over a long run (the checker has read it).
             if (logLines().size() > 4000) clearLog();
             if (afterEnd >= 0) {
@@ -222,8 +237,10 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
         const int run = options.firstRun + k * step;
         const LevelFile& file = options.levels[std::size_t(run) % options.levels.size()];
         const std::uint32_t seed = mix(options.seed, std::uint32_t(run));
+        std::function<void(Driver&)> afterShot;
+        if (options.afterShot) afterShot = [&options, run](Driver& d) { options.afterShot(d, run); };
         RunReport r = playRun(file, seed, options.maxFramesPerRun,
-                              std::min(options.shotsPerRun, options.shots - summary.shots));
+                              std::min(options.shotsPerRun, options.shots - summary.shots), false, afterShot);
         summary.shots += r.shots;
         summary.frames += r.frames;
         for (int i = 0; i < kInvariantCount; ++i) summary.counts[std::size_t(i)] += r.counts[std::size_t(i)];

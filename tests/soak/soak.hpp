@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "soak/invariants.hpp"
 
 namespace bg::soak {
+
+class Driver;
 
 struct LevelFile {
     int level = 0;
@@ -29,6 +32,9 @@ struct SoakOptions {
     int firstRun = 0;                 // the first run, and every runStep-th after it: the runs of one seed
     int runStep = 1;                  // are shared out between parallel jobs this way
     bool verbose = false;
+    // Called once a shot the bot released has settled (the next ball ready, the level over or the scene
+    // left), with the run's number: a test follows the soak shot by shot this way.
+    std::function<void(Driver& driver, int run)> afterShot;
 };
 
 struct RunReport {
@@ -65,8 +71,9 @@ private:
 
 // One run: level `file` from its set-up until it ends, the bot seeded with `seed`, at most `shotBudget` shots.
 // With `dump`, the first violation of each invariant carries the board of its frame and of the frame before.
+// `afterShot`, when set, is called once each released shot has settled.
 RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget,
-                  bool dump = false);
+                  bool dump = false, const std::function<void(Driver& driver)>& afterShot = {});
 SoakSummary runSoak(const SoakOptions& options, std::ostream& log);
 // The same runs shared out between `jobs` processes (job j plays every jobs-th run from j), the shots split
 // evenly; each job writes its lines to `log` as it goes, and the summaries are merged. A job that dies (a

@@ -3,12 +3,14 @@
 // Exit status 0 when every invariant held and every run ended by itself, 1 otherwise, 2 for a bad option.
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
 
 #include "engine/log.hpp"
 #include "soak/soak.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg::soak;
 
@@ -29,8 +31,10 @@ int usage(const std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The game's data folder of this tree (the sprite manifest), unless one is named.
+    setenv("BG_ASSET_DIR", bg::treeDataFolder().c_str(), 0);
     SoakOptions options;
-    std::string folder = BG_SOURCE_DIR "/data/levels";
+    std::string folder = bg::sourceTree() + "/data/levels";
     long long only = -1, runSeed = -1;
     bool echo = false, dump = false;
     int jobs = 1;

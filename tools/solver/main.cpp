@@ -17,6 +17,7 @@
 #include "level_check.hpp"
 #include "play/main_project.hpp"
 #include "solver.hpp"
+#include "tree_paths.hpp"
 
 namespace fs = std::filesystem;
 using namespace bg;
@@ -134,7 +135,7 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     }
     nlohmann::json scen = scenarioOf(ctx, r);
     // A tree other than the game's own: the runner reads the level from there too.
-    const bool elsewhere = fs::weakly_canonical(root) != fs::weakly_canonical(fs::path(BG_SOURCE_DIR));
+    const bool elsewhere = fs::weakly_canonical(root) != fs::weakly_canonical(fs::path(bg::sourceTree()));
     if (elsewhere) scen["level_file"] = ctx.file;
     const Verified fast = verify(scen, level);
     nlohmann::json humanScen = scen;
@@ -224,7 +225,7 @@ void writeReadme(const fs::path& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    fs::path root = BG_SOURCE_DIR;
+    fs::path root = bg::sourceTree();
     std::vector<int> levels;
     for (int i = 1; i <= 54; ++i) levels.push_back(i);
     int jobs = 1;

@@ -28,6 +28,9 @@ public:
     // True unless a test plays the game as the browser's page does, where nothing may close it.
     bool canQuit() override { return canQuit_; }
     void setCanQuit(bool can) { canQuit_ = can; }
+    // Fullscreen is only a flag here, for the tests of the switch.
+    bool fullscreen() override { return fullscreen_; }
+    void setFullscreen(bool on) override { fullscreen_ = on; }
 
     // What a test or the scenario runner sets as the next frame's input.
     InputFrame nextInput;
@@ -49,6 +52,7 @@ private:
     DrawList lastDrawList_;
     int renders_ = 0;
     bool canQuit_ = true;
+    bool fullscreen_ = false;
 };
 
 } // namespace bg

@@ -16,10 +16,6 @@
 #include "platform/sdl/sdl_text.hpp"
 #include "platform/sdl/sdl_textures.hpp"
 
-#ifndef BG_DEFAULT_ASSET_DIR
-#define BG_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace bg {
 
 namespace {
@@ -35,12 +31,6 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 }
 
 } // namespace
-
-std::string SdlPlatform::defaultAssetDir() {
-    const char* env = std::getenv("BG_ASSET_DIR");
-    if (env && *env) return env;
-    return BG_DEFAULT_ASSET_DIR;
-}
 
 SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) {
     // One finger is one pointer: no mouse made from touches, no touches made from the mouse.
@@ -60,6 +50,11 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     sdlStarted_ = true;
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Pads through SDL's game-controller layer and the mapping database built into SDL (extended by a
+    // gamecontrollerdb.txt named in SDL_GAMECONTROLLERCONFIG_FILE, which SDL reads itself). Plugged in or out
+    // at any time: SDL reports every pad, those present at the start included, as added.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsStarted_ = true;
+    else debugLog(std::string("No game controllers: ") + SDL_GetError());
     imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     if (!imageStarted_) errorLog(std::string("PNG loading unavailable: ") + IMG_GetError());
     ttfStarted_ = TTF_Init() == 0;
@@ -96,6 +91,9 @@ SdlPlatform::~SdlPlatform() {
     text_.reset();
     textures_.reset();
     input_.reset();
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    pads_.clear();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (ttfStarted_) TTF_Quit();
@@ -111,6 +109,10 @@ std::string SdlPlatform::rendererName() const {
 
 bool SdlPlatform::audioOpen() const { return sound_ && sound_->open(); }
 
+void SdlPlatform::cancelTouch(std::int64_t fingerId) {
+    if (input_) input_->markCancelled(fingerId);
+}
+
 bool SdlPlatform::pollInput(InputFrame& frame) {
     if (!ok()) return false;
     ScreenMapping screen;
@@ -121,7 +123,29 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
 
     input_->beginFrame();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input_->handle(e, screen);
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (pads_.count(id)) SDL_GameControllerClose(pad);
+                else pads_[id] = pad;
+                const char* name = SDL_GameControllerName(pad);
+                debugLog(std::string("Game controller: ") + (name ? name : "unnamed"));
+            }
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            auto it = pads_.find(e.cdevice.which);
+            if (it != pads_.end()) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+                pads_.erase(it);
+                input_->releasePads();
+            }
+            continue;
+        }
+        input_->handle(e, screen);
+    }
+    input_->forgetCancelMarks();
     input_->fill(frame);
     frame.screenWidth = screen.drawableWidth;
     frame.screenHeight = screen.drawableHeight;
@@ -228,6 +252,21 @@ void SdlPlatform::waitFrame(int framesPerSecond) {
     SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
     // SDL_Delay counts whole milliseconds; the last fraction is waited out in short naps.
     while (realSeconds() < frameDue_) SDL_Delay(0);
+}
+
+bool SdlPlatform::fullscreen() {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlPlatform::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen()) return;
+#ifdef __EMSCRIPTEN__
+    // The page asks the browser itself, from the key's own event: only that counts as the player's wish.
+    (void)on;
+#else
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        errorLog(std::string("Fullscreen unavailable: ") + SDL_GetError());
+#endif
 }
 
 int SdlPlatform::screenWidth() {

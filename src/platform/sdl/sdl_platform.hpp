@@ -1,6 +1,7 @@
 // sdl_platform.hpp -- the desktop backend: one SDL2 window that draws the draw list, plays sounds, reads input.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +27,6 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // BG_ASSET_DIR from the environment when set, else the folder the build put the assets in.
-    static std::string defaultAssetDir();
-
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::string& assetDir() const { return assetDir_; }
@@ -36,6 +34,8 @@ public:
     std::string rendererName() const;
     // Whether a sound device opened; without one every sound call quietly does nothing.
     bool audioOpen() const;
+    // The system took this finger's gesture: its release, already on its way, cancels the touch instead.
+    void cancelTouch(std::int64_t fingerId);
 
     // Platform. The window's close button sets InputFrame::quit (and keeps it set); pollInput still
     // returns true then, false only without a window.
@@ -45,6 +45,10 @@ public:
     void waitFrame(int framesPerSecond) override;
     int screenWidth() override;
     int screenHeight() override;
+    bool fullscreen() override;
+    void setFullscreen(bool on) override;
+    // The pads open now.
+    std::size_t padCount() const { return pads_.size(); }
 
     SoundId playSound(const std::string& file, float volume, bool loop) override;
     void setSoundVolume(SoundId id, float volume) override;
@@ -65,7 +69,8 @@ private:
     std::string error_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false;
+    bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false, padsStarted_ = false;
+    std::map<std::int32_t, void*> pads_; // SDL_GameController by joystick instance id
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextPainter> text_;
     std::unique_ptr<SoundMixer> sound_;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/log.hpp"
@@ -23,7 +24,14 @@ int mixVolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
+// Written by the sound device's thread (the page's audio callback in a browser), read by anyone.
+std::atomic<std::uint64_t> g_mixes{0};
+
+void countMix(void*, Uint8*, int) { g_mixes.fetch_add(1, std::memory_order_relaxed); }
+
 } // namespace
+
+std::uint64_t SoundMixer::mixes() { return g_mixes.load(std::memory_order_relaxed); }
 
 static_assert(SoundMixer::kMaxChannels <= (1 << kChannelBits));
 
@@ -39,12 +47,14 @@ SoundMixer::SoundMixer(std::string soundDir) : dir_(std::move(soundDir)) {
         return;
     }
     open_ = true;
+    Mix_SetPostMix(countMix, nullptr);
     int channels = Mix_AllocateChannels(kChannels);
     generations_.assign(static_cast<std::size_t>(channels > 0 ? channels : 0), 0);
 }
 
 SoundMixer::~SoundMixer() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [file, c] : chunks_)
             if (c) Mix_FreeChunk(c);

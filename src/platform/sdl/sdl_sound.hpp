@@ -30,6 +30,10 @@ public:
     // Started and neither finished nor stopped; a paused sound still counts.
     bool playing(SoundId id) const;
 
+    // How many times the sound device has asked for samples since the program started: a browser gives its
+    // page no sound until the player's first gesture, and this shows whether the mixing has begun.
+    static std::uint64_t mixes();
+
     static constexpr int kChannels = 32;
     static constexpr int kMaxChannels = 128;
 

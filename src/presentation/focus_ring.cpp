@@ -1,0 +1,147 @@
+// focus_ring.cpp -- the order of the stops, the move between them and the ring: a rounded outline drawn
+// with the line renderer a little outside the button's frame, just in front of it.
+#include "presentation/focus_ring.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
+
+namespace bg {
+
+namespace {
+
+constexpr float kMargin = 9, kRadius = 18, kWidth = 7;
+constexpr float kMinSide = 48;
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+Box boxOf(const SceneObject* o) {
+    Box b;
+    const Vec3 p = o->position(), s = o->lossyScale();
+    b.x = p.x;
+    b.y = p.y;
+    if (const auto* sr = o->getComponent<SpriteRenderer>()) {
+        const float fw = sr->sizeX > 0 ? sr->sizeX : sr->frameWidth();
+        const float fh = sr->sizeY > 0 ? sr->sizeY : sr->frameHeight();
+        b.w = fw * std::fabs(s.x);
+        b.h = fh * std::fabs(s.y);
+    }
+    b.w = std::max(b.w, kMinSide);
+    b.h = std::max(b.h, kMinSide);
+    return b;
+}
+
+bool isStop(const std::vector<SceneObject*>& stops, const SceneObject* o) {
+    return o && std::find(stops.begin(), stops.end(), o) != stops.end();
+}
+
+} // namespace
+
+void FocusRing::screenOrder(std::vector<SceneObject*>& buttons) {
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const SceneObject* a, const SceneObject* b) { return a->position().y > b->position().y; });
+    // Rows from the top; each row left to right.
+    std::size_t start = 0;
+    while (start < buttons.size()) {
+        std::size_t end = start + 1;
+        const float top = buttons[start]->position().y;
+        while (end < buttons.size() && top - buttons[end]->position().y < kRowTolerance) ++end;
+        std::stable_sort(buttons.begin() + std::ptrdiff_t(start), buttons.begin() + std::ptrdiff_t(end),
+                         [](const SceneObject* a, const SceneObject* b) { return a->position().x < b->position().x; });
+        start = end;
+    }
+}
+
+void FocusRing::refresh(std::vector<SceneObject*> buttons, bool withBoard, SceneObject* preferred) {
+    screenOrder(buttons);
+    stops_ = std::move(buttons);
+    withBoard_ = withBoard;
+    SceneObject* now = focused_.get();
+    const bool stillThere = onBoard_ ? withBoard_ : isStop(stops_, now);
+    // A new default (an overlay, a hint page came up) takes the focus to itself.
+    const bool newDefault = preferred != lastPreferred_.get() && isStop(stops_, preferred);
+    // A default that is not a stop yet (still fading in) is new when it becomes one.
+    if (!preferred || isStop(stops_, preferred)) lastPreferred_ = Ref<SceneObject>(preferred);
+    if (newDefault && hadFocus_ && now != preferred) {
+        before_ = onBoard_ ? Ref<SceneObject>() : Ref<SceneObject>(now);
+        onBoard_ = false;
+        focused_ = Ref<SceneObject>(preferred);
+        return;
+    }
+    if (stillThere && hadFocus_) return;
+    // The stops changed under the focus: remember where it was, for when they change back.
+    SceneObject* back = before_.get();
+    if (hadFocus_) before_ = onBoard_ ? Ref<SceneObject>() : Ref<SceneObject>(now);
+    hadFocus_ = true;
+    onBoard_ = false;
+    if (isStop(stops_, back)) focused_ = Ref<SceneObject>(back);
+    else if (isStop(stops_, preferred)) focused_ = Ref<SceneObject>(preferred);
+    else if (withBoard_) {
+        focused_ = {};
+        onBoard_ = true;
+    } else if (!stops_.empty()) focused_ = Ref<SceneObject>(stops_.front());
+    else focused_ = {};
+}
+
+void FocusRing::move(int delta) {
+    const int n = int(stops_.size()) + (withBoard_ ? 1 : 0);
+    if (n == 0) return;
+    // The board is the stop after the last button.
+    int at = n - 1;
+    if (!onBoard_) {
+        auto it = std::find(stops_.begin(), stops_.end(), focused_.get());
+        at = it == stops_.end() ? (delta > 0 ? -1 : 0) : int(it - stops_.begin());
+    }
+    at = ((at + delta) % n + n) % n;
+    onBoard_ = withBoard_ && at == int(stops_.size());
+    focused_ = onBoard_ ? Ref<SceneObject>() : Ref<SceneObject>(stops_[std::size_t(at)]);
+    hadFocus_ = true;
+}
+
+SceneObject* FocusRing::focused() const { return onBoard_ ? nullptr : focused_.get(); }
+
+void FocusRing::draw(Scene& scene, float seconds) {
+    SceneObject* target = focused();
+    SceneObject* ring = ring_.get();
+    if (!visible || !target || !target->activeInHierarchy()) {
+        if (ring) ring->setActive(false);
+        return;
+    }
+    if (!ring) {
+        ring = scene.create("focusRing");
+        ring->addComponent<LineRenderer>();
+        ring_ = Ref<SceneObject>(ring);
+    }
+    ring->setActive(true);
+    const Box b = boxOf(target);
+    // Just in front of the button it rings.
+    ring->setPosition({0, 0, target->position().z - 0.05f});
+    auto* line = ring->getComponent<LineRenderer>();
+    line->width = kWidth;
+    line->image.clear();
+    line->points.clear();
+    line->colors.clear();
+    const float hw = b.w * 0.5f + kMargin, hh = b.h * 0.5f + kMargin;
+    const float r = std::min({kRadius, hw, hh});
+    // The corners' centres, counter-clockwise from the top right, each swept a quarter turn.
+    const float cx[4] = {b.x + hw - r, b.x - hw + r, b.x - hw + r, b.x + hw - r};
+    const float cy[4] = {b.y + hh - r, b.y + hh - r, b.y - hh + r, b.y - hh + r};
+    constexpr int kSteps = 5;
+    constexpr float kQuarter = 1.5707964f;
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = kQuarter * float(c) + kQuarter * float(i) / float(kSteps);
+            line->points.push_back({cx[c] + r * std::cos(a), cy[c] + r * std::sin(a)});
+        }
+    // Closed: the first two points again, so the last joint is mitred like the others.
+    line->points.push_back(line->points[0]);
+    line->points.push_back(line->points[1]);
+    const float pulse = 0.75f + 0.25f * std::sin(seconds * 5.0f);
+    for (std::size_t i = 0; i < line->points.size(); ++i) line->colors.push_back({1.0f, 0.86f, 0.25f, pulse});
+}
+
+} // namespace bg
