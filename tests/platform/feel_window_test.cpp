@@ -22,6 +22,7 @@
 #include "presentation/input_util.hpp"
 #include "scenes/scene_table.hpp"
 #include "screens/level_complete.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -231,7 +232,7 @@ TEST(FeelWindow, TheWinCelebratesAndTheLevelCompleteSaysNewBest) {
 }
 
 TEST(FeelWindow, TheAimLineReadsOnEveryWorldsSky) {
-    const std::string board = std::string(BG_TEST_DATA) + "/scenarios/arcade_long.xml";
+    const std::string board = bg::testDataFolder() + "/scenarios/arcade_long.xml";
     std::ifstream in(board);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (int world = 1; world <= 6; ++world) {
@@ -268,7 +269,7 @@ TEST(FeelWindow, TheAimLineReadsOnEveryWorldsSky) {
 
 TEST(FeelWindow, TheLoseShadeDimsTheWholeStage) {
     Window win;
-    const std::string board = std::string(BG_TEST_DATA) + "/scenarios/arcade_long.xml";
+    const std::string board = bg::testDataFolder() + "/scenarios/arcade_long.xml";
     std::ifstream in(board);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(win.openLevel(2, xml.c_str()));
