@@ -55,10 +55,11 @@ void buildLevelSelectionScene(Scene& s) {
     parts::button(s, "closeBtn", "btn_close", {696, 72, 4}, "onClose");
 
     // Which win opens a locked level, when its tile is tapped.
-    auto* note = kit::sprite(s, "lockedNote", "tip_tag", {384, 172, 3});
-    note->localScale = {1.5f, 1, 1};
-    auto* words = kit::text(s, "lockedNoteWords", "", {0, 0, -0.1f}, 28, true, note, parts::kInk);
-    words->localScale = {1 / 1.5f, 1, 1};
+    // Under the page's title, clear of the tiles and their stars.
+    auto* note = kit::sprite(s, "lockedNote", "tip_tag", {384, H - 196, 3});
+    note->localScale = {1.75f, 1, 1};
+    auto* words = kit::text(s, "lockedNoteWords", "", {0, 0, -0.1f}, 27, true, note, parts::kInk);
+    words->localScale = {1 / 1.75f, 1, 1};
     words->getComponent<TextMesh>()->shadow = false;
     note->setActive(false);
 

@@ -84,6 +84,11 @@ void SelectLevel::lockDisplay() {
     }
 }
 
+namespace {
+// The note's paper is stretched this much sideways (the scene's own stretch).
+constexpr float kNoteScaleX = 1.75f;
+} // namespace
+
 int SelectLevel::lockedLevelAt(Vec3 point) {
     for (int n = levelsOpen() + 1; n <= kLevels; ++n) {
         SceneObject* tile = scene().find("level" + std::to_string(n));
@@ -113,12 +118,25 @@ void SelectLevel::onLockedLevel(int n) {
             if (auto* t = words->getComponent<TextMesh>())
                 t->text = "Level " + num + " opens when you win level " + std::to_string(n - 1);
         note->setActive(true);
-        SpriteRef sprite = Sprite::wrap(note);
         scene().tweens().stopAll(note);
-        sprite->setAlpha(1);
+        auto* paper = note->getComponent<SpriteRenderer>();
+        if (paper) paper->color.a = 1;
         fx::setTextAlpha(note, 1);
-        fx::popIn(note, {1, 1, 1}, 0.3f, 0.8f);
-        fx::fadeWithTexts(sprite, false, 0.4f, 2.0f);
+        fx::popIn(note, {kNoteScaleX, 1, 1}, 0.3f, 0.8f);
+        // It stays a moment, then fades away with its words.
+        Ref<SceneObject> ref(note);
+        TweenSpec fade;
+        fade.delay = 2.0f;
+        fade.time = 0.4f;
+        fade.onStep = [ref](float t) {
+            if (SceneObject* o = ref.get())
+                if (auto* sr = o->getComponent<SpriteRenderer>()) sr->color.a = 1 - t;
+        };
+        fade.onComplete = [ref] {
+            if (SceneObject* o = ref.get()) o->setActive(false);
+        };
+        scene().tweens().value(note, std::move(fade));
+        fx::fadeTexts(note, 0, 0.4f, 2.0f);
     }
 }
 
