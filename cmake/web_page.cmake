@@ -54,7 +54,8 @@ add_custom_target(bg_web_data ALL
   VERBATIM)
 
 # The page's own files, and the icons rasterised from their SVG at the sizes the manifest lists.
-set(_bg_web_files index.html manifest.webmanifest sw.js)
+# index.html and sw.js are written by the last step, below.
+set(_bg_web_files manifest.webmanifest)
 set(_bg_web_outputs "")
 foreach(_f IN LISTS _bg_web_files)
   add_custom_command(OUTPUT "${BG_WEB_PAGE_DIR}/${_f}"
@@ -76,6 +77,15 @@ foreach(_icon IN ITEMS icon:192 icon:512 icon-maskable:512 icon:180)
   list(APPEND _bg_web_outputs "${_png}")
 endforeach()
 add_custom_target(bg_web_page_files ALL DEPENDS ${_bg_web_outputs})
+
+# Once every file is there: index.html with the download's sizes, sw.js with the list of files and the build's
+# version, and the gzip and brotli copies the server sends (web/finish_page.py). It runs on every build and
+# replaces only what changed.
+add_custom_target(bg_web_finish ALL
+  COMMAND "${BG_DEBIAN_PYTHON3}" "${_bg_web_src}/finish_page.py" "${_bg_web_src}" "${BG_WEB_PAGE_DIR}"
+  COMMENT "Finishing the browser's page"
+  VERBATIM)
+add_dependencies(bg_web_finish bubblegrove bg_web_data bg_web_page_files)
 
 # The assets are made by targets of other folders, some defined after this one.
 function(_bg_web_data_after_assets)

@@ -1,6 +1,7 @@
 // serve.mjs -- serves the built page on this machine only: node serve.mjs <folder> [port]. Also used by the
 // browser test. Files only, no listings; the types the page needs (wasm, manifest) and no caching, so a
-// rebuild shows at the next reload.
+// rebuild shows at the next reload. A file with a brotli (.br) or gzip (.gz) copy beside it (the build makes
+// them) is sent as that copy to a browser that accepts it, with its encoding and length.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
@@ -12,6 +13,17 @@ const TYPES = {
   '.svg': 'image/svg+xml', '.json': 'application/json',
 };
 
+// The encodings an Accept-Encoding header allows ("gzip, deflate, br", "br;q=0" refuses brotli).
+export function acceptedEncodings(header) {
+  const out = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) out.add(name);
+  }
+  return out;
+}
+
 // Starts the server; resolves to { server, url } once it listens (port 0 picks a free one).
 export function serve(folder, port = 0, host = '127.0.0.1') {
   const root = resolve(folder);
@@ -21,9 +33,28 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw new Error('outside');
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
+      const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache' };
+      let body = null;
+      const copies = [];
+      if (!file.endsWith('.gz') && !file.endsWith('.br')) {
+        headers.Vary = 'Accept-Encoding';
+        const accepted = acceptedEncodings(req.headers['accept-encoding']);
+        if (accepted.has('br')) copies.push(['br', '.br']);
+        if (accepted.has('gzip')) copies.push(['gzip', '.gz']);
+      }
+      for (const [encoding, suffix] of copies) {
+        try {
+          body = await readFile(file + suffix);
+          headers['Content-Encoding'] = encoding;
+          break;
+        } catch {
+          // no such copy: the next, or the file itself
+        }
+      }
+      if (!body) body = await readFile(file);
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' });

@@ -1,21 +1,40 @@
-// sw.js -- Bubble Grove's service worker: the game plays offline once it has loaded. Every request goes to the
-// network first, so a new version is picked up at once; the copy kept here is used only when the network fails.
+// sw.js -- Bubble Grove's service worker: the game plays offline from the second start on. When it installs it
+// keeps every file of the page (the build writes their list and a version made of their content in here), so
+// the first visit already leaves a whole copy; a new build is a new version, whose copy replaces the old one
+// when it takes over. Requests go to the network first, so a new version is seen at once; the copy is used when
+// the network fails.
 'use strict';
-const CACHE = 'bubble-grove';
+const VERSION = 'BUILD_VERSION';
+const FILES = ['BUILD_FILES'];
+const PREFIX = 'bubble-grove-';
+const CACHE = PREFIX + VERSION;
 
-self.addEventListener('install', () => self.skipWaiting());
-self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    // Fresh from the server, not from the browser's HTTP cache: the copy must be this version's files.
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys())
+      if (name.startsWith(PREFIX) && name !== CACHE) await caches.delete(name);
+    await self.clients.claim();
+  })());
+});
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
     try {
-      const response = await fetch(request);
-      if (response.ok) await cache.put(request, response.clone());
-      return response;
+      return await fetch(request);
     } catch (error) {
+      const cache = await caches.open(CACHE);
+      // The page itself is asked for with its ?level= and ?seed=, the copy is kept without.
       const kept = await cache.match(request, { ignoreSearch: true });
       if (kept) return kept;
       throw error;

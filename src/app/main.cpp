@@ -1,5 +1,6 @@
 // main.cpp -- the bubblegrove program: reads the command line, picks a platform and runs the engine.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/command_line.hpp"
@@ -8,6 +9,7 @@
 #include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/scene.hpp"
 #include "engine/random.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/statics.hpp"
@@ -47,13 +49,26 @@ int runWindow(const CommandLine& cl) {
     FullscreenSwitch::restore(platform);
     Engine engine(platform);
     registerScenes(engine);
+    // For tools that look at one screen (tools/measure): BG_START_SCENE starts at that build index.
+    const char* startScene = std::getenv("BG_START_SCENE");
     if (cl.level) {
         SelectLevelStatics::levelSelected = *cl.level;
         engine.loadScene(scenes::Game);
+    } else if (startScene && std::atoi(startScene) >= 0 && std::atoi(startScene) <= 7) {
+        engine.loadScene(std::atoi(startScene));
     } else {
         engine.loadScene(scenes::Boot);
     }
     engine.applyPendingLoad();
+    // A debug statistic of the drawing: BG_DRAW_STATS names a file that gets one line per frame.
+    std::FILE* stats = nullptr;
+    if (const char* path = std::getenv("BG_DRAW_STATS")) {
+        stats = std::fopen(path, "w");
+        if (stats) {
+            std::setvbuf(stats, nullptr, _IOLBF, 0);
+            std::fprintf(stats, "# frame scene presented pixels window_pixels items hidden seconds regions\n");
+        }
+    }
     double last = platform.realSeconds();
     int frames = 0;
     for (;;) {
@@ -64,6 +79,12 @@ int runWindow(const CommandLine& cl) {
         FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
         last = now;
         platform.render(engine.drawList());
+        if (stats) {
+            const SdlPlatform::FrameStats& f = platform.lastFrame();
+            std::fprintf(stats, "%lld %d %d %.0f %.0f %d %d %.3f %d\n", static_cast<long long>(engine.frameCount()),
+                         engine.scene().buildIndex(), f.presented ? 1 : 0, f.pixels, f.windowPixels, f.items,
+                         f.hidden, platform.realSeconds(), f.regions);
+        }
         if (engine.quitRequested()) break;
         if (cl.frames && ++frames >= *cl.frames) {
             if (cl.screenshot && !platform.saveScreenshot(*cl.screenshot)) {
@@ -74,6 +95,7 @@ int runWindow(const CommandLine& cl) {
         }
         platform.waitFrame(engine.targetFrameRate);
     }
+    if (stats) std::fclose(stats);
     SecuredPlayerPrefs::saveAtExit();
     return 0;
 #else

@@ -32,6 +32,9 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
 // free slot), and `stock`, one {kind, count} per stock entry of the level, the count as its label shows it
 // now (a number, or "infinite").
 nlohmann::json runScenario(const Scenario& scenario, std::string& error);
+// The result's text: every string (and member name) made valid UTF-8 the way the log makes its lines, so
+// that bytes of a damaged save or level reach the report as U+FFFD instead of stopping it.
+std::string resultText(const nlohmann::json& result);
 // The same, calling `afterShot` once each "shoot" action has settled (the next ball ready or the level over),
 // so that a test can follow a replay shot by shot.
 nlohmann::json runScenario(const Scenario& scenario, std::string& error,

@@ -10,7 +10,8 @@
 namespace bg {
 
 namespace {
-const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "pad", "wheel", "press", "frames", "cancel"};
+const std::set<std::string> kActions = {"down", "move", "up",    "wait",  "shoot",  "call",  "until",
+                                        "key",  "pad",  "wheel", "press", "frames", "cancel"};
 const std::set<std::string> kKeys = {"back", "left", "right", "up", "down", "enter", "space", "tab", "shift+tab", "shift", "f11", "alt+enter"};
 const std::set<std::string> kPadButtons = {"a", "b", "y", "start", "left", "right", "up", "down", "shoulder", "stick"};
 // A scenario nests four levels deep. Copying or printing a JSON value recurses once per level, so a text

@@ -12,11 +12,14 @@
 #include "app/scenario.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
+#include "engine/notices.hpp"
+#include "engine/utf8.hpp"
 #include "engine/random.hpp"
 #include "engine/visuals.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/audio_manager.hpp"
+#include "presentation/notice_toast.hpp"
 #include "presentation/sprite.hpp"
 #include "engine/audio_source.hpp"
 #include "prefs/secured_player_prefs.hpp"
@@ -275,6 +278,10 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         }
     }
     out["objects"] = objects;
+    // The notes the player was shown (or would have been) during the run.
+    nlohmann::json notices = nlohmann::json::array();
+    for (const auto& n : noticesPosted()) notices.push_back(n);
+    out["notices"] = notices;
     nlohmann::json log = nlohmann::json::array();
     for (const auto& l : logLines()) log.push_back(l.text);
     out["log"] = log;
@@ -283,14 +290,38 @@ nlohmann::json result(Runner& r, const Scenario& s) {
 
 } // namespace
 
+namespace {
+
+nlohmann::json validText(const nlohmann::json& j) {
+    if (j.is_string()) return validUtf8(j.get_ref<const std::string&>());
+    if (j.is_array()) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& e : j) out.push_back(validText(e));
+        return out;
+    }
+    if (j.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto it = j.begin(); it != j.end(); ++it) out[validUtf8(it.key())] = validText(it.value());
+        return out;
+    }
+    return j;
+}
+
+} // namespace
+
+std::string resultText(const nlohmann::json& result) {
+    // Everything is valid text after validText; replace is only the last guard.
+    return validText(result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 nlohmann::json runScenario(const Scenario& s, std::string& error) { return runScenario(s, error, {}); }
 
 nlohmann::json runScenario(const Scenario& s, std::string& error, const std::function<void(Engine& engine)>& afterShot) {
     clearLog();
+    clearNotices();
+    NoticeToast::reset();
     seedRandom(s.seed);
     SelectLevelStatics::levelSelected = s.level;
-    // A run starts as a launch does: no saved best kept from an earlier run's level.
-    LevelCompleteStatics::bestBeforeLevel = 0;
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;
     MainProject::setLevelFileOverride(s.levelFile.value_or(""));
@@ -409,7 +440,7 @@ int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverrid
         std::cerr << "bubblegrove: scenario " << path << ": " << error << "\n";
         return 2;
     }
-    std::cout << out.dump() << "\n";
+    std::cout << resultText(out) << "\n";
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // web_main.cpp -- the game in a browser page: the engine run from the page's animation frames at the game's
 // 30 frames per second, the save kept in the page's IndexedDB-backed folder, and the calls the page makes.
 #include "app/web_main.hpp"
+#include "app/scenario.hpp"
 
 #include <emscripten.h>
 
@@ -17,6 +18,7 @@
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "platform/sdl/sdl_sound.hpp"
 #include "platform/web/frame_pacer.hpp"
 #include "platform/web/paced_platform.hpp"
 #include "play/main_project.hpp"
@@ -72,6 +74,8 @@ struct WebGame {
     Engine engine;
     SyncedFileSystem files;
     bool backPressed = false;
+    // The screen's size at the last frame, and how many frames it has kept its present one.
+    int screenW = 0, screenH = 0, steadyFrames = 0;
 
     WebGame() : sdl(assetDir()), pacer(30), platform(sdl, pacer), engine(platform) {}
 };
@@ -84,6 +88,28 @@ void syncDataFolder() {
     EM_ASM({
         if (Module['bgSyncData']) Module['bgSyncData']();
     });
+}
+
+// A screen that changed shape (a phone rotated, a window resized) gets a stage of its shape once the size has
+// held for a few frames (a rotation reports several sizes on its way). The screens without a game going on are
+// built again at the new shape; a level and the level-complete screen keep their stage, letterboxed, until the
+// next screen, so that nothing of the game in play is lost.
+void refitStage(WebGame& g) {
+    const int w = g.sdl.screenWidth(), h = g.sdl.screenHeight();
+    if (w != g.screenW || h != g.screenH) {
+        g.screenW = w;
+        g.screenH = h;
+        g.steadyFrames = 0;
+        return;
+    }
+    if (++g.steadyFrames != 3) return;
+    Scene& scene = g.engine.scene();
+    const Camera* cam = scene.camera();
+    if (!cam || g.engine.pendingScene() >= 0 || cam->height == g.engine.stageHeightFor(w, h)) return;
+    const int index = scene.buildIndex();
+    if (index == scenes::Game || index == scenes::LevelComplete) return;
+    g.engine.loadScene(index);
+    g.engine.applyPendingLoad();
 }
 
 void animationFrame(void*) {
@@ -101,6 +127,7 @@ void animationFrame(void*) {
         input.backDown = true;
         g.backPressed = false;
     }
+    refitStage(g);
     g.engine.frame(g.pacer.frameSeconds(), input);
     g.platform.render(g.engine.drawList());
     if (g.files.changed) {
@@ -109,15 +136,23 @@ void animationFrame(void*) {
     }
 }
 
-// Where a stage point is on the page: CSS pixels from the canvas's top-left corner.
+// Where the canvas's top-left corner is on the page, in CSS pixels (it sits inside the safe area).
+void canvasCorner(double& left, double& top) {
+    left = EM_ASM_DOUBLE({ return Module['canvas'] ? Module['canvas'].getBoundingClientRect().left : 0; });
+    top = EM_ASM_DOUBLE({ return Module['canvas'] ? Module['canvas'].getBoundingClientRect().top : 0; });
+}
+
+// Where a stage point is on the page: CSS pixels from the page's top-left corner.
 void pagePoint(float x, float y, double& left, double& top) {
     Camera* cam = game->engine.scene().camera();
     const float stageW = cam ? cam->width : 768, stageH = cam ? cam->height : 1024;
     const int w = game->sdl.screenWidth(), h = game->sdl.screenHeight();
     const StageViewport v = letterbox(w, h, stageW, stageH);
     const double ratio = emscripten_get_device_pixel_ratio();
-    left = (v.offsetX + x * v.scale) / ratio;
-    top = (h - (v.offsetY + y * v.scale)) / ratio;
+    double cornerX = 0, cornerY = 0;
+    canvasCorner(cornerX, cornerY);
+    left = cornerX + (v.offsetX + x * v.scale) / ratio;
+    top = cornerY + (h - (v.offsetY + y * v.scale)) / ratio;
 }
 
 nlohmann::json stateJson(const std::string& names) {
@@ -150,7 +185,7 @@ nlohmann::json stateJson(const std::string& names) {
         out["ready"] = false;
         out["paused"] = false;
     }
-    // The stage on the page, in CSS pixels: a stage point (x, y) is at left + x * scale from the canvas's
+    // The stage on the page, in CSS pixels: a stage point (x, y) is at left + x * scale from the page's
     // left edge and top - y * scale from its top edge.
     {
         Camera* cam = scene.camera();
@@ -158,10 +193,16 @@ nlohmann::json stateJson(const std::string& names) {
         const int w = game->sdl.screenWidth(), h = game->sdl.screenHeight();
         const StageViewport v = letterbox(w, h, stageW, stageH);
         const double ratio = emscripten_get_device_pixel_ratio();
-        out["view"] = {{"stageWidth", stageW},           {"stageHeight", stageH},
-                       {"scale", v.scale / ratio},       {"left", v.offsetX / ratio},
-                       {"top", (h - v.offsetY) / ratio}, {"pixelWidth", w},
-                       {"pixelHeight", h},               {"pixelRatio", ratio}};
+        double cornerX = 0, cornerY = 0;
+        canvasCorner(cornerX, cornerY);
+        out["view"] = {{"stageWidth", stageW},
+                       {"stageHeight", stageH},
+                       {"scale", v.scale / ratio},
+                       {"left", cornerX + v.offsetX / ratio},
+                       {"top", cornerY + (h - v.offsetY) / ratio},
+                       {"pixelWidth", w},
+                       {"pixelHeight", h},
+                       {"pixelRatio", ratio}};
     }
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [k, v] : SecuredPlayerPrefs::integerValues()) prefs[k] = v;
@@ -231,20 +272,52 @@ EMSCRIPTEN_KEEPALIVE void bg_web_back() {
     if (bg::game) bg::game->backPressed = true;
 }
 
-// The page is being hidden and may never come back: what is not saved yet is saved, and the folder copied.
+// The page is being hidden and may never come back: a level in play pauses (as the back key pauses it), what
+// is not saved yet is saved, the folder is copied and the save left to another tab (bubblegrove_pre.js).
 EMSCRIPTEN_KEEPALIVE void bg_web_page_hidden() {
     if (!bg::game) return;
+    if (bg::MainProject* mp = bg::MainProject::find(bg::game->engine.scene()))
+        if (!mp->levelWon && !mp->gameLost) mp->onPause();
     bg::SecuredPlayerPrefs::saveIfChanged();
     bg::game->files.changed = false;
-    bg::syncDataFolder();
+    EM_ASM({
+        if (Module['bgPageHidden']) Module['bgPageHidden']();
+    });
 }
+
+// This tab has just become the owner of the save and read the folder again from the browser's storage, where
+// another tab may have stored more. The store is loaded from it, and every best result this tab had that is
+// better than the stored one is kept: the best score and stars of a level and the highest level open never go
+// down. Anything else (the sound switch) is the newest save's.
+EMSCRIPTEN_KEEPALIVE void bg_web_save_taken() {
+    if (!bg::game) return;
+    const auto mine = bg::SecuredPlayerPrefs::integerValues();
+    bg::SecuredPlayerPrefs::SetSecretKey(bg::SecuredPlayerPrefs::gameKeyPhrase());
+    bool raised = false;
+    for (const auto& [key, value] : mine) {
+        const bool best = key == "levelsLoaded" || key.rfind("LevelScore", 0) == 0 || key.rfind("LevelStars", 0) == 0;
+        if (!best || bg::SecuredPlayerPrefs::GetInt(key, 0) >= value) continue;
+        bg::SecuredPlayerPrefs::SetInt(key, value);
+        raised = true;
+    }
+    if (raised) bg::SecuredPlayerPrefs::Save();
+    bg::game->files.changed = false;
+}
+
+// The system took this touch (the page's touchcancel), whose release SDL reports next.
+EMSCRIPTEN_KEEPALIVE void bg_web_touch_cancel(double fingerId) {
+    if (bg::game) bg::game->sdl.cancelTouch(static_cast<std::int64_t>(fingerId));
+}
+
+// How often the sound device has mixed: 0 until the browser lets the page's audio run.
+EMSCRIPTEN_KEEPALIVE double bg_web_audio_mixes() { return double(bg::SoundMixer::mixes()); }
 
 // The game's state as JSON, for the page's tests: scene, level state, the board, stars, saved integers, the
 // stage's place on the page, and for each object named in the comma-separated list where it is on the stage
 // and on the page. Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* bg_web_state(const char* names) {
     static std::string text;
-    text = bg::game ? bg::stateJson(names ? names : "").dump() : "null";
+    text = bg::game ? bg::resultText(bg::stateJson(names ? names : "")) : "null";
     return text.c_str();
 }
 }

@@ -1,9 +1,26 @@
 // kinds.hpp -- ball kinds are sprite-definition names compared as text; these are the sets the rules test.
 #pragma once
 #include <string>
+#include <initializer_list>
 #include <string_view>
 
 namespace bg::kinds {
+
+// The kinds with fixed roles; every other name is a plain colour.
+inline constexpr std::string_view BOMB = "ball7";
+inline constexpr std::string_view LINE_SWEEPER = "ball8";
+inline constexpr std::string_view WOODEN_BLOCK = "ball9";
+inline constexpr std::string_view CHAMELEON = "ball10";
+inline constexpr std::string_view SINK = "ball11";
+inline constexpr std::string_view STONE_BLOCK = "ball12";
+inline constexpr std::string_view DRY_WOOD = "ball13";
+inline constexpr std::string_view LASER = "ball14";
+inline constexpr std::string_view WOBBLY = "ball15";
+inline constexpr std::string_view FIREBALL = "ball16";
+inline constexpr std::string_view WATER_LASER = "ball17";
+inline constexpr std::string_view BURNING = "ball18";
+// The kind of a free queue slot.
+inline constexpr std::string_view EMPTY = "empty";
 
 inline bool isOneOf(std::string_view k, std::initializer_list<std::string_view> set) {
     for (auto s : set)

@@ -3,10 +3,13 @@
 
 #include <unordered_set>
 
+#include "board/board_snapshot.hpp"
 #include "board/connection_search.hpp"
+#include "board/decide_landing.hpp"
 #include "board/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "board/special_rules.hpp"
+#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 
@@ -45,37 +48,48 @@ void keepOwnKindBesideSpecial(BallList& list, const SpriteRef& shot, const Sprit
 }
 
 LandingResult resolveLanding(BoardState& state, LandingHost& host) {
-    using namespace GamePlayUtils;
     LandingResult result;
     const SpriteRef shot = state.ballShoot;
     if (!shot) return result;
-    const SpriteRef touched = state.lastBallTouch;
+    BoardSnapshot snap = snapshotBoard(state);
+    BallId shotId = snap.idOf(shot.get());
+    if (shotId == kNoBall) snap.sprites.push_back(shot); // a shot that is not listed joins as a new ball
+    const LandingOutcome o = decideLanding(snap.model, {shotId, shot->refName()}, shot->x(), shot->y(),
+                                           snap.idOf(state.lastBallTouch.get()), LandingMode::Real);
+    result.burst = o.burst;
+    result.sweepLeft = o.sweepLeft;
+    result.sweepRight = o.sweepRight;
 
-    addToCache(shot);
-    BallList list;
-    getColorConnected2(list, shot, touched);
-
-    const bool touchedHole = touched && touched->refName() == "ball11";
-    result.burst = landingBursts(list, shot, touched);
-
-    if (result.burst) {
-        if (touchedHole) list = BallList{shot};
-        keepOwnKindBesideSpecial(list, shot, touched);
-        if (!touchedHole) fireballRule(state, host, list, shot, touched);
+    // The outcome played out on the live board, in the order the rules decided it.
+    GamePlayUtils::addToCache(shot);
+    if (o.burst) {
+        for (const LandingOutcome::Burn& burn : o.burns) {
+            const SpriteRef g = snap.sprite(burn.ball);
+            if (g) {
+                g->setRefName(std::string(kinds::BURNING)); // it burns from now on
+                SceneObject* fire = host.instantiateTemplate("burningEffectTemplate");
+                if (SceneObject* ball = g->gameObject(); fire && ball) {
+                    fire->setParent(ball, false);
+                    fire->localPosition = {0, 0, -11};
+                }
+                if (fire) host.addToHideOnMenu(fire);
+            }
+            for (BallId a : burn.added)
+                if (const SpriteRef n = snap.sprite(a)) debugLog("adding to the list " + n->refName());
+        }
         if (SceneObject* obj = shot->gameObject()) {
             const std::vector<SceneObject*> markers = obj->children(); // copied: destroying edits the tree
             for (SceneObject* child : markers) obj->scene().destroy(child);
         }
-        if (!touchedHole) landingEffects(state, host, shot);
-        const BallList falling = getExtraDropBalls(list);
-        list.insert(list.end(), falling.begin(), falling.end());
-        result.fallen = falling.size();
+        if (!o.swallowed) GamePlayUtils::landingEffects(host, shot, o.sweepLeft, o.sweepRight);
+        BallList list = snap.spritesOf(o.destroyed);
+        result.fallen = o.falling;
         destroyList(state, host, list);
         result.destroyed = std::move(list);
         return result;
     }
 
-    if (touchesBurning(shot)) {
+    if (o.burnsShot) {
         result.destroyed = BallList{shot};
         destroyList(state, host, result.destroyed);
     }

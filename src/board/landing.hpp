@@ -41,6 +41,7 @@ struct LandingResult {
     bool burst = false;
     BallList destroyed; // what was handed to destroyList (empty when nothing left the board)
     std::size_t fallen = 0; // how many entries at the end of `destroyed` fell rather than burst
+    int sweepLeft = 0, sweepRight = 0; // the cells a bursting sweeper's effects reach on each side
 };
 
 // Whether a landing of `shot` that touched `touched` and gathered `list` bursts: a group of three, a bomb or

@@ -164,15 +164,15 @@ void fireballRuleSimulated(BallList& list, const SpriteRef& shot, const SpriteRe
     applyFireball(list, shot, touched, [](const SpriteRef&) {}, [](const SpriteRef&) {});
 }
 
-void landingEffects(BoardState& /*state*/, LandingHost& host, const SpriteRef& shot) {
+void landingEffects(LandingHost& host, const SpriteRef& shot, int sweepLeft, int sweepRight) {
     if (!shot) return;
     const std::string kind = shot->refName();
     const float x = shot->x(), y = shot->y();
     if (kind == "ball8") {
         for (int i = 1; i <= 3; ++i) {
-            if (lastSweeperRight >= i)
+            if (sweepRight >= i)
                 place(host.instantiateTemplate("sweepEffectTemplate"), {x + float(W * i), y, 9.0f});
-            if (lastSweeperLeft >= i)
+            if (sweepLeft >= i)
                 place(host.instantiateTemplate("sweepEffectTemplate"), {x - float(W * i), y, 9.0f});
         }
     } else if (kind == "ball7") {

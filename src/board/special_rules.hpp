@@ -45,7 +45,8 @@ void fireballRule(BoardState& state, LandingHost& host, BallList& list, const Sp
 // ball join the list, but nothing changes kind, nothing is shown and nothing is logged.
 void fireballRuleSimulated(BallList& list, const SpriteRef& shot, const SpriteRef& touched);
 
-// The sweep effects of a bursting "ball8" and the six blast rays of a bursting "ball7"; nothing for others.
-void landingEffects(BoardState& state, LandingHost& host, const SpriteRef& shot);
+// The sweep effects of a bursting "ball8" (reaching `sweepLeft` and `sweepRight` cells) and the six blast
+// rays of a bursting "ball7"; nothing for others.
+void landingEffects(LandingHost& host, const SpriteRef& shot, int sweepLeft, int sweepRight);
 
 } // namespace bg::GamePlayUtils

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+// The way from an installed program's folder to its data folder (bin/ to share/bubblegrove/).
+#ifndef BG_INSTALLED_DATA
+#define BG_INSTALLED_DATA "../share/bubblegrove"
+#endif
+
 namespace bg {
 
 namespace fs = std::filesystem;
@@ -39,7 +44,7 @@ std::vector<std::string> dataFolderCandidates() {
     const std::string program = programFolder();
     if (program.empty()) return {"assets"};
     const fs::path base(program);
-    return {normalised(base / "assets"), normalised(base / ".." / "share" / "bubblegrove")};
+    return {normalised(base / "assets"), normalised(base / BG_INSTALLED_DATA)};
 }
 
 bool isDataFolder(const std::string& folder) {

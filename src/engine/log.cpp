@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/utf8.hpp"
+
 namespace bg {
 namespace {
 std::vector<LogLine>& sink() {
@@ -15,8 +17,11 @@ bool& echo() {
 void write(bool error, std::string_view line) {
     // A runaway loop must not eat the memory; keep the first lines, they explain the rest.
     constexpr std::size_t kMaxLines = 200000;
-    if (sink().size() < kMaxLines) sink().push_back({error, std::string(line)});
-    if (echo()) std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", int(line.size()), line.data());
+    // A line may quote a damaged file or a level's raw attribute: it is kept as text, bad bytes replaced,
+    // so that the window's echo and the headless runner's report say the same.
+    std::string text = validUtf8(line);
+    if (echo()) std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", int(text.size()), text.data());
+    if (sink().size() < kMaxLines) sink().push_back({error, std::move(text)});
 }
 } // namespace
 

@@ -1,10 +1,7 @@
 #include "geometry/auto_aimer.hpp"
 
-#include "board/connection_search.hpp"
-#include "board/game_play_utils.hpp"
-#include "board/kinds.hpp"
-#include "board/landing.hpp"
-#include "board/special_rules.hpp"
+#include "board/board_snapshot.hpp"
+#include "board/decide_landing.hpp"
 #include "engine/engine.hpp"
 #include "geometry/projection_path.hpp"
 
@@ -18,42 +15,10 @@ void AutoAimer::doProjection(float srcX, float srcY) {
     items.emplace_back(srcX, srcY, aimerNow(), projRef->lastBallTouch);
 }
 
-float AutoAimer::getDroppedBalls(const SpriteRef& touched) {
-    using namespace GamePlayUtils;
-    ShotState& p = *projRef;
-    const SpriteRef shot = p.ballShoot;
-    BallList list;
-    addToCache(shot);
-    getColorConnected2(list, shot, touched);
-    if (p.levelType == "puzzle2" && checkIfOnHolder(p, shot)) {
-        removeFromCache(shot);
-        return 10;
-    }
-    if (landingBursts(list, shot, touched)) {
-        if (touched && touched->refName() == "ball11") list = BallList{shot};
-        // The same list the real landing takes: beside a touched special, the shot's own kind stays.
-        keepOwnKindBesideSpecial(list, shot, touched);
-        // The fireball's burn as a trial: a flammable group's neighbours or the touched ball count, nothing
-        // is set alight.
-        if (!(touched && touched->refName() == "ball11")) GamePlayUtils::fireballRuleSimulated(list, shot, touched);
-        const BallList falling = getExtraDropBalls(list);
-        list.insert(list.end(), falling.begin(), falling.end());
-        removeFromCache(shot);
-        return float(list.size());
-    }
-    bool burns = false;
-    for (const SpriteRef& n : getSurroundings(shot))
-        if (n && n->refName() == "ball18") burns = true;
-    removeFromCache(shot);
-    return burns ? -1.0f : float(list.size());
-}
-
 Vec3 AutoAimer::getAimedResult() {
     ShotState& p = *projRef;
     const SpriteRef shot = p.ballShoot;
     if (!shot) return {lastSrcX, lastSrcY, 0};
-    const float homeX = shot->x(), homeY = shot->y();
-    const SpriteRef savedTouch = p.lastBallTouch;
     const std::string kind = shot->refName();
     if (kind == "ball17" || kind == "ball14") return {lastSrcX, lastSrcY, 0};
 
@@ -61,21 +26,18 @@ Vec3 AutoAimer::getAimedResult() {
     for (auto& i : items)
         if (double(i.time) > double(aimerNow()) - kWindow) recent.push_back(&i);
 
-    auto restore = [&] {
-        shot->setX(homeX);
-        shot->setY(homeY);
-    };
+    // Every aim is scored on the board as it stands; the launcher ball itself never moves.
+    const BoardSnapshot snap = snapshotBoard(p);
+    const Vec3 home = shot->position();
+    const LandingShot trial{snap.idOf(shot.get()), kind};
     float best = -1;
     for (AimerDataHolder* i : recent) {
-        restore();
-        const std::vector<Vec3> path = GamePlayUtils::getProjecPath(p, {i->x, i->y, 0}, false);
-        if (!path.empty()) {
-            shot->setX(path.back().x);
-            shot->setY(path.back().y);
-        }
+        const GamePlayUtils::TraceResult path = GamePlayUtils::traceShot(snap.model, kind, home, {i->x, i->y, 0}, false);
+        const Vec3 land = path.points.empty() ? home : path.points.back();
         // Scored from this aim's own flight trace, which is what a real shot of it would touch.
-        i->lastBallHit = p.lastBallTouch;
-        i->droppedBalls = getDroppedBalls(i->lastBallHit);
+        i->lastBallHit = snap.sprite(path.touched);
+        const LandingOutcome o = decideLanding(snap.model, trial, land.x, land.y, path.touched, LandingMode::Trial);
+        i->droppedBalls = trialCount(snap.model, o);
         if (i->droppedBalls > best) best = i->droppedBalls;
     }
     for (auto it = recent.rbegin(); it != recent.rend(); ++it) {
@@ -83,13 +45,10 @@ Vec3 AutoAimer::getAimedResult() {
             const AimerDataHolder chosen = **it;
             items.clear();
             p.lastBallTouch = chosen.lastBallHit;
-            restore();
             return {chosen.x, chosen.y, 0};
         }
     }
     items.clear();
-    p.lastBallTouch = savedTouch;
-    restore();
     return {lastSrcX, lastSrcY, 0};
 }
 

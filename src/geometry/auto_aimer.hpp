@@ -25,17 +25,14 @@ public:
 
     // Records an aim at the current real time (the traced path itself is not needed).
     void doProjection(float srcX, float srcY);
-    // The aim to shoot at, among those of the last 1.55 s; ties go to the later aim.
+    // The aim to shoot at, among those of the last 1.55 s: the one whose landing would take the most balls
+    // off the board (10 on a holder of its kind in "puzzle2", -1 for one that burns beside a "ball18"),
+    // each tried on a copy of the board; ties go to the later aim.
     Vec3 getAimedResult();
 
     ShotState* projRef;
     float lastSrcX = 0, lastSrcY = 0;
     std::vector<AimerDataHolder> items;
-
-private:
-    // What a landing of the launcher ball where it stands now would take off the board; 10 for a landing
-    // on a holder of its kind in "puzzle2", -1 for a landing that burns beside a "ball18".
-    float getDroppedBalls(const SpriteRef& lastBallTouch);
 };
 
 // Real time as the aimer reads it: seconds since the application started.

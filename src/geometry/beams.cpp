@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "geometry/ball_kind.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/steady_trig.hpp"
@@ -12,8 +11,11 @@
 namespace bg::GamePlayUtils {
 
 LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint) {
+    return getWallPointLaser(sourceTarget, directionPoint, topLine());
+}
+
+LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint, float T) {
     const float sx = sourceTarget.x, sy = sourceTarget.y, px = directionPoint.x, py = directionPoint.y;
-    const float T = topLine();
     const float inf = INFINITY;
     Vec3 topC{inf, inf, 0}, wallC{inf, inf, 0};
     if (px > sx) {
@@ -51,23 +53,21 @@ LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R
     return out;
 }
 
-void collectBeamVictims(ShotState& game, const Vec3& s, const Vec3& p, float reach, bool forDrawingLines) {
-    const std::string_view shot = kindOf(game.ballShoot.get());
-    const bool laser = shot == "ball14";
-    const bool water = shot == "ball17" && !forDrawingLines;
+void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Vec3& s, const Vec3& p, float reach,
+                        bool forDrawingLines, std::vector<BallId>& laserVictims, std::vector<BallId>& waterVictims) {
+    const bool laser = shotKind == "ball14";
+    const bool water = shotKind == "ball17" && !forDrawingLines;
     if (!laser && !water) return;
-    const Sprite* shooter = game.ballShoot.get();
     const RayReach ray(s, p);
-    for (const SpriteRef& b : game.balls) {
-        if (!b || b.get() == shooter || !b->alive()) continue;
-        const Vec3 centre = b->position();
-        if (ray.missed(centre.x, centre.y, kBeamReach * kBallRadius, reach)) continue;
-        const LogicPoint l = getLaserPoint(s, centre, p, kBallRadius);
+    for (Slot i = 0; i < m.size(); ++i) {
+        const ModelBall& b = m.at(i);
+        if (i == m.launcher || !b.alive) continue;
+        if (ray.missed(b.x, b.y, kBeamReach * kBallRadius, reach)) continue;
+        const LogicPoint l = getLaserPoint(s, Vec3{b.x, b.y, 0}, p, kBallRadius);
         if (!l.validPoint) continue;
         if (!(distance(s, Vec3{float(l.x), float(l.y), 0}) < reach)) continue;
-        const std::string_view kind = kindOf(b.get());
-        if (laser && kind != "ball11" && kind != "ball18") game.laserDropBalls.push_back(b);
-        if (water && kind == "ball18") game.waterLaserDropBalls.push_back(b);
+        if (laser && b.kind != "ball11" && b.kind != "ball18") laserVictims.push_back(b.id);
+        if (water && b.kind == "ball18") waterVictims.push_back(b.id);
     }
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 #include <string_view>
 
+#include <vector>
+
+#include "board/board_model.hpp"
 #include "engine/math.hpp"
 #include "geometry/logic_point.hpp"
-#include "geometry/shot_state.hpp"
 
 namespace bg::GamePlayUtils {
 
@@ -17,14 +19,18 @@ inline bool isBeamKind(std::string_view kind) { return kind == "ball14" || kind 
 // Where a beam from `sourceTarget` towards `directionPoint` meets the top line (H - 27) or a side line
 // (738 or 30), whichever is nearer; lines behind the beam do not count (a beam aimed below the horizon runs
 // to a side line). Not final, no direction point.
+LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint, float top);
+// The same below the game scene's top line.
 LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint);
 // Where the beam from p1 towards p3 enters the circle of radius 1.3 R around p2. Invalid (and final) when
 // the beam misses the circle or the circle lies wholly behind p1; a p1 inside the circle gives p1.
 LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R);
 
-// The victims of a beam segment from s towards p whose end lies `reach` from s: a "ball14" lists in
-// `laserDropBalls` every ball met before the end except "ball11" and "ball18"; a "ball17" (not for the aiming
-// line) appends the "ball18" balls met to `waterLaserDropBalls`.
-void collectBeamVictims(ShotState& game, const Vec3& s, const Vec3& p, float reach, bool forDrawingLines);
+// The victims of a beam segment from s towards p whose end lies `reach` from s: a "ball14" (`shotKind`) lists
+// in `laserVictims` every ball met before the end except "ball11" and "ball18"; a "ball17" (not for the
+// aiming line) appends the "ball18" balls met to `waterVictims`. The launcher ball and balls whose object is
+// gone are not met.
+void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Vec3& s, const Vec3& p, float reach,
+                        bool forDrawingLines, std::vector<BallId>& laserVictims, std::vector<BallId>& waterVictims);
 
 } // namespace bg::GamePlayUtils

@@ -2,7 +2,9 @@
 #include "geometry/trajectory.hpp"
 
 #include <cmath>
+#include <limits>
 
+#include "board/board_snapshot.hpp"
 #include "board/game_play_utils.hpp"
 #include "geometry/ball_kind.hpp"
 #include "geometry/beams.hpp"
@@ -24,12 +26,13 @@ int snapTopRowX(int x, int newLine) {
     return W * k + (eight ? 105 : 66);
 }
 
-LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
-                        SegmentEnd* end) {
-    game.laserDropBalls.clear();
-    const Sprite* shooter = game.ballShoot.get();
-    const std::string_view shot = kindOf(shooter);
+LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Vec3& sourcePosition,
+                        const Vec3& target, bool forDrawingLines, SegmentTrace& trace,
+                        std::vector<BallId>& waterVictims) {
+    trace.laserVictims.clear();
+    trace.touched = kNoBall;
     const bool laser = shot == "ball14", water = shot == "ball17", beam = laser || water;
+    const float top = board.stageHeight - kTopMargin;
     const Vec3 s{sourcePosition.x, sourcePosition.y, 0};
     Vec3 p{target.x, target.y, 0};
     SegmentEnd how;
@@ -37,8 +40,7 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
     const float dx = p.x - s.x, dy = p.y - s.y;
     if (!(std::isfinite(dx) && std::isfinite(dy) && std::isfinite(s.x) && std::isfinite(s.y)) ||
         (dx == 0.0f && dy == 0.0f)) {
-        lastHitTop = false;
-        if (end) *end = SegmentEnd::NoMove;
+        trace.end = SegmentEnd::NoMove;
         return {toIntSat(s.x), toIntSat(s.y), true, true, 0, 0};
     }
 
@@ -51,38 +53,55 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
 
     LogicPoint best;
     if (beam) {
-        best = getWallPointLaser(s, p);
+        best = getWallPointLaser(s, p, top);
         how = SegmentEnd::BeamLine;
     } else {
-        best = getWallPoint(s, p, kBallRadius);
-        how = lastHitTop ? SegmentEnd::Top : (best.isFinal ? SegmentEnd::Bottom : SegmentEnd::SideWall);
-        if (lastHitTop && !forDrawingLines) best.x = snapTopRowX(best.x, game.newLine);
+        bool hitTop = false;
+        best = getWallPoint(s, p, kBallRadius, top, &hitTop);
+        how = hitTop ? SegmentEnd::Top : (best.isFinal ? SegmentEnd::Bottom : SegmentEnd::SideWall);
+        if (hitTop && !forDrawingLines) best.x = snapTopRowX(best.x, board.newLine);
     }
 
     const RayReach ray(s, p);
     // The largest circle about a ball's centre that the shot can meet: centres 2R apart, or a beam's reach.
     const float reach = beam ? kBeamReach * kBallRadius : 2.0f * kBallRadius;
     float bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
-    for (const SpriteRef& b : game.balls) {
-        if (!b || b.get() == shooter || !b->alive()) continue;
-        const Vec3 centre = b->position();
-        if (ray.missed(centre.x, centre.y, reach, bestDistance)) continue;
-        const std::string_view kind = kindOf(b.get());
+    // Where the shot meets what it ends at (the wall point or the contact point, before any snap), and the
+    // first sink the flight reaches on the way: a real shot that reaches a sink is swallowed by it, even where
+    // a ball farther along snaps to a cell that lies nearer (beside or in the sink's own cell).
+    float chosenContact = bestDistance;
+    const bool swallowing = !beam && !forDrawingLines;
+    Slot sink = kNoSlot;
+    LogicPoint sinkContact;
+    float sinkDistance = 0;
+    for (Slot i = 0; i < board.size(); ++i) {
+        const ModelBall& b = board.at(i);
+        if (i == board.launcher || !b.alive) continue;
+        const Vec3 centre{b.x, b.y, 0};
+        const std::string_view kind = b.kind;
+        const bool isSink = swallowing && kind == "ball11";
+        if (ray.missed(centre.x, centre.y, reach, isSink ? std::numeric_limits<float>::max() : bestDistance)) continue;
         LogicPoint c;
         if (beam) {
             c = getLaserPoint(s, centre, p, kBallRadius);
         } else {
-            const float R = (!forDrawingLines && kind == "ball11") ? kSinkRadius : kBallRadius;
+            const float R = isSink ? kSinkRadius : kBallRadius;
             c = getCollideCirclesPoint(s, centre, p, R);
         }
         if (!c.validPoint) continue;
+        const float contact = distance(s, Vec3{float(c.x), float(c.y), 0});
+        if (isSink && (sink == kNoSlot || contact < sinkDistance)) {
+            sink = i;
+            sinkContact = c;
+            sinkDistance = contact;
+        }
         // Strictly nearer: of two equally near contacts the ball earlier in the list stays.
-        if (!(distance(s, Vec3{float(c.x), float(c.y), 0}) < bestDistance)) continue;
+        if (!(contact < bestDistance)) continue;
         if (laser && kind != "ball13" && kind != "ball9") continue;
         if (water && kind == "ball18") continue;
 
         const bool mirror = kind == "ball9";
-        game.lastBallTouch = b;
+        trace.touched = b.id;
         best.isFinal = !mirror;
         how = mirror && !beam ? SegmentEnd::Mirror : SegmentEnd::Ball;
         if (!beam && !mirror && !forDrawingLines) {
@@ -98,14 +117,42 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
         best.reflectX = c.reflectX;
         best.reflectY = c.reflectY;
         bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
+        chosenContact = contact;
+    }
+    if (sink != kNoSlot && sinkDistance < chosenContact && trace.touched != board.at(sink).id) {
+        const Vec3 centre{board.at(sink).x, board.at(sink).y, 0};
+        const float m = snapContactAngle(getAngle(centre, Vec3{float(sinkContact.x), float(sinkContact.y), 0})) * kPi / 180.0f;
+        trace.touched = board.at(sink).id;
+        best.x = toIntSat(centre.x + kSnapDistance * steady::cos(m));
+        best.y = toIntSat(centre.y + kSnapDistance * steady::sin(m));
+        best.validPoint = sinkContact.validPoint;
+        best.isFinal = true;
+        best.reflectX = sinkContact.reflectX;
+        best.reflectY = sinkContact.reflectY;
+        how = SegmentEnd::Ball;
     }
 
     if (beam) {
-        collectBeamVictims(game, s, p, distance(s, Vec3{float(best.x), float(best.y), 0}), forDrawingLines);
+        collectBeamVictims(board, shot, s, p, distance(s, Vec3{float(best.x), float(best.y), 0}), forDrawingLines,
+                           trace.laserVictims, waterVictims);
         best.isFinal = true;
     }
-    if (end) *end = how;
+    trace.end = how;
     return best;
+}
+
+LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
+                        SegmentEnd* end) {
+    const BoardSnapshot snap = snapshotBoard(game);
+    SegmentTrace trace;
+    std::vector<BallId> water;
+    const LogicPoint q = getNextPoint(snap.model, kindOf(game.ballShoot.get()), sourcePosition, target,
+                                      forDrawingLines, trace, water);
+    if (trace.touched != kNoBall) game.lastBallTouch = snap.sprite(trace.touched);
+    game.laserDropBalls = snap.spritesOf(trace.laserVictims);
+    for (const SpriteRef& w : snap.spritesOf(water)) game.waterLaserDropBalls.push_back(w);
+    if (end) *end = trace.end;
+    return q;
 }
 
 } // namespace bg::GamePlayUtils

@@ -1,6 +1,10 @@
 // trajectory.hpp -- one straight segment of a shot: the wall, top line or board ball it meets first, the
 // snap of a landing next to the touched ball or into the top row, and the victims of a beam.
 #pragma once
+#include <string_view>
+#include <vector>
+
+#include "board/board_model.hpp"
 #include "engine/math.hpp"
 #include "geometry/logic_point.hpp"
 #include "geometry/shot_state.hpp"
@@ -24,9 +28,23 @@ inline constexpr float kSinkRadius = 39.0f * 0.6f;
 // Distance from the touched ball's centre to the cell a landing snaps to.
 inline constexpr float kSnapDistance = 78.0f;
 
-// Traces one segment of `game.ballShoot` from `sourcePosition` towards `target`. `forDrawingLines` is true
-// for the aiming line (contact points unsnapped, sinks met at full size, no water victims). Writes
-// `lastBallTouch`, `laserDropBalls` (replaced), `waterLaserDropBalls` (appended) and `lastHitTop`.
+// What one traced segment met besides its end point.
+struct SegmentTrace {
+    SegmentEnd end = SegmentEnd::NoMove;
+    BallId touched = kNoBall;         // the ball that replaced the wall point, if any
+    std::vector<BallId> laserVictims; // a laser beam's balls on this segment
+};
+
+// Traces one segment of a ball of kind `shotKind` (the model's launcher ball is never met) from
+// `sourcePosition` towards `target`. `forDrawingLines` is true for the aiming line (contact points unsnapped,
+// sinks met at full size, no water victims). A water beam appends the burning balls it meets to
+// `waterVictims`.
+LogicPoint getNextPoint(const BoardModel& board, std::string_view shotKind, const Vec3& sourcePosition,
+                        const Vec3& target, bool forDrawingLines, SegmentTrace& trace,
+                        std::vector<BallId>& waterVictims);
+
+// The same on the live board of `game` for its launcher ball: writes `lastBallTouch` (when a ball was met),
+// `laserDropBalls` (replaced) and `waterLaserDropBalls` (appended).
 LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
                         SegmentEnd* end = nullptr);
 

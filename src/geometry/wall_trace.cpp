@@ -26,12 +26,11 @@ LogicPoint make(float x, float y, float rx, float ry, bool isFinal) {
 float stageHeight() { return stage ? stage->height() : 1024.0f; }
 float topLine() { return stageHeight() - kTopMargin; }
 
-LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R) {
-    lastHitTop = false;
+LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, float top, bool* hitTop) {
+    if (hitTop) *hitTop = false;
     const float sx = sourceTarget.x, sy = sourceTarget.y;
     const float px = directionPoint.x, py = directionPoint.y;
     const float dx = px - sx, dy = py - sy;
-    const float top = topLine();
 
     if (!(std::isfinite(dx) && std::isfinite(dy)) || (dx == 0.0f && dy == 0.0f))
         return make(sx, sy, 0.0f, 0.0f, true);
@@ -51,7 +50,7 @@ LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, fl
         return make(R + kLeftWall, yH, sx, 2.0f * yH - sy, false);
     };
     const auto topHit = [&] {
-        lastHitTop = true;
+        if (hitTop) *hitTop = true;
         const float xH = sx + dx * b / dy;
         return make(xH, top - R, 2.0f * xH - sx, sy, true);
     };

@@ -18,8 +18,13 @@ float topLine();
 
 // The first line that a ball of radius R, moving from `sourceTarget` towards `directionPoint`, meets with its
 // centre. Side walls are not final and give the mirrored start as the next direction; the top and bottom
-// lines are final. Sets `lastHitTop`. A start on or beyond a line counts as lying on it; a direction of
-// zero length ends at the start (final).
-LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R);
+// lines are final; `hitTop`, when given, says whether the top line ended it. A start on or beyond a line counts
+// as lying on it; a direction of zero length ends at the start (final). `top` is the top line's y.
+LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, float top,
+                        bool* hitTop = nullptr);
+// The same below the game scene's top line.
+inline LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, bool* hitTop = nullptr) {
+    return getWallPoint(sourceTarget, directionPoint, R, topLine(), hitTop);
+}
 
 } // namespace bg::GamePlayUtils

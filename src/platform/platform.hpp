@@ -27,6 +27,7 @@ struct DrawSprite {
     float scaleX = 1, scaleY = 1;
     float rotation = 0;       // degrees, counter-clockwise about the centre
     Color color;
+    bool operator==(const DrawSprite&) const = default;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -39,6 +40,7 @@ struct DrawText {
     bool bold = false;
     bool shadow = true;       // the soft drop shadow of the game's text
     TextAlign align = TextAlign::Center;
+    bool operator==(const DrawText&) const = default;
 };
 
 struct DrawLine {
@@ -46,17 +48,21 @@ struct DrawLine {
     std::vector<Color> colors; // one per point; blended along each segment
     float width = 10;
     std::string image;         // texture repeated along the line; empty means plain colour
+    bool operator==(const DrawLine&) const = default;
 };
 
 struct DrawItem {
     float z = 0; // larger is farther away; the list arrives sorted far to near
     std::variant<DrawSprite, DrawText, DrawLine> what;
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
     float stageWidth = 768, stageHeight = 1024;
     Color clear{0.1f, 0.12f, 0.1f, 1};
     std::vector<DrawItem> items;
+    // The same picture: a frame whose list equals the last one shown need not be drawn again.
+    bool operator==(const DrawList&) const = default;
 };
 
 // Where the stage lands on a screen of the given pixel size: a uniform scale, centred, bars on the other axis.

@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
+#include "play/progress.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
 namespace bg {
@@ -49,11 +50,30 @@ void MainProject::startSequence(const std::string& name, int arg) {
     else if (name == "onLevelComplete" && !levelEnded()) {
         // Once per level: a second win in the same landing, or a win after a loss, ends nothing again.
         levelWon = true;
+        recordTheWin();
         scene().scheduler().start(life().watch(), name, onLevelComplete());
     }
 }
 
-void MainProject::addGotScores(int points) { LevelCompleteStatics::gotScores += points; }
+void MainProject::addGotScores(int points) {
+    LevelCompleteStatics::gotScores += points;
+    // A count that reaches 200 wins before the balls that reached it are scored: those points belong to the
+    // recorded result too.
+    if (levelWon && points != 0) recordTheWin();
+}
+
+void MainProject::recordTheWin() {
+    // The win is kept now, not when the level-complete screen opens 2.2 s later: a game closed in between
+    // keeps it. The previous best is the one from before the first record of this win.
+    const RecordedWin w =
+        recordWin(SelectLevelStatics::levelSelected, LevelCompleteStatics::gotStars, LevelCompleteStatics::gotScores);
+    if (!winRecorded) {
+        LevelCompleteStatics::previousStars = w.previousStars;
+        LevelCompleteStatics::previousScore = w.previousScore;
+    }
+    winRecorded = true;
+    LevelCompleteStatics::resultRecorded = true;
+}
 
 SceneObject* MainProject::instantiateTemplate(const std::string& fieldName) {
     return scene().hasTemplate(fieldName) ? scene().instantiate(fieldName) : nullptr;

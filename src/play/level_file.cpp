@@ -13,6 +13,7 @@
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
+#include "play/level_document.hpp"
 #include "play/level_xml.hpp"
 #include "play/main_project.hpp"
 #include "presentation/special_ball_behaviour.hpp"
@@ -29,79 +30,6 @@ int rowWidth(int yPos) { return (yPos % 2 != 0) ? 9 : 8; }
 // The y of row yPos on the rows of a generated board: the pitch follows the sprite's height h.
 float generatedRowY(int yPos, float H, float h) {
     return (H - 27.0f) - h / 2.0f - (h / 2.0f) * 1.7318182f * float(yPos - 1);
-}
-
-// Checks the whole document before anything is built, so a bad file never leaves half a level on screen.
-// Returns the first problem, or "" when the level can be read.
-std::string validate(const pugi::xml_document& doc) {
-    std::string problem;
-    int index = 0;
-    bool sawType = false;
-    eachElement(doc, [&](const pugi::xml_node& n) {
-        if (!problem.empty()) return;
-        ++index;
-        const std::string name = n.name();
-        auto where = [&](const char* attr) {
-            return "element <" + name + "> (element " + std::to_string(index) + "), attribute \"" + attr + "\"";
-        };
-        auto needInt = [&](const char* attr, int& out) {
-            auto a = n.attribute(attr);
-            if (!a) {
-                problem = where(attr) + " is missing";
-                return false;
-            }
-            if (!parseInt(a.value(), out)) {
-                problem = where(attr) + " is not an integer: \"" + std::string(a.value()) + "\"";
-                return false;
-            }
-            return true;
-        };
-        if (name == "ball" || name == "holder") {
-            if (!n.attribute("type")) {
-                problem = where("type") + " is missing";
-                return;
-            }
-            int x = 0, y = 0;
-            if (!needInt("xPos", x) || !needInt("yPos", y)) return;
-            if (y < 1 || y > 1000) {
-                problem = where("yPos") + " is outside the board: " + std::to_string(y);
-                return;
-            }
-            if (x < 1 || x > rowWidth(y)) {
-                problem = where("xPos") + " is outside row " + std::to_string(y) + ": " + std::to_string(x);
-                return;
-            }
-        } else if (name == "config") {
-            auto type = n.attribute("levleType");
-            if (!type) {
-                problem = where("levleType") + " is missing";
-                return;
-            }
-            const std::string t = type.value();
-            if (t != "puzzle1" && t != "puzzle2" && t != "arcade") {
-                problem = where("levleType") + " is not a level type: \"" + t + "\"";
-                return;
-            }
-            sawType = true;
-            if (t == "arcade") {
-                if (!n.attribute("useBalls")) {
-                    problem = where("useBalls") + " is missing";
-                    return;
-                }
-                int v = 0;
-                if (!needInt("scoresRequired", v) || !needInt("shootsIntervalRowsPopup", v)) return;
-                bool anyKind = false;
-                for (auto& k : split(n.attribute("useBalls").value(), ','))
-                    if (!k.empty()) anyKind = true;
-                if (!anyKind) problem = where("useBalls") + " names no kind";
-            }
-        } else if (name == "inventarBall") {
-            if (!n.attribute("type")) problem = where("type") + " is missing";
-            else if (!n.attribute("ammount")) problem = where("ammount") + " is missing";
-        }
-    });
-    if (problem.empty() && !sawType) problem = "no <config> element with a \"levleType\"";
-    return problem;
 }
 
 } // namespace
@@ -192,15 +120,17 @@ bool MainProject::readLevelFile() {
     levelReadOk = false;
     const int level = SelectLevelStatics::levelSelected;
     const std::string path = levelFilePath(level);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        leaveForLevelSelection("level " + std::to_string(level) + ": the level file is missing (" +
-                               std::filesystem::path(path).filename().string() + ")");
+    std::string content, refusal;
+    const auto read = level_xml::readLevelBytes(path, content, refusal);
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    if (read == level_xml::ReadResult::Missing) {
+        leaveForLevelSelection("level " + std::to_string(level) + ": the level file is missing (" + fileName + ")");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string content = text.str();
+    if (read == level_xml::ReadResult::Refused) {
+        leaveForLevelSelection("level " + std::to_string(level) + ": " + refusal + " (" + fileName + ")");
+        return false;
+    }
     pugi::xml_document doc;
     auto parsed = doc.load_buffer(content.data(), content.size());
     if (!parsed) {
@@ -208,8 +138,12 @@ bool MainProject::readLevelFile() {
                                parsed.description() + " at offset " + std::to_string(parsed.offset));
         return false;
     }
-    if (auto problem = validate(doc); !problem.empty()) {
-        leaveForLevelSelection("level " + std::to_string(level) + ": " + problem);
+    // Checked whole before anything is built, so a bad file never leaves half a level on screen.
+    const auto problems = level_xml::checkDocument(doc, [this](const std::string& kind) {
+        return kind != "empty" && mainAtlas && mainAtlas->find(kind) != nullptr;
+    });
+    if (!problems.empty()) {
+        leaveForLevelSelection("level " + std::to_string(level) + ": " + problems.front());
         return false;
     }
 

@@ -37,8 +37,6 @@ struct MainProjectScene {
     Vec3 fairyHome{580, 110, 4};
     // Attaches the level-3 tutorial to the controller's object (the screens supply it); none: no tutorial.
     std::function<TutorialSteps*(SceneObject& object, MainProject& controller)> attachTutorial;
-    // Called at every set-up with the level about to be played (the screens keep its saved best from here).
-    std::function<void(int level)> beforeLevelStarts;
     // The player's sound and music switches (`music` false: the sound effects), which the screens keep in the
     // save; none: the pause panel's switches show "on" and do nothing.
     std::function<bool(bool music)> switchOn;
@@ -192,6 +190,10 @@ public:
     // --- outcome: score, stars and the timer bottle (stars_timing.cpp, outcome.cpp, bottle.cpp) ---
     // The level has been won (the level-complete sequence has begun) or lost: nothing may end it again.
     bool levelEnded() const { return levelWon || gameLost; }
+    // Records the win in the saved progress (recordWin), at the win and again when its points grow.
+    void recordTheWin();
+    // This level's win has been recorded at least once.
+    bool winRecorded = false;
     // Fills starsTimings (first run).
     void buildStarsTimings();
     // Stars for a level finished after `elapsed` seconds; 0 for a level without a row.

@@ -7,6 +7,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
+#include "presentation/notice_toast.hpp"
 
 namespace bg {
 
@@ -24,6 +25,7 @@ void MainProject::start() {
     mainAtlas = &mainCollection();
     // Where the scene put the fairy is where she stands in play (set-up parks her in puzzle levels).
     if (auto* fairy = scene().find("fairy")) sceneData.fairyHome = fairy->position();
+    NoticeToast::addTo(scene());
     setUp();
 }
 
@@ -102,7 +104,6 @@ void MainProject::setUp() {
         leaveForLevelSelection("level " + std::to_string(level) + " does not exist: levels are 1 to 54");
         return;
     }
-    if (sceneData.beforeLevelStarts) sceneData.beforeLevelStarts(level);
     const bool firstDressing = !areYouSureBackground;
     if (firstDressing) dressWorld();
 
@@ -123,6 +124,7 @@ void MainProject::setUp() {
     buildIndexInventar = 1;
     gameLost = false;
     levelWon = false;
+    winRecorded = false;
     nextBall.clear();
     // The keys' aim starts straight up in every run of the level.
     keyAimAngle = 90.0f;

@@ -374,7 +374,12 @@ Sequence MainProject::waterLaserShot() {
         if (auto* steam = scene().hasTemplate("steamEffect") ? CreateInstance("steamEffect") : nullptr)
             steam->setPosition({b->x(), b->y(), 8.5f});
     }
-    if (!waterLaserDropBalls.empty()) destroyList(waterLaserDropBalls);
+    // Cut-off balls fall after every removal: what only the fire held falls with it.
+    if (!waterLaserDropBalls.empty()) {
+        const BallList extra = GamePlayUtils::getExtraDropBalls(waterLaserDropBalls);
+        waterLaserDropBalls.insert(waterLaserDropBalls.end(), extra.begin(), extra.end());
+        destroyList(waterLaserDropBalls);
+    }
     for (auto& w : waterLasers)
         if (auto* o = w.get()) scene().destroy(o);
     waterLasers.clear();

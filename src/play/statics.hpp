@@ -12,10 +12,13 @@ struct SelectLevelStatics {
 struct LevelCompleteStatics {
     static inline int gotScores = 3300;
     static inline int gotStars = 2;
-    // The saved best of level `bestBeforeLevel` as it stood when that level was set up, before any win of it
-    // could be recorded: what the level-complete screen's "New best!" is measured against. 0: none taken.
-    static inline int bestBeforeLevel = 0;
-    static inline int bestStarsBefore = 0, bestScoreBefore = 0;
+    // The level's best (stars, score) before the win in gotStars and gotScores was recorded: what that win
+    // is measured against on the level-complete screen.
+    static inline int previousStars = 0;
+    static inline int previousScore = 0;
+    // The game scene has recorded the win in gotStars and gotScores already (it does so the moment the
+    // level is won); the level-complete screen then only shows it.
+    static inline bool resultRecorded = false;
 };
 
 } // namespace bg

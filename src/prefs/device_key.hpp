@@ -3,13 +3,16 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "prefs/prefs_file_system.hpp"
 
 namespace bg {
 
-// The identifier's file in the data folder, beside the save.
+// The identifier's file in the data folder, beside the save, and its numbered copies ".1" to ".5". The
+// key of every save and copy is made from it: it is kept like the save, each file replaced atomically.
 inline constexpr std::string_view DEVICE_ID_FILE = "device-id";
+inline constexpr int DEVICE_ID_COPIES = 5;
 
 struct DeviceId {
     std::string text;    // 32 lowercase hexadecimal digits
@@ -18,10 +21,22 @@ struct DeviceId {
 
 // True for 32 lowercase hexadecimal digits and nothing else.
 bool isDeviceId(std::string_view text);
+// The path of the id file (version 0) or of its copy number version.
+std::string deviceIdPath(const std::string& folder, int version);
+// A new identifier from 128 random bits.
+std::string newDeviceId();
 
-// The device's identifier from folder/device-id, made on first use from 128 random bits and kept there
-// (the machine's own id changes with a reinstall or a container, which would lose the player's progress).
-// A file that holds no identifier is kept aside and replaced by a new one; problems are logged.
+// The identifiers the id files hold, each once: those of the file and its copies first, the most common
+// first (the earlier file wins a tie), then those of id files kept aside earlier (".unreadable-N").
+std::vector<std::string> deviceIdCandidates(PrefsFileSystem& fs, const std::string& folder);
+
+// Makes the id file and every copy hold id. A file that holds anything else is kept aside first, never
+// destroyed. True when the main file holds id; problems are logged.
+bool keepDeviceId(PrefsFileSystem& fs, const std::string& folder, const std::string& id);
+
+// The device's identifier from folder/device-id or its copies, made on first use from 128 random bits
+// and kept there with its copies (the machine's own id changes with a reinstall or a container, which
+// would lose the player's progress). Without a save to check the candidates against, the most common one.
 DeviceId loadOrCreateDeviceId(PrefsFileSystem& fs, const std::string& folder);
 
 // The derived key text: empty for an empty phrase, otherwise the SHA-1 digest, as 40 lowercase hexadecimal

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/utf8.hpp"
+
 namespace bg {
 
 // The reserved key that holds the table's signature, 40 lowercase hexadecimal digits.
@@ -61,13 +63,5 @@ std::string defaultText(const PrefValue& v, bool quoteStrings = false);
 // The text that the signature hashes: keyText, then every key but the signature key followed by its
 // value's default text, in byte order of the keys, then keyText again.
 std::string signatureText(const PrefTable& table, std::string_view keyText);
-
-// UTF-8 helpers. decodeUtf8 reads one code point at i and advances i; an invalid or cut sequence gives
-// U+FFFD and advances one byte.
-char32_t decodeUtf8(std::string_view s, std::size_t& i);
-void appendUtf8(std::string& out, char32_t cp);
-// The text with every invalid UTF-8 sequence replaced by U+FFFD, so that what the table holds is exactly
-// what a save and a load give back.
-std::string validUtf8(std::string_view s);
 
 } // namespace bg

@@ -182,3 +182,47 @@ bool keepAside(PrefsFileSystem& fs, const std::string& path, std::string& keptAs
 }
 
 } // namespace bg
+
+#ifndef __EMSCRIPTEN__
+#include <sys/file.h>
+#endif
+
+namespace bg {
+
+FolderLock::~FolderLock() { release(); }
+
+FolderLock::State FolderLock::acquire(const std::string& folder, std::string& error) {
+    release();
+#ifdef __EMSCRIPTEN__
+    // A page has its own storage and one game; there is no other process to keep out.
+    (void)folder;
+    (void)error;
+    return State::Unavailable;
+#else
+    const std::string path = folder + "/" + FILE_NAME;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = reason("cannot open", path, errno);
+        return State::Unavailable;
+    }
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno == EINTR) continue;
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return State::Busy;
+        error = reason("cannot lock", path, err);
+        return State::Unavailable;
+    }
+    fd_ = fd;
+    return State::Held;
+#endif
+}
+
+void FolderLock::release() {
+    if (fd_ < 0) return;
+    ::close(fd_); // closing the last descriptor releases the lock
+    fd_ = -1;
+}
+
+} // namespace bg

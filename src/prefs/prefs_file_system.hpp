@@ -45,3 +45,28 @@ namespace bg {
 bool keepAside(PrefsFileSystem& fs, const std::string& path, std::string& keptAs, std::string& error);
 
 } // namespace bg
+
+namespace bg {
+
+// The data folder's lock: one running copy of the game owns the folder and writes its files; a second
+// copy started on it is told so. The lock is a lock on the file folder/"bubblegrove.lock", which the
+// kernel releases when the process ends, however it ends: nothing to clean after a crash.
+class FolderLock {
+  public:
+    enum class State { Held, Busy, Unavailable };
+    static constexpr const char* FILE_NAME = "bubblegrove.lock";
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    // Busy: another process holds it. Unavailable: the lock file cannot be made (error says why); the
+    // game then goes on without one.
+    State acquire(const std::string& folder, std::string& error);
+    void release();
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+} // namespace bg

@@ -59,7 +59,16 @@ class DomBuilder {
     bool end_object() { return close(); }
     bool start_array(std::size_t) { return open(json::array()); }
     bool end_array() { return close(); }
-    bool parse_error(std::size_t, const std::string&, const json::exception& ex) { return fail(ex.what()); }
+    // The parser's own message quotes the text around the fault, which is the player's decrypted save:
+    // only the kind of fault and where it is are told.
+    bool parse_error(std::size_t position, const std::string&, const json::exception& ex) {
+        std::string kind = ex.what();
+        const auto prefixEnd = kind.find("] ");
+        if (kind.rfind("[json.exception.", 0) == 0 && prefixEnd != std::string::npos) kind.erase(0, prefixEnd + 2);
+        for (const char* quoting : {"; last read:", " parsing '"})
+            if (const auto at = kind.find(quoting); at != std::string::npos) kind.erase(at);
+        return fail("the JSON text is not valid at byte " + std::to_string(position) + ": " + kind);
+    }
 
   private:
     std::vector<json*> stack_;

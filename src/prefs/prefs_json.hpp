@@ -24,7 +24,8 @@ enum class JsonReadResult { Ok, NotObject, Invalid };
 // number with a fraction or an exponent a 64-bit number, strings and booleans as such, an array a list
 // (its integers that fit 32 bits stay integers, other numbers become 64-bit numbers, anything else is kept
 // as parsed), an object is kept as parsed, other members are left out. On NotObject, error describes
-// what the text holds without quoting it; on Invalid it is the parser's message.
+// what the text holds without quoting it; on Invalid it names the kind of fault and its byte, never the
+// text itself.
 JsonReadResult readJson(std::string_view text, PrefTable& table, std::string& error);
 
 } // namespace bg

@@ -28,6 +28,12 @@ class SecuredPlayerPrefs {
     static constexpr std::string_view SIGNATURE_KEY = PREFS_SIGNATURE_KEY;
     static constexpr std::string_view FILE_NAME = "SecuredPlayerPrefs.json";
 
+    // The notes the player sees (engine/notices.hpp) about the saved progress.
+    static constexpr std::string_view NOTICE_SAVE_FAILED = "Could not save your progress - trying again";
+    static constexpr std::string_view NOTICE_SAVED_AGAIN = "Your progress is saved";
+    static constexpr std::string_view NOTICE_UNREADABLE = "Your saved progress could not be read";
+    static constexpr std::string_view NOTICE_ALREADY_RUNNING = "The game is already open - not saving here";
+
     // A rotation record; the engine's own rotations are angles about z, so the store brings its own.
     struct Quaternion {
         float x = 0, y = 0, z = 0, w = 1;
@@ -45,13 +51,20 @@ class SecuredPlayerPrefs {
     static std::string gameKeyPhrase();
 
     // Derives the key from key, this device's identifier and the build's suffix (an empty key gives the
-    // empty key text), then loads the save, replacing the whole table: changes not saved are lost.
+    // empty key text), then loads the save, replacing the whole table. The first keying of a folder takes
+    // its lock (a second copy of the game on the folder is told so and never writes) and removes what an
+    // interrupted save left. The identifier is the one, among the id file, its copies and the id files kept
+    // aside, under which the save (or a save kept aside) reads; the id files are brought back to it. When
+    // no file reads, the player is told once. A table with changes not saved yet is never replaced: the
+    // call saves it instead.
     static void SetSecretKey(const std::string& key);
 
     // Signs, encrypts and writes the table, then refreshes the five copies. Each file is replaced
     // atomically, and the copies only after the new main file reads back as written, so a failure or a
     // crash at any point leaves a save that loads. Refused (with a message, nothing written) before
-    // SetSecretKey or when the device id could not be kept. After a load that found files but none good,
+    // SetSecretKey, when the device id could not be kept, or in a copy of the game that does not own the
+    // folder. A failure leaves the changes marked unsaved, so every later save retries them; the player is
+    // told when saving begins to fail and when it succeeds again. After a load that found files but none good,
     // those files are first kept aside under new names. True when the main file and every copy were
     // written; a failure is logged and leaves the table in memory as it was.
     static bool Save();
@@ -117,7 +130,9 @@ class SecuredPlayerPrefs {
     // load.
     static std::map<std::string, std::int32_t> integerValues();
 
-    // Drops the store without saving, as at the start of a new process.
+    // A second copy of the game on the folder: the store reads but never writes.
+    static bool isReadOnly();
+    // Drops the store without saving, as at the start of a new process (its folder lock included).
     static void resetInstance();
     // Routes every file operation through fs (nullptr: the machine's files again). The caller keeps fs alive.
     static void setFileSystem(PrefsFileSystem* fs);

@@ -10,7 +10,6 @@
 #include "scenes/hint_pages.hpp"
 #include "scenes/inventory_panel.hpp"
 #include "scenes/tutorial_boxes.hpp"
-#include "screens/level_complete.hpp"
 #include "scenes/screen_parts.hpp"
 #include "presentation/scene_kit.hpp"
 #include "screens/sound_settings.hpp"
@@ -78,7 +77,6 @@ void buildGameScene(Scene& s) {
     auto* controller = s.create(MainProject::kObjectName);
     auto* mp = controller->addComponent<MainProject>();
     mp->sceneData.attachTutorial = &TutorialHintBoxes::attach;
-    mp->sceneData.beforeLevelStarts = &LevelComplete::rememberBestBefore;
     // The pause panel's switches are the menu's: the same saved settings.
     mp->sceneData.switchOn = [](bool music) { return music ? SoundSettings::musicOn() : SoundSettings::soundOn(); };
     mp->sceneData.setSwitch = [](bool music, bool on) {

@@ -5,7 +5,7 @@
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
-#include "prefs/secured_player_prefs.hpp"
+#include "play/progress.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -24,40 +24,7 @@ int LevelComplete::countStep(int score) {
 }
 
 bool LevelComplete::recordResult(int L, int S, int P) {
-    using Prefs = SecuredPlayerPrefs;
-    if (L < 1 || L > kLastLevel) {
-        debugLog("LevelComplete: no level " + std::to_string(L) + " to record");
-        return false;
-    }
-    const std::string level = std::to_string(L);
-    const std::string starsKey = "LevelStars" + level, scoreKey = "LevelScore" + level;
-    const int s0 = Prefs::GetInt(starsKey, 0);
-    // The next level opens with every win; it is saved even when the result itself is not better, so the
-    // menu's reload of the store does not close it again.
-    bool raised = false;
-    if (Prefs::GetInt("levelsLoaded", 1) < L + 1) {
-        Prefs::SetInt("levelsLoaded", L + 1);
-        raised = true;
-    }
-    auto keepRaised = [&] { return raised && Prefs::Save(); };
-    if (s0 > S) return keepRaised();
-    Prefs::SetInt(starsKey, S);
-    if (S > s0) {
-        // More stars always take the pair, whatever the score.
-        Prefs::SetInt(scoreKey, P);
-        return Prefs::Save();
-    }
-    const int p0 = Prefs::GetInt(scoreKey, 0);
-    if (P < p0) return keepRaised();
-    Prefs::SetInt(scoreKey, P);
-    return Prefs::Save();
-}
-
-void LevelComplete::rememberBestBefore(int level) {
-    if (level < 1 || level > kLastLevel) return;
-    bestBeforeLevel = level;
-    bestStarsBefore = SecuredPlayerPrefs::GetInt("LevelStars" + std::to_string(level), 0);
-    bestScoreBefore = SecuredPlayerPrefs::GetInt("LevelScore" + std::to_string(level), 0);
+    return recordWin(L, S, P).saved;
 }
 
 bool LevelComplete::isNewBest(int stars, int score, int stars0, int score0) {
@@ -83,14 +50,15 @@ void LevelComplete::start() {
     menuButton = wrapHidden("menu");
     nextButton = wrapHidden("next");
     replayButton = wrapHidden("replay");
-    // The best before this win: kept when the level was set up (the result may be recorded by then), or
-    // read here, before this screen records it, when the screen opens on its own.
-    const int L = SelectLevelStatics::levelSelected;
-    if (bestBeforeLevel != L) rememberBestBefore(L);
-    newBest = isNewBest(gotStars, gotScores, bestStarsBefore, bestScoreBefore);
-    // Measured once: a replay from here sets the level up again and keeps the new best.
-    bestBeforeLevel = 0;
-    recordResult(L, gotStars, gotScores);
+    // The game scene records a win the moment it happens; this screen only shows it. Opened with a result
+    // nobody recorded (straight from the command line or a test), it records it itself.
+    if (!resultRecorded) {
+        const RecordedWin w = recordWin(SelectLevelStatics::levelSelected, gotStars, gotScores);
+        previousStars = w.previousStars;
+        previousScore = w.previousScore;
+    }
+    resultRecorded = false;
+    newBest = isNewBest(gotStars, gotScores, previousStars, previousScore);
     if (auto* line = scene().find("wellDone"))
         if (auto* t = line->getComponent<TextMesh>()) t->text = starsLine(gotStars);
     if (auto* title = scene().find("levelTitle"))
@@ -139,8 +107,11 @@ Sequence LevelComplete::initAnimations() {
 
 void LevelComplete::fixedUpdate() {
     if (!startCount) return;
-    counter += countStep(gotScores);
-    if (counter > gotScores) {
+    // In 64 bits: near the largest score one more step would overflow the count.
+    const long long next = (long long)counter + countStep(gotScores);
+    if (next <= gotScores) {
+        counter = int(next);
+    } else {
         counter = gotScores;
         startCount = false;
         // The ticking ends with the count.

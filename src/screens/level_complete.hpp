@@ -22,12 +22,10 @@ public:
     void onStartGame();
     void printScore(const std::string& str);
 
-    // Records a win of `level` with `stars` and `score`: opens the next level and keeps the best result,
-    // ordered by stars, then score. Writes the store to its file whenever it changed something. Returns
-    // whether the file was written.
+    // Records a win of `level` with `stars` and `score` (recordWin): opens the next level and keeps the best
+    // result, ordered by stars, then score. Writes the store to its file whenever it changed something.
+    // Returns whether the file was written.
     static bool recordResult(int level, int stars, int score);
-    // Keeps the saved best of `level` (bestBeforeLevel, bestStarsBefore, bestScoreBefore) before it is played.
-    static void rememberBestBefore(int level);
     // Whether a win with `stars` and `score` beats a saved best of (`stars0`, `score0`): it takes the saved
     // pair's place (more stars, or as many and more points). A first win beats nothing.
     static bool isNewBest(int stars, int score, int stars0, int score0);

@@ -1,5 +1,7 @@
 #include "screens/screen_controller.hpp"
 
+#include "presentation/notice_toast.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,8 @@ bool ScreenController::canQuit() { return engine().platform().canQuit(); }
 
 void ScreenController::setUpQuitDialog() {
     stage = std::make_unique<Stage>(scene().camera());
+    // Every screen can show the player a short note (a save that failed, progress that could not be read).
+    NoticeToast::addTo(scene());
     // Where the game cannot end itself (a browser's page) there is no Quit button to offer.
     if (!canQuit())
         if (auto* close = scene().find("closeBtn")) close->setActive(false);

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "app/scenario.hpp"
-#include "tree_paths.hpp"
 #include "play/main_project.hpp"
 #include "scenario_run.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 

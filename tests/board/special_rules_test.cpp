@@ -50,8 +50,8 @@ TEST(LineSweeper, InAFullRowTakesThreeOnEachSide) {
     EXPECT_EQ(r.destroyed, (BallList{row[3], row[4], row[2], row[5], row[1], row[6], shot}));
     EXPECT_TRUE(f.onBoard(row[0]));
     EXPECT_TRUE(f.onBoard(row[7]));
-    EXPECT_EQ(gpu::lastSweeperLeft, 3);
-    EXPECT_EQ(gpu::lastSweeperRight, 3);
+    EXPECT_EQ(r.sweepLeft, 3);
+    EXPECT_EQ(r.sweepRight, 3);
     EXPECT_EQ(f.host.gotScores, 70);
     const auto effects = instances(f, "sweepEffectTemplate");
     const float x = shot->x();
@@ -72,8 +72,8 @@ TEST(LineSweeper, ASolidBlockTwoCellsRightStopsTheSweepThere) {
     EXPECT_EQ(r.destroyed, (BallList{taken[0], taken[1], taken[2], taken[3], shot}));
     EXPECT_TRUE(f.onBoard(block));
     EXPECT_TRUE(f.onBoard(beyond)) << "the block shields what lies beyond it";
-    EXPECT_EQ(gpu::lastSweeperRight, 1);
-    EXPECT_EQ(gpu::lastSweeperLeft, 3);
+    EXPECT_EQ(r.sweepRight, 1);
+    EXPECT_EQ(r.sweepLeft, 3);
     const float x = shot->x();
     EXPECT_EQ(xsOf(instances(f, "sweepEffectTemplate")), (std::vector<float>{x - 237, x - 158, x - 79, x + 79}));
 }
@@ -87,7 +87,7 @@ TEST(LineSweeper, ASinkBesideItStaysWhileTheBallsBeyondGo) {
     ASSERT_TRUE(r.burst);
     EXPECT_EQ(r.destroyed, (BallList{taken[0], taken[1], taken[2], shot}));
     EXPECT_TRUE(f.onBoard(sink));
-    EXPECT_EQ(gpu::lastSweeperLeft, 3) << "a sink does not stop the sweep";
+    EXPECT_EQ(r.sweepLeft, 3) << "a sink does not stop the sweep";
 }
 
 TEST(LineSweeper, EveryBlockKindStopsItAndStays) {
@@ -121,9 +121,9 @@ TEST_P(SweepAtTheWall, ReachesTheCellsInsideTheWallsAndNoFurther) {
     const SpriteRef shot = f.shoot("ball8", c.xPos, c.yPos);
     shot->setX(shot->x() + c.dx);
     gpu::addToCache(shot);
-    f.land();
-    EXPECT_EQ(gpu::lastSweeperLeft, c.left);
-    EXPECT_EQ(gpu::lastSweeperRight, c.right);
+    const LandingResult r = f.land();
+    EXPECT_EQ(r.sweepLeft, c.left);
+    EXPECT_EQ(r.sweepRight, c.right);
     // One effect per reached cell, and every one on a cell of the row between the walls.
     const auto effects = instances(f, "sweepEffectTemplate");
     EXPECT_EQ(int(effects.size()), c.left + c.right);

@@ -39,7 +39,7 @@ Trace traceOnce(ShotFixture& f, const Vec3& s, const Vec3& p, bool drawing, bool
     t.point = getNextPoint(f.game, s, p, drawing, &t.how);
     traceSkipsFarBalls = true;
     t.touched = f.game.lastBallTouch.get();
-    t.hitTop = lastHitTop;
+    t.hitTop = t.how == SegmentEnd::Top;
     t.laser = identities(f.game.laserDropBalls);
     t.water = identities(f.game.waterLaserDropBalls);
     return t;

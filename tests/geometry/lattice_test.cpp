@@ -15,9 +15,9 @@ TEST(Lattice, RowsAreTheRowsBallsArePlacedOn) {
         f.launcher();
         for (int r = 1; r <= 14; ++r) {
             f.game.levelType = "puzzle2";
-            EXPECT_EQ(latticeRowY(f.game, r), f.cellY(r)) << r;
+            EXPECT_EQ(latticeRowY(f.model(), r), f.cellY(r)) << r;
             f.game.levelType = "arcade";
-            EXPECT_EQ(latticeRowY(f.game, r), f.arcadeRowY(r)) << r;
+            EXPECT_EQ(latticeRowY(f.model(), r), f.arcadeRowY(r)) << r;
         }
     }
 }
@@ -26,9 +26,9 @@ TEST(Lattice, RowLengthsAlternateFromTheTopRow) {
     ShotFixture f(1024);
     for (int r = 1; r <= 6; ++r) {
         f.game.newLine = 8;
-        EXPECT_EQ(latticeRowHasNine(f.game, r), r % 2 == 1) << r;
+        EXPECT_EQ(latticeRowHasNine(f.model(), r), r % 2 == 1) << r;
         f.game.newLine = 9;
-        EXPECT_EQ(latticeRowHasNine(f.game, r), r % 2 == 0) << r;
+        EXPECT_EQ(latticeRowHasNine(f.model(), r), r % 2 == 0) << r;
     }
 }
 
@@ -44,7 +44,7 @@ TEST(Lattice, LevelFilePointsSnapToTheNearestCellInsideTheRow) {
         {{150, 660, 0}, 2, 5}, {{150, 650, 0}, 2, 6}, // rows 5 and 6 lie at 687.8 and 620.3
     };
     for (const auto& c : cases) {
-        const Vec3 s = snapToLattice(f.game, c.p);
+        const Vec3 s = snapToLattice(f.model(), c.p);
         EXPECT_EQ(s.x, ShotFixture::cellX(c.xPos, c.yPos)) << c.p.x << "," << c.p.y;
         EXPECT_EQ(s.y, f.cellY(c.yPos)) << c.p.x << "," << c.p.y;
     }
@@ -68,7 +68,7 @@ TEST(Lattice, GeneratedRowsFollowTheBallsAlreadyInThem) {
         {{700, 958, 0}, 658.5f, f.arcadeRowY(1)},
     };
     for (const auto& c : cases) {
-        const Vec3 s = snapToLattice(f.game, c.p);
+        const Vec3 s = snapToLattice(f.model(), c.p);
         EXPECT_EQ(s.x, c.x) << c.p.x << "," << c.p.y;
         EXPECT_EQ(s.y, c.y) << c.p.x << "," << c.p.y;
     }
@@ -79,8 +79,8 @@ TEST(Lattice, EmptyTopRowOfAScrolledArcadeBoardUsesScrolledColumns) {
     f.game.levelType = "arcade";
     f.game.newLine = 9;
     f.launcher();
-    EXPECT_EQ(snapToLattice(f.game, {421, 958, 0}).x, 421.5f);
-    EXPECT_EQ(snapToLattice(f.game, {421, 822, 0}).x, 422.0f); // a lower empty 8-row: generated columns
+    EXPECT_EQ(snapToLattice(f.model(), {421, 958, 0}).x, 421.5f);
+    EXPECT_EQ(snapToLattice(f.model(), {421, 822, 0}).x, 422.0f); // a lower empty 8-row: generated columns
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "board/board_snapshot.hpp"
 #include "board/game_play_utils.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
@@ -51,6 +52,8 @@ struct ShotFixture {
         return s;
     }
     SpriteRef cell(const std::string& kind, int xPos, int yPos) { return at(kind, cellX(xPos, yPos), cellY(yPos)); }
+    // The board as the rules' model sees it now.
+    BoardModel model() const { return snapshotBoard(game).model; }
     // The launcher ball at the bottom centre.
     SpriteRef launcher(const std::string& kind = "ball1", float x = 384.0f, float y = 91.0f) {
         SpriteRef s = at(kind, x, y);

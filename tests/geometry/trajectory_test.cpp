@@ -30,7 +30,6 @@ TEST(Trajectory, StraightUpShotEndsInTheTopRowColumn) {
         EXPECT_EQ(q.x, c.x) << c.newLine << (c.drawing ? " aim" : " shot");
         EXPECT_EQ(q.y, 958);
         EXPECT_TRUE(q.isFinal);
-        EXPECT_TRUE(lastHitTop);
         EXPECT_EQ(how, SegmentEnd::Top);
         EXPECT_EQ(f.game.lastBallTouch, nullptr);
     }
@@ -52,8 +51,9 @@ TEST(Trajectory, NewLineNineTopHitsNearTheRightWallStayInTheRow) {
     f.game.newLine = 9;
     f.launcher();
     for (int x = 660; x <= 699; ++x) {
-        const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {float(x), 958, 0}, false);
-        EXPECT_TRUE(lastHitTop) << x;
+        SegmentEnd how{};
+        const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {float(x), 958, 0}, false, &how);
+        EXPECT_EQ(how, SegmentEnd::Top) << x;
         EXPECT_EQ(q.x, 658) << x;
         const std::vector<Vec3> path = getProjecPath(f.game, {float(x), 958, 0}, false);
         ASSERT_EQ(path.size(), 1u);

@@ -32,17 +32,18 @@ TEST(WallTrace, SegmentsEndOnTheLineTheyFace) {
         {"no direction", {300, 600, 0}, {300, 600, 0}, {300, 600, true, true, 0, 0}, false},
     };
     for (const auto& c : cases) {
-        lastHitTop = !c.top;
-        EXPECT_EQ(getWallPoint(c.s, c.p, 39), c.expected) << c.what;
-        EXPECT_EQ(lastHitTop, c.top) << c.what;
+        bool hitTop = !c.top;
+        EXPECT_EQ(getWallPoint(c.s, c.p, 39, &hitTop), c.expected) << c.what;
+        EXPECT_EQ(hitTop, c.top) << c.what;
     }
 }
 
 TEST(WallTrace, TopLineFollowsTheStageHeight) {
     test::ShotFixture f(1200);
-    const LogicPoint q = getWallPoint({384, 91, 0}, {384, 500, 0}, 39);
+    bool hitTop = false;
+    const LogicPoint q = getWallPoint({384, 91, 0}, {384, 500, 0}, 39, &hitTop);
     EXPECT_EQ(q.y, 1200 - 27 - 39);
-    EXPECT_TRUE(lastHitTop);
+    EXPECT_TRUE(hitTop);
 }
 
 TEST(WallTrace, StartOnAWallLineNeverYieldsNaNOrTheOrigin) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/scenario.hpp"
-#include "tree_paths.hpp"
 #include "golden/shot_record.hpp"
 #include "soak/driver.hpp"
 #include "soak/soak.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -71,7 +71,8 @@ std::string replayRecord(int level) {
         out += "shot " + std::to_string(++shot) + ": " + golden::shotRecord(engine) + "\n";
     });
     EXPECT_EQ(error, "");
-    out += "end " + result.value("state", std::string("none")) + " stars " +
+    const auto& state = result["state"];
+    out += "end " + (state.is_string() ? state.get<std::string>() : std::string("none")) + " stars " +
            std::to_string(result.value("gotStars", 0)) + " score " + std::to_string(result.value("gotScores", 0)) + "\n";
     return out;
 }

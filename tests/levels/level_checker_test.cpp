@@ -34,6 +34,10 @@ TEST(LevelChecker, PassesASoundPuzzleAndASoundArcadeLevel) {
     EXPECT_EQ(joined(problemsOf(std::string(kPuzzle) + R"(<ball type="ball1" xPos="9" yPos="1"/>
         <ball type="ball1" xPos="8" yPos="2"/>)")), "");
     EXPECT_EQ(joined(problemsOf(std::string(kArcade) + R"(<ball type="ball2" xPos="3" yPos="7"/>)")), "");
+    // Held from the top through a chain, and beside a block (a block itself never falls).
+    EXPECT_EQ(joined(problemsOf(std::string(kPuzzle) + R"(<ball type="ball1" xPos="1" yPos="1"/>
+        <ball type="ball2" xPos="1" yPos="2"/><ball type="ball3" xPos="2" yPos="3"/>
+        <ball type="ball12" xPos="6" yPos="4"/><ball type="ball1" xPos="6" yPos="5"/>)")), "");
     EXPECT_EQ(joined(problemsOf(R"(<config levleType="puzzle2"/><holder type="ball2" xPos="1" yPos="2"/>
         <inventarBall type="ball2" ammount="infinite"/>)")), "");
 }
@@ -50,9 +54,9 @@ TEST(LevelChecker, RejectsEachFaultTheGameWouldPlayWrongly) {
          std::string(kPuzzle) + R"(<ball type="ball1" xPos="2" yPos="1"/><ball type="ball1" xPos="2" yPos="1"/>)",
          "two balls in one cell"},
         {"a ninth cell in an even row", std::string(kPuzzle) + R"(<ball type="ball1" xPos="9" yPos="2"/>)",
-         "outside the row widths"},
+         "outside row 2"},
         {"a cell left of the board", std::string(kPuzzle) + R"(<ball type="ball1" xPos="0" yPos="3"/>)",
-         "outside the row widths"},
+         "outside row 3"},
         {"a kind listed twice in the stock",
          std::string(kPuzzle) + R"(<inventarBall type="ball1" ammount="2"/><ball type="ball1" xPos="1" yPos="1"/>)",
          "twice"},
@@ -71,15 +75,23 @@ TEST(LevelChecker, RejectsEachFaultTheGameWouldPlayWrongly) {
          "no ball to shoot"},
         {"a ring level without rings", R"(<config levleType="puzzle2"/><inventarBall type="ball1" ammount="2"/>)",
          "without holders"},
-        {"no level type", R"(<inventarBall type="ball1" ammount="2"/>)", "no config"},
+        {"no level type", R"(<inventarBall type="ball1" ammount="2"/>)", "no <config>"},
+        {"an empty ball kind", std::string(kPuzzle) + R"(<ball type="" xPos="1" yPos="1"/>)", "names an empty kind"},
+        {"two holders in one cell",
+         R"(<config levleType="puzzle2"/><inventarBall type="ball1" ammount="3"/><holder type="ball1" xPos="3" yPos="2"/>
+            <holder type="ball2" xPos="3" yPos="2"/>)", "two holders in one cell"},
         {"an arcade config without its interval", R"(<config levleType="arcade" useBalls="ball1" scoresRequired="0"/>)",
-         "needs useBalls"},
+         "attribute \"shootsIntervalRowsPopup\" is missing"},
         {"a ball under the losing line",
          std::string(kPuzzle) + R"(<ball type="ball1" xPos="2" yPos="11"/><ball type="ball1" xPos="2" yPos="12"/>)",
          "below row 11"},
         {"a block on an arcade board", std::string(kArcade) + R"(<ball type="ball12" xPos="2" yPos="7"/>)",
          "dealt to the launcher"},
         {"a document that is not XML", "<ball type=", "cannot be read"},
+        {"a ball that nothing holds", std::string(kPuzzle) + R"(<ball type="ball1" xPos="1" yPos="1"/>
+             <ball type="ball2" xPos="3" yPos="2"/>)", "ball2 at (3, 2) hangs from nothing"},
+        {"an arcade ball below a gap", std::string(kArcade) + R"(<ball type="ball1" xPos="1" yPos="7"/>
+             <ball type="ball2" xPos="4" yPos="9"/>)", "ball2 at (4, 9) hangs from nothing"},
     };
     for (const auto& c : cases) {
         const auto problems = problemsOf(c.body);

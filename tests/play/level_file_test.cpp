@@ -208,6 +208,24 @@ TEST(LevelFile, BadFilesAreRefusedWhole) {
         {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="99999999999" yPos="1"/></l>)", "is not an integer"},
         {R"(<l><ball type="ball1" xPos="1" yPos="1"/></l>)", "no <config>"},
         {R"(<l><config levleType="puzzle1"/><ball type="ball1")", "not a readable level file"},
+        // What the game has no sprite or no ball for: an unknown kind has no height, so a row-1 ball of it is
+        // not in the top row; an empty entry of the deal is dealt as a ball of nothing; two balls in a cell.
+        {R"(<l><config levleType="puzzle1"/><ball type="ball99" xPos="1" yPos="1"/></l>)",
+         "element <ball> (element 3), attribute \"type\": the sprite collection has no ball99"},
+        {R"(<l><config levleType="puzzle1"/><ball type="" xPos="1" yPos="1"/></l>)",
+         "element <ball> (element 3), attribute \"type\" names an empty kind"},
+        {R"(<l><config levleType="puzzle2"/><holder type="empty" xPos="1" yPos="1"/></l>)",
+         "element <holder> (element 3), attribute \"type\": the sprite collection has no empty"},
+        {R"(<l><config levleType="puzzle1"/><inventarBall type="blue" ammount="3"/></l>)",
+         "element <inventarBall> (element 3), attribute \"type\": the sprite collection has no blue"},
+        {R"(<l><config levleType="arcade" useBalls="ball1,,ball2" scoresRequired="0" shootsIntervalRowsPopup="5"/></l>)",
+         "element <config> (element 2), attribute \"useBalls\" deals an empty kind"},
+        {R"(<l><config levleType="arcade" useBalls="ball1,ball7x" scoresRequired="0" shootsIntervalRowsPopup="5"/></l>)",
+         "attribute \"useBalls\": the sprite collection has no ball7x"},
+        {R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="0" shootsIntervalRowsPopup="5"/><shootPicks types="ball1||ball2"/></l>)",
+         "element <shootPicks> (element 3), attribute \"types\" deals an empty kind"},
+        {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="2" yPos="1"/><ball type="ball3" xPos="2" yPos="1"/></l>)",
+         "element <ball> (element 4), attribute \"xPos\": two balls in one cell (2, 1), with element 3"},
     };
     for (const auto& c : cases) {
         GameFixture g;

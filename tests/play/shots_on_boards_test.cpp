@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "board/game_play_utils.hpp"
+#include "geometry/plane_math.hpp"
 #include "play/shot_helper.hpp"
 #include "tree_paths.hpp"
 
@@ -74,4 +77,49 @@ TEST(ShotsOnBoards, SettledShotsStayOnTheFileLattice) {
         EXPECT_TRUE(onCell) << k << " settled at " << shot.settled.x << "," << shot.settled.y;
     }
     EXPECT_LE(mp->balls.back()->y(), MainProject::fileY(6, 1024) + 0.01f);
+}
+
+TEST(ShotsOnBoards, AShotThatReachesASinkIsSwallowedWhateverItsPathAndNeverSettlesInItsCell) {
+    // Level 41 as a run of the soak left it (run seed 3784733855, stage height 1280): a chain down the right
+    // side ends in a plain ball just above the sink (8, 4). The shot aimed at (683, 1236) met the sink's reach
+    // first, but the plain ball's contact a little farther on lay nearer than the cell the sink's contact
+    // snapped to, and took the contact from it: the shot snapped into the cell below the plain ball, the
+    // sink's own, and stayed there at full opacity.
+    // The sinks come first in the list, as the level file puts them; the chain was shot in later.
+    const std::string board = R"(<level><config levleType="puzzle1"/>
+        <ball type="ball11" xPos="2" yPos="4"/><ball type="ball11" xPos="5" yPos="4"/>
+        <ball type="ball11" xPos="8" yPos="4"/>
+        <ball type="ball3" xPos="9" yPos="1"/><ball type="ball3" xPos="8" yPos="2"/>
+        <ball type="ball1" xPos="8" yPos="3"/>
+        <inventarBall type="ball1" ammount="infinite"/></level>)";
+    GameFixture g(1280);
+    MainProject* mp = g.start(board, 41, {}, true);
+    ASSERT_TRUE(mp && mp->levelReadOk);
+    std::vector<SpriteRef> sinks;
+    for (const SpriteRef& b : mp->balls)
+        if (b->refName() == "ball11") sinks.push_back(b);
+    ASSERT_EQ(sinks.size(), 3u);
+    int swallowed = 0;
+    Vec3 swallowAim{};
+    // Every whole-unit aim point on three lines across the stage, traced as the flight is.
+    mp->newShootBall("ball2");
+    for (int i = 0; i <= 3 * 769; ++i) {
+        const Vec3 aim = i == 3 * 769 ? Vec3{683, 1236, 0} : Vec3{float(i % 769), 400.0f + 300.0f * float(i / 769), 0};
+        const auto path = mp->getProjecPath(aim, false);
+        ASSERT_FALSE(path.empty());
+        const Vec3 end = path.back();
+        for (const SpriteRef& k : sinks)
+            EXPECT_GE(std::hypot(end.x - k->x(), end.y - k->y()), 70.0f)
+                << "the aim at (" << aim.x << ", " << aim.y << ") ends in the cell of the sink at " << k->x();
+        const bool toSink = mp->lastBallTouch && mp->lastBallTouch->refName() == "ball11";
+        if (toSink && !swallowed++) swallowAim = aim;
+    }
+    ASSERT_GT(swallowed, 0);
+    // The real shot: the ball flies into the sink and leaves the board.
+    mp->ballShoot.reset();
+    const std::size_t before = mp->balls.size() - 1; // the launcher ball of the fan above
+    mp->balls.pop_back();
+    auto shot = shootAt(g, *mp, "ball2", swallowAim);
+    EXPECT_TRUE(shot.landing.burst);
+    EXPECT_EQ(mp->balls.size(), before) << "the shot is gone, the board as it was";
 }

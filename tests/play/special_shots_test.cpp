@@ -352,6 +352,19 @@ TEST(Beams, FiveWaterRaysFromMinusTenToTenAndABurningBallOnTheAimListedTwice) {
     EXPECT_TRUE(mp->waterLasers.empty());
 }
 
+TEST(Beams, WhatOnlyTheFireHeldFallsWhenTheWaterPutsItOut) {
+    // The burning ball (5, 3) holds (6, 3) beside it; the ball at the top stays where it hangs.
+    GameFixture g;
+    auto* mp = startWith(g, ball("ball2", 5, 1) + ball("ball18", 5, 3) + ball("ball3", 6, 3));
+    const SpriteRef burning = at(*mp, 5, 3), heldByFire = at(*mp, 6, 3), top = at(*mp, 5, 1);
+    ASSERT_TRUE(burning && heldByFire && top);
+    shootUpWith(g, *mp, "ball17");
+    EXPECT_FALSE(onBoard(*mp, burning));
+    EXPECT_FALSE(onBoard(*mp, heldByFire)) << "nothing holds it once the fire is out";
+    EXPECT_TRUE(onBoard(*mp, top));
+    EXPECT_EQ(LevelCompleteStatics::gotScores, 30) << "the fire twice, the fallen ball once";
+}
+
 // --- what a pause hides ---
 
 TEST(Pause, AfterTheMarkersWentWithTheirBall) {

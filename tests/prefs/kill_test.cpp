@@ -64,6 +64,8 @@ TEST_F(PrefsTest, KilledAtRandomMomentsWhileSavingAlwaysLeavesASignedSave) {
     int killedAmidCopies = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        // The child is the game now: this process lets go of the folder, as a game that has ended.
+        P::resetInstance();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) saveUntilKilled();

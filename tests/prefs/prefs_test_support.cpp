@@ -1,6 +1,8 @@
 // prefs_test_support.cpp -- temporary data folders, file helpers and the fault-injecting file system.
 #include "prefs/prefs_test_support.hpp"
 
+#include "engine/notices.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -68,12 +70,14 @@ void PrefsTest::SetUp() {
     SecuredPlayerPrefs::setFileSystem(nullptr);
     SecuredPlayerPrefs::setDataFolder(folder_.path());
     clearLog();
+    clearNotices();
 }
 
 void PrefsTest::TearDown() {
     SecuredPlayerPrefs::resetInstance();
     SecuredPlayerPrefs::setFileSystem(nullptr);
     clearLog();
+    clearNotices();
 }
 
 std::string PrefsTest::savePath(int version) const {

@@ -43,7 +43,10 @@ TEST_F(Store, FirstStartHasAnEmptyTableNoMessagesAndANewDeviceId) {
     EXPECT_EQ(P::GetString("name", "none"), "none");
     const std::string id = readBytes(folder_.file("device-id"));
     EXPECT_TRUE(isDeviceId(id)) << '"' << id << '"';
-    EXPECT_EQ(folder_.names(), std::vector<std::string>{"device-id"}) << "nothing is saved by a load";
+    EXPECT_EQ(folder_.names(), (std::vector<std::string>{"bubblegrove.lock", "device-id", "device-id.1", "device-id.2",
+                                                         "device-id.3", "device-id.4", "device-id.5"}))
+        << "nothing is saved by a load; the id is kept with its copies";
+    for (int v = 1; v <= 5; ++v) EXPECT_EQ(readBytes(folder_.file("device-id." + std::to_string(v))), id);
 
     restart();
     EXPECT_EQ(readBytes(folder_.file("device-id")), id) << "the id is kept";
@@ -75,7 +78,9 @@ TEST_F(Store, SaveWritesTheMainFileAndFiveEqualCopiesAndLoadsBack) {
     EXPECT_EQ(folder_.names(), (std::vector<std::string>{
                                    "SecuredPlayerPrefs.json", "SecuredPlayerPrefs.json.1",
                                    "SecuredPlayerPrefs.json.2", "SecuredPlayerPrefs.json.3",
-                                   "SecuredPlayerPrefs.json.4", "SecuredPlayerPrefs.json.5", "device-id"}))
+                                   "SecuredPlayerPrefs.json.4", "SecuredPlayerPrefs.json.5", "bubblegrove.lock",
+                                   "device-id", "device-id.1", "device-id.2", "device-id.3", "device-id.4",
+                                   "device-id.5"}))
         << "no temporary file is left behind";
     restart();
     EXPECT_TRUE(logTexts().empty());
@@ -295,13 +300,20 @@ TEST_F(Store, SignatureKeyIsHeldAfterSaveAndLoadButNeverListed) {
     EXPECT_EQ(P::GetKeys(), std::vector<std::string>{"levelsLoaded"});
 }
 
-TEST_F(Store, SetIntThenSetSecretKeyWithoutSaveLosesTheValue) {
+TEST_F(Store, ChangesNotSavedSurviveAReloadWhichSavesThem) {
+    // A save that failed left them unsaved; the menu's reload used to drop them, and the win with them.
     saveProgress();
     P::SetInt("levelsLoaded", 9);
     P::SetInt("LevelScore2", 50);
     P::SetSecretKey(kPhrase);
-    expectProgress();
-    EXPECT_FALSE(P::HasKey("LevelScore2"));
+    EXPECT_EQ(P::GetInt("levelsLoaded", 1), 9);
+    EXPECT_EQ(P::GetInt("LevelScore2", 0), 50);
+    restart();
+    EXPECT_EQ(P::GetInt("levelsLoaded", 1), 9) << "the reload saved them";
+    EXPECT_EQ(P::GetInt("LevelScore2", 0), 50);
+    // With nothing unsaved a reload reads the file again, as before.
+    P::SetSecretKey(kPhrase);
+    EXPECT_TRUE(logTexts().empty());
 }
 
 TEST_F(Store, BeforeSetSecretKeyReadsDefaultAndSaveWritesNothing) {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "play/game_fixture.hpp"
+#include "play/level_document.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg;
@@ -33,8 +35,11 @@ std::string nestedLevel(int depth) {
 } // namespace
 
 TEST(LevelReader, AFileNestedFarDeeperThanTheStackIsRead) {
+    // As deep as a level file may be: the largest file read holds some 150 000 levels of "<a></a>".
+    const int depth = int((level_xml::kMaxLevelFileBytes - 200) / 7);
+    ASSERT_GT(depth, 140000);
     GameFixture g;
-    MainProject* mp = g.start(nestedLevel(400000), 7, {}, true);
+    MainProject* mp = g.start(nestedLevel(depth), 7, {}, true);
     ASSERT_TRUE(mp);
     EXPECT_TRUE(mp->levelReadOk);
     ASSERT_EQ(mp->balls.size(), 1u);
@@ -53,4 +58,48 @@ TEST(LevelReader, ElementsAreReadInDocumentOrderAtAnyDepth) {
     ASSERT_EQ(mp->holders.size(), 1u);
     EXPECT_EQ(mp->holders[0]->refName(), "ball5");
     EXPECT_EQ(mp->inventarTypes, (std::vector<std::string>{"ball1"}));
+}
+
+TEST(LevelReader, RefusesWhatIsNoLevelFileBeforeReadingIt) {
+    // A level file was read whole with no limit: /dev/zero ate memory until the machine gave out. Anything
+    // that is not a regular file, and any file over the limit, is refused with a message and the game goes
+    // back to level selection; a file of exactly the limit is still read.
+    const std::string level = R"(<level><config levleType="puzzle1"/><ball type="ball2" xPos="5" yPos="1"/>)";
+    auto padded = [&](std::size_t total) {
+        const std::string close = "--></level>";
+        std::string xml = level + "<!--";
+        xml.append(total - xml.size() - close.size(), 'x');
+        return xml + close;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(GameFixture&)> path;
+        const char* expect; // "" when the level is read
+    };
+    auto write = [](GameFixture& g, const std::string& text) {
+        const auto file = g.dir / "big.xml";
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    };
+    const Case cases[] = {
+        {"a device that never ends", [](GameFixture&) { return std::string("/dev/zero"); }, "not a regular file"},
+        {"a folder", [](GameFixture& g) { return g.dir.string(); }, "not a regular file"},
+        {"a byte over the limit", [&](GameFixture& g) { return write(g, padded(level_xml::kMaxLevelFileBytes + 1)); },
+         "larger than 1024 KiB"},
+        {"exactly the limit", [&](GameFixture& g) { return write(g, padded(level_xml::kMaxLevelFileBytes)); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture g;
+        MainProject::setLevelFileOverride(c.path(g));
+        MainProject* mp = g.startLevel(9);
+        if (*c.expect == 0) {
+            ASSERT_TRUE(mp && mp->levelReadOk);
+            EXPECT_EQ(mp->balls.size(), 1u);
+            continue;
+        }
+        EXPECT_TRUE(g.logHas(std::string("level 9: the level file is ") + c.expect));
+        g.frames(1);
+        EXPECT_EQ(g.engine.scene().buildIndex(), 2) << "back to level selection";
+    }
 }

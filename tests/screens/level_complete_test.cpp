@@ -212,8 +212,8 @@ TEST(LevelComplete, EveryLoadOfTheGameEndsTheCurrentMusic) {
     }
 }
 
-// "New best!" when the win takes the saved pair's place, measured against the best the level had when it
-// was set up; a line that suits the stars won. Played through the game scene (a win of level 13 by its first
+// "New best!" when the win takes the saved pair's place, measured against the best the level had before the
+// win was recorded; a line that suits the stars won. Played through the game scene (a win of level 13 by its first
 // shot, three stars) and on the screen opened on its own.
 TEST(LevelComplete, NewBestAndALinePerStarCount) {
     const struct {
@@ -252,5 +252,66 @@ TEST(LevelComplete, NewBestAndALinePerStarCount) {
                                  "actions": [{"wait": 6}]})");
         EXPECT_EQ(r["objects"]["wellDone"]["text"], c.line) << c.stars;
         EXPECT_EQ(r["objects"]["newBest"]["active"], c.best) << c.stars;
+    }
+}
+
+namespace {
+// Level 13 as a "puzzle2" level without holders: its first settled shot wins it.
+std::string winLevel13(const std::string& after) {
+    return R"({"level": 13, "level_file": "../scenarios/puzzle2_no_holders.xml", "actions": [
+        {"call": "inventarBallSelectEx", "arg": "ball3"}, {"call": "startGame"}, {"until": "ready", "timeout": 5},
+        {"shoot": [384, 700]})" + after + "]}";
+}
+} // namespace
+
+TEST(LevelComplete, AWinIsKeptWhenTheGameClosesBeforeTheScreenOpens) {
+    // The game ends at the moment of the win, inside the 2.2 s before the level-complete screen.
+    const struct {
+        const char* after;
+        int scene;
+    } ends[] = {{"", 1}, {R"(, {"wait": 1})", 1}, {R"(, {"until": "scene:3", "timeout": 3}, {"frames": 2})", 3}};
+    for (const auto& e : ends) {
+        TempFolder data("closed");
+        auto won = runScenarioText(winLevel13(e.after), data.path.string());
+        ASSERT_EQ(won["state"].is_null() ? "" : won["state"].get<std::string>(), e.scene == 1 ? "won" : "");
+        ASSERT_EQ(won["scene"], e.scene);
+        auto r = runScenarioText(R"({"level": 1, "start_scene": 2})", data.path.string());
+        EXPECT_EQ(r["prefs"]["LevelStars13"], 3) << e.after;
+        EXPECT_EQ(r["prefs"]["LevelScore13"], 1900) << e.after;
+        EXPECT_EQ(r["prefs"]["levelsLoaded"], 14) << e.after;
+    }
+}
+
+TEST(LevelComplete, TheScreenShowsTheRecordedWinAndKnowsThePreviousBest) {
+    TempFolder data("previous");
+    runScenarioText(R"({"level": 1, "start_scene": 2, "prefs": {"LevelStars13": 2, "LevelScore13": 2500}})",
+                    data.path.string());
+    auto r = runScenarioText(winLevel13(R"(, {"until": "scene:3", "timeout": 3}, {"wait": 6})"), data.path.string());
+    EXPECT_EQ(r["scene"], 3);
+    EXPECT_EQ(LevelCompleteStatics::previousStars, 2);
+    EXPECT_EQ(LevelCompleteStatics::previousScore, 2500);
+    EXPECT_FALSE(LevelCompleteStatics::resultRecorded) << "the screen took the recorded result";
+    EXPECT_EQ(r["prefs"]["LevelStars13"], 3);
+    EXPECT_EQ(r["prefs"]["LevelScore13"], 1900) << "more stars take the pair";
+    // The screen itself, opened with a result nobody recorded, records it and tells the previous best too.
+    runScenarioText(complete(13, 3, 2000), data.path.string());
+    EXPECT_EQ(LevelCompleteStatics::previousStars, 3);
+    EXPECT_EQ(LevelCompleteStatics::previousScore, 1900);
+}
+
+TEST(LevelComplete, TheCountReachesScoresNearTheLimitsOfItsNumbers) {
+    // One more step past the largest score overflowed the count, which then never ended.
+    for (int score : {2147483647, 2147483600, 2147483647 - 79, -2147483647 - 1}) {
+        ScreensEngine g;
+        SelectLevelStatics::levelSelected = 5;
+        LevelCompleteStatics::gotStars = 1;
+        LevelCompleteStatics::gotScores = score;
+        g.load(3);
+        g.seconds(6);
+        auto* lc = g.controller<LevelComplete>();
+        ASSERT_NE(lc, nullptr);
+        EXPECT_FALSE(lc->startCount) << score;
+        EXPECT_EQ(g.find("Score")->getComponent<TextMesh>()->text, std::to_string(score));
+        EXPECT_TRUE(g.find("next")->activeInHierarchy()) << score << ": the buttons come after the count";
     }
 }

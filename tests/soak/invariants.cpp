@@ -197,11 +197,9 @@ void InvariantChecker::newGeneration(MainProject& mp) {
     lastDestroyed_ = mp.lastDestroyed;
     prevShooting_ = mp.shooting;
     haveSupport_ = false;
-    waterShot_ = false;
     prevSettled_.clear();
     prevSettledSet_.clear();
     prevHanging_.clear();
-    prevGroup_.clear();
     busyFor_ = 0;
 }
 
@@ -297,27 +295,22 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
             if (!listed[j]) out.push_back({Invariant::Cache, name(i) + " does not list " + name(j) + ", which touches it"});
     }
 
-    // Support. A landing that removes balls makes the support search from what it removed: it never leaves a
-    // ball hanging that was held before, nor one that hung before in a group with a removed ball (the
-    // search walked through that group and must have taken it). A new ball (a landed shot) may hang only
-    // where it joined a group that already hung. A water shot puts burning balls out without a support
-    // search: what only they held hangs, unjudged, until a later landing's search meets it.
+    // Support: cut-off balls fall after every removal (a landing's, a beam's, the water's), so after any
+    // removal no ball hangs. Without one, a new ball (a landed shot) may hang only where it joined a group
+    // that already hung (a board drawn so by its level file).
     Support support = judgeSupport(mp, view);
     const std::set<const Sprite*>& hanging = support.hanging;
-    if (haveSupport_ && !waterShot_) {
-        std::set<int> searched; // the groups of the last judgement that lost a ball since
+    if (haveSupport_) {
         std::unordered_set<const Sprite*> now;
         for (const SpriteRef& b : settled) now.insert(b.get());
-        for (const Sprite* before : prevSettledSet_)
-            if (!now.count(before))
-                if (auto g = prevGroup_.find(before); g != prevGroup_.end()) searched.insert(g->second);
+        bool removed = false;
+        for (const Sprite* before : prevSettledSet_) removed = removed || !now.count(before);
         for (const Sprite* h : hanging) {
-            if (prevHanging_.count(h)) {
-                auto g = prevGroup_.find(h);
-                if (g != prevGroup_.end() && searched.count(g->second))
-                    out.push_back({Invariant::Hanging, nameOf(h) + " still hangs after a removal from its group"});
+            if (removed) {
+                out.push_back({Invariant::Hanging, nameOf(h) + " hangs without support after a removal"});
                 continue;
             }
+            if (prevHanging_.count(h)) continue;
             bool joinedHanging = false;
             if (!prevSettledSet_.count(h)) {
                 const int g = support.group[h];
@@ -330,22 +323,16 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
         }
     }
     haveSupport_ = true;
-    waterShot_ = false;
     prevSettled_ = settled; // kept alive, so that no new ball can reuse an address of the set
     prevSettledSet_.clear();
     for (const SpriteRef& b : settled) prevSettledSet_.insert(b.get());
     prevHanging_ = hanging;
-    prevGroup_ = std::move(support.group);
 }
 
 void InvariantChecker::checkScore(MainProject& mp, std::vector<Violation>& out) {
     if (!sameRefs(mp.lastDestroyed, lastDestroyed_)) {
         entries_ += int(mp.lastDestroyed.size());
         lastDestroyed_ = mp.lastDestroyed;
-        // Only burning balls: a water shot, which by the rules makes no support search.
-        bool water = !lastDestroyed_.empty();
-        for (const SpriteRef& b : lastDestroyed_) water = water && b && b->refName() == "ball18";
-        waterShot_ = waterShot_ || water;
     }
     if (mp.shooting && !prevShooting_) {
         ++shots_;

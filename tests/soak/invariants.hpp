@@ -70,10 +70,8 @@ private:
 
     // Support: the settled balls and those of them without support, as last judged.
     bool haveSupport_ = false;
-    bool waterShot_ = false; // since the last support judgement
     std::vector<SpriteRef> prevSettled_;
     std::set<const Sprite*> prevSettledSet_, prevHanging_;
-    std::map<const Sprite*, int> prevGroup_; // the touching groups of the last judgement
 
     double busyFor_ = 0, lastProgressCheck_ = -1; // seconds of play the board has been busy
     std::set<std::weak_ptr<char>, std::owner_less<std::weak_ptr<char>>> sceneOwners_;

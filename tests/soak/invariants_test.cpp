@@ -165,7 +165,7 @@ TEST(SoakInvariants, PausesDoNotHideABoardThatNeverGetsReady) {
     EXPECT_TRUE(stuck);
 }
 
-TEST(SoakInvariants, AWaterShotLeavesBallsHangingUntilALaterSearchMeetsThem) {
+TEST(SoakInvariants, AnyRemovalWithoutItsSupportSearchIsReported) {
     // Row 2: one ball held by a plain ball on the left; on the right two touching balls held only by a
     // burning ball above them.
     const char* board = R"(<level><config levleType="puzzle1"/>
@@ -177,7 +177,7 @@ TEST(SoakInvariants, AWaterShotLeavesBallsHangingUntilALaterSearchMeetsThem) {
     };
     struct Removal {
         std::vector<Cell> cells;
-        bool search; // with the support search a landing makes (the extra drop balls)
+        bool search; // with the support search every removal makes (the extra drop balls)
     };
     struct Case {
         const char* what;
@@ -185,13 +185,11 @@ TEST(SoakInvariants, AWaterShotLeavesBallsHangingUntilALaterSearchMeetsThem) {
         bool reported;                 // a hanging ball reported after the last one
     };
     const Case cases[] = {
-        {"the water puts the fire out", {{{{8, 1}}, false}}, false},
+        {"the fire put out with its search", {{{{8, 1}}, true}}, false},
+        {"the fire put out without a search", {{{{8, 1}}, false}}, true},
         {"a plain ball taken away without a search", {{{{1, 1}}, false}}, true},
         {"a plain ball taken away with its search", {{{{1, 1}}, true}}, false},
-        {"after the water, a burst in the hanging group takes the rest", {{{{8, 1}}, false}, {{{8, 2}}, true}}, false},
-        {"after the water, a removal in the hanging group that leaves the rest",
-         {{{{8, 1}}, false}, {{{8, 2}}, false}}, true},
-        {"after the water, a burst elsewhere leaves them hanging", {{{{8, 1}}, false}, {{{1, 2}}, true}}, false},
+        {"a burst with its search, then the fire put out without one", {{{{1, 2}}, true}, {{{8, 1}}, false}}, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

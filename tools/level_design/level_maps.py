@@ -85,7 +85,7 @@ arcade(1, '123', note='Aim, shoot, burst three of a kind: three colours, no new 
 arcade(2, '123', below='''
  . . 1 1 . 2 2 . .
   3 3 . . . . 1 1
- 2 . . 3 . 3 . . 2
+ 2 3 . . . . . 3 2
 ''', note='Three colours again, a little more hanging below.')
 
 puzzle(3, '''
@@ -121,7 +121,7 @@ puzzle(7, '''
  5 . . . . . . . .
   4 . . . . . . .
  2 . . . . . . . .
-  . 4 2 4 . . . .
+  4 2 4 . . . . .
 ''', stock=[('1', 2), ('2', 2), ('3', 2), ('4', 2), ('5', 2)],
     note='Off the walls: what holds the left side up hides behind a ledge; bounce a ball in.')
 
@@ -202,7 +202,7 @@ puzzle(17, '''
 arcade(18, '123456', below='''
  . 3 3 . 4 4 . 5 5
   6 . . 1 1 . . 2
- 2 . 3 . . 4 . . 6
+ 2 . . 3 . 4 . . 6
 ''', note='Six colours, three rows of fringe.')
 
 puzzle(19, '''
@@ -255,13 +255,13 @@ arcade(24, '123456', below='''
 ''', note='A deep fringe.')
 
 puzzle(25, '''
- . . . r r r . . .
+ 1 1 . r r r . 3 3
   . . r r r r . .
  1 1 r . . r 2 2 .
   2 2 . . . . 3 3
  3 3 . . . . . 1 1
 ''', stock=[('a', 1), ('1', 1), ('2', 1), ('3', 1)],
-    note='Water puts the fire out; what only the fire held falls at the next burst.')
+    note='Water puts the fire out, and what only the fire held falls with it; the pairs at the top hang on.')
 
 arcade(26, '123456', below='''
  5 5 6 6 1 1 2 2 3
@@ -390,7 +390,7 @@ puzzle(45, '''
  1 1 2 2 k 3 3 4 4
   2 2 1 k k 4 2 3
  3 4 . . . . . 1 2
-  4 . . b . . . 1
+  4 b . . . . . 1
  . . . . . . . . .
   . w . . . . w .
 ''', stock=[('l', 1), ('1', 2), ('2', 2), ('3', 2), ('4', 2)],

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "board/kinds.hpp"
+#include "play/level_document.hpp"
 #include "play/level_xml.hpp"
 
 namespace bg::levels {
@@ -36,8 +37,9 @@ std::set<std::string> LevelDesc::kinds() const {
 
 LevelDesc readLevelText(const std::string& xml) {
     LevelDesc d;
+    d.text = xml;
     pugi::xml_document doc;
-    const auto res = doc.load_string(xml.c_str());
+    const auto res = doc.load_buffer(xml.data(), xml.size());
     if (!res) {
         d.parseError = res.description();
         return d;
@@ -72,15 +74,15 @@ LevelDesc readLevelText(const std::string& xml) {
 }
 
 LevelDesc readLevelFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // The game's own reader limits: what it refuses to read, no tool reads either.
+    std::string text, problem;
+    const auto read = level_xml::readLevelBytes(path, text, problem);
+    if (read != level_xml::ReadResult::Ok) {
         LevelDesc d;
-        d.parseError = "cannot read " + path;
+        d.parseError = read == level_xml::ReadResult::Missing ? "cannot read " + path : problem;
         return d;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return readLevelText(text.str());
+    return readLevelText(text);
 }
 
 std::set<std::string> readSpriteNames(const std::string& manifestPath) {
@@ -96,6 +98,48 @@ std::set<std::string> readSpriteNames(const std::string& manifestPath) {
     return names;
 }
 
+std::vector<LevelCell> unsupportedAtSetUp(const LevelDesc& level) {
+    // The lattice: neighbours along the row, and in the rows above and below the two cells that overlap
+    // (an odd row lies half a cell left of an even one).
+    std::map<std::pair<int, int>, std::string> at;
+    if (level.type == "arcade")
+        for (int y = 1; y <= 6; ++y)
+            for (int x = 1; x <= rowWidth(y); ++x) at[{x, y}] = "generated"; // a plain colour of useBalls
+    for (const auto& b : level.balls) at.emplace(std::make_pair(b.x, b.y), b.kind);
+    auto neighbours = [](int x, int y) {
+        const int d = y % 2 != 0 ? -1 : 0; // the first overlapping column of the rows above and below
+        return std::vector<std::pair<int, int>>{{x - 1, y}, {x + 1, y}, {x + d, y - 1}, {x + d + 1, y - 1},
+                                                {x + d, y + 1}, {x + d + 1, y + 1}};
+    };
+    // The groups the support search walks (never through a fixed kind); a group stays when one of its balls
+    // is in the top row or touches an anchor.
+    std::set<std::pair<int, int>> seen;
+    std::vector<LevelCell> out;
+    for (const auto& [cell, kind] : at) {
+        if (seen.count(cell) || kinds::isFixed(kind)) continue;
+        std::vector<std::pair<int, int>> group{cell}, stack{cell};
+        seen.insert(cell);
+        bool held = false;
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            held = held || y == 1;
+            for (const auto& n : neighbours(x, y)) {
+                auto it = at.find(n);
+                if (it == at.end()) continue;
+                if (kinds::isAnchor(it->second)) held = true;
+                if (!kinds::isFixed(it->second) && seen.insert(n).second) {
+                    group.push_back(n);
+                    stack.push_back(n);
+                }
+            }
+        }
+        if (!held)
+            for (const auto& c : group) out.push_back({at[c], c.first, c.second});
+    }
+    return out;
+}
+
 std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::string>& sprites) {
     std::vector<std::string> problems;
     auto problem = [&](std::string text) { problems.push_back(std::move(text)); };
@@ -104,24 +148,14 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
         return problems;
     }
     const bool arcade = level.type == "arcade";
-    if (!arcade && !level.isPuzzle()) problem("no config with a level type (puzzle1, puzzle2 or arcade)");
-    if (arcade && !level.hasArcadeConfig)
-        problem("the arcade config needs useBalls, scoresRequired and shootsIntervalRowsPopup");
+    // What the game itself refuses (the game's own checker): attributes, cells, kinds, deals, the level type.
+    {
+        pugi::xml_document doc;
+        doc.load_buffer(level.text.data(), level.text.size());
+        for (auto& p : level_xml::checkDocument(doc, [&](const std::string& k) { return k != "empty" && sprites.count(k); }))
+            problem("the game refuses it: " + p);
+    }
 
-    // Cells: on the lattice, one ball and one holder at most per cell.
-    auto checkCells = [&](const std::vector<LevelCell>& cells, const char* what) {
-        std::map<std::pair<int, int>, std::string> seen;
-        for (const auto& c : cells) {
-            if (c.y < 1 || c.x < 1 || c.x > rowWidth(c.y)) {
-                problem(std::string(what) + " " + cellText(c) + " lies outside the row widths");
-                continue;
-            }
-            auto [it, fresh] = seen.emplace(std::make_pair(c.x, c.y), c.kind);
-            if (!fresh) problem(std::string("two ") + what + "s in one cell: " + cellText(c) + " and " + it->second);
-        }
-    };
-    checkCells(level.balls, "ball");
-    checkCells(level.holders, "holder");
     // A ball that settles below y 230 loses the level: a board drawn down there is lost at the first shot
     // that lands beside it.
     for (const auto* cells : {&level.balls, &level.holders})
@@ -140,13 +174,17 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
     }
     if (level.type == "puzzle2" && level.holders.empty()) problem("a puzzle2 level without holders is won at once");
 
+    // Nothing floats at set-up: cut-off balls fall after the first removal, so a ball that no support holds
+    // would drop at the first burst anywhere on the board.
+    for (const auto& c : unsupportedAtSetUp(level))
+        problem(cellText(c) + " hangs from nothing: the support search at set-up would drop it");
+
     // The stock: each kind once, a readable count, ten buttons at most, something to shoot.
     std::set<std::string> stockKinds;
     int total = 0;
     bool unlimited = false;
     for (const auto& s : level.stock) {
         if (!stockKinds.insert(s.kind).second) problem("the stock lists " + s.kind + " twice");
-        if (s.kind.empty() || s.kind == "empty") problem("the stock offers an empty kind");
         int n = 0;
         if (s.amount == "infinite") unlimited = true;
         else if (parseInt(s.amount.c_str(), n) && n >= 0) total += n;
@@ -156,19 +194,11 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
     if (level.isPuzzle() && !unlimited && total == 0) problem("the stock gives no ball to shoot");
     if (arcade && !level.stock.empty()) problem("an arcade level has no book to offer a stock in");
 
-    // The launcher's deal.
-    for (const auto& deal : level.deals) {
-        bool any = false;
-        for (const auto& k : deal) {
-            if (k.empty() || k == "empty") problem("an empty kind would be dealt to the launcher");
-            else any = true;
+    // The launcher's deal: the game refuses empty and unknown kinds; a block or a fire is no ball to shoot.
+    for (const auto& deal : level.deals)
+        for (const auto& k : deal)
             if (kinds::isAnchor(k)) problem(k + " would be dealt to the launcher");
-        }
-        if (!any) problem("the launcher's deal names no kind");
-    }
 
-    for (const auto& k : level.kinds())
-        if (!k.empty() && !sprites.count(k)) problem("the sprite collection has no " + k);
     return problems;
 }
 

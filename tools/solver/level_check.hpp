@@ -21,6 +21,7 @@ struct StockEntry {
 struct LevelDesc {
     bool read = false;       // the document parsed
     std::string parseError;  // why it did not
+    std::string text;        // the document as read, for the checks the game makes on it
     std::string type;        // "puzzle1", "puzzle2", "arcade" ("" without a config)
     std::vector<LevelCell> balls, holders;
     std::vector<StockEntry> stock;
@@ -40,6 +41,10 @@ LevelDesc readLevelFile(const std::string& path);
 
 // The sprite names of a manifest (`<name> <file> <w> <h>` per line, '#' comments).
 std::set<std::string> readSpriteNames(const std::string& manifestPath);
+
+// The balls of the board that nothing holds up as the level is set up: a group (through every kind but the
+// fixed ones) with no ball in the top row and none beside an anchor.
+std::vector<LevelCell> unsupportedAtSetUp(const LevelDesc& level);
 
 // Every problem of the level, one sentence each; empty when the game can play it as designed.
 std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::string>& sprites);

@@ -6,20 +6,29 @@
 
 const sleep = (page, ms) => page.waitForTimeout(ms);
 
+// Read through the DevTools protocol, as no gesture of the player's (page_kit.mjs).
+async function evaluate(page, expression) {
+  const r = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
 async function stateOf(page, names = []) {
-  return page.evaluate((n) => window.bubbleGrove.state(n), names);
+  return evaluate(page, `window.bubbleGrove.state(${JSON.stringify(names)})`);
 }
 
 // Waits until the game has run n more frames, so that each touch phase reaches a frame of its own. A frame
 // that loads a scene uploads its pictures, which takes seconds in a software-drawn browser (SwiftShader) on a
 // small or busy machine; a game that stopped still fails here.
 async function frames(page, n) {
-  const start = await page.evaluate(() => window.bubbleGrove.frames());
-  try {
-    await page.waitForFunction((f) => window.bubbleGrove.frames() >= f, start + n, { timeout: 60000, polling: 50 });
-  } catch (e) {
-    const now = await page.evaluate(() => [window.bubbleGrove.frames(), window.bubbleGrove.state().animationFrames]);
-    throw new Error(`the game ran no ${n} frames in 60 s (from ${start}, now ${now})`);
+  const start = await evaluate(page, 'window.bubbleGrove.frames()');
+  const end = Date.now() + 60000;
+  while ((await evaluate(page, 'window.bubbleGrove.frames()')) < start + n) {
+    if (Date.now() > end) {
+      const now = await evaluate(page, '[window.bubbleGrove.frames(), window.bubbleGrove.state().animationFrames]');
+      throw new Error(`the game ran no ${n} frames in 60 s (from ${start}, now ${now})`);
+    }
+    await sleep(page, 20);
   }
 }
 
@@ -27,7 +36,7 @@ function pagePoint(view, x, y) {
   return { x: view.left + x * view.scale, y: view.top - y * view.scale };
 }
 
-async function touch(page, type, point) {
+export async function touch(page, type, point) {
   const cdp = page.cdp;
   await cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],

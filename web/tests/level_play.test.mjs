@@ -57,7 +57,7 @@ describe('a level by touch on a tablet (768 x 1024)', () => {
                 `${saved.prefs.LevelStars1} stars; the line earns ${line.solution.stars.human} even at a human pace`);
       await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0, null, POLL);
       await page.screenshot({ path: shotPath('tablet-768x1024-level1-won.png') });
-      await page.reload();
+      await page.reload({ waitUntil: 'domcontentloaded' });
       await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
       const again = await state(page);
       assert.equal(again.prefs.LevelStars1, saved.prefs.LevelStars1, 'the stars survived the reload');

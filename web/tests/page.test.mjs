@@ -11,8 +11,8 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { PHONE, POLL, POLL_START, TABLET, browserArgs, browserPath, openPage, pageUrl, shotPath, state, usePage,
-         waitFor } from './page_kit.mjs';
+import { PHONE, POLL, POLL_START, TABLET, browserArgs, browserPath, cdpEval, openPage, pageUrl, shotPath, state,
+         usePage, waitFor } from './page_kit.mjs';
 import { tapStage } from './level_line.mjs';
 
 usePage();
@@ -54,10 +54,9 @@ describe('the page on a phone (390 x 844, 3 pixels per point)', () => {
     assert.ok(o.levelsBtn.active, 'the menu has its Levels button');
     // A page cannot close itself: the menu has no Quit button.
     assert.ok(o.closeBtn.exists && !o.closeBtn.active, 'no Quit button on the page\'s menu');
-    // Audio is suspended until the first touch, as browsers ask; the tap on Levels is that touch.
-    assert.ok(await page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), 'the sound device is open');
+    // The sound device is open (when it starts is phone.test.mjs's, without any gesture of the test's own).
+    assert.ok(await cdpEval(page, '!!(Module.SDL2 && Module.SDL2.audioContext)'), 'the sound device is open');
     await tapStage(page, o.levelsBtn.x, o.levelsBtn.y);
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000, polling: 100 });
     await waitFor(page, 'level selection', (s) => s.scene === 2, { timeout: 10000 });
     await page.waitForTimeout(1500);
     await page.screenshot({ path: shotPath('phone-390x844-levels.png') });
@@ -97,7 +96,7 @@ describe('the saved progress', () => {
     await tapStage(page, before.objects.soundBtn.x, before.objects.soundBtn.y);
     const changed = await waitFor(page, 'the sound switch saved', (s) => soundKeys(s.prefs).length > 0);
     await page.waitForFunction(() => window.bubbleGrove.saved() && window.bubbleGrove.syncs() > 0, null, POLL);
-    await page.reload();
+    await page.reload({ waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
     const after = await state(page);
     // The save is signed with a key bound to the device id, so it reads back only if that was kept too.
@@ -133,7 +132,7 @@ describe('installing', () => {
                                                                   args: browserArgs(), ...PHONE });
     try {
       const page = ctx.pages()[0] || (await ctx.newPage());
-      await page.goto(pageUrl());
+      await page.goto(pageUrl(), { waitUntil: 'domcontentloaded' });
       await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
       const cdp = await ctx.newCDPSession(page);
       const manifest = await cdp.send('Page.getAppManifest');

@@ -11,7 +11,7 @@ import { serve } from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const sourceDir = resolve(here, '../..');
-const pageDir = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/page'));
+const pageDirectory = resolve(process.env.BG_WEB_PAGE || join(here, '../../build-web/page'));
 const shotDir = resolve(process.env.BG_WEB_SHOTS || join(here, '../../build-web/screenshots'));
 export const browserPath = process.env.BG_CHROMIUM || '/usr/bin/chromium';
 
@@ -26,13 +26,14 @@ let browser, server, base, launchArgs;
 // The browser and the page's server for the tests of the calling file.
 export function usePage() {
   before(async () => {
-    assert.ok(existsSync(join(pageDir, 'index.html')), `no page at ${pageDir}: build it with scripts/web --build`);
+    assert.ok(existsSync(join(pageDirectory, 'index.html')), `no page at ${pageDirectory}: build it with scripts/web --build`);
     mkdirSync(shotDir, { recursive: true });
-    ({ server, url: base } = await serve(pageDir));
+    ({ server, url: base } = await serve(pageDirectory));
     // WebGL through SwiftShader (no GPU here); no vsync and no frame-rate limit, so that the display's
-    // refresh is whatever the machine manages rather than headless Chromium's slow default.
-    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
-                  '--disable-gpu-vsync', '--disable-frame-rate-limit'];
+    // refresh is whatever the machine manages rather than headless Chromium's slow default. The autoplay
+    // policy is Chromium's own, as a player has it.
+    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-vsync',
+                  '--disable-frame-rate-limit'];
     // Chromium's sandbox cannot start as root; anyone else keeps it.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     launchArgs = args;
@@ -45,23 +46,53 @@ export function usePage() {
 }
 
 export const pageUrl = () => base;
+export const pageDir = () => pageDirectory;
+export const newContext = (device) => browser.newContext(device);
 export const browserArgs = () => launchArgs;
 
-// A new page with its own storage; console errors and page errors are kept for the checks.
-export async function openPage(device, query = '', { context, initScript } = {}) {
+// Evaluates an expression in the page through the DevTools protocol, as no player's gesture: Playwright's own
+// page.evaluate counts as one (it would let the page's sound start, for one), so the kit reads the page this way.
+export async function cdpEval(page, expression) {
+  const r = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true,
+                                                      userGesture: false });
+  if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
+  return r.result.value;
+}
+
+// Polls an expression through cdpEval until it is true; returns its value.
+export async function cdpWait(page, expression, { timeout = 30000, polling = 100 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await cdpEval(page, expression);
+    if (v) return v;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${expression}`);
+    await new Promise((ok) => setTimeout(ok, polling));
+  }
+}
+
+// Waits for the game's first frame.
+export async function started(page) {
+  await cdpWait(page, '!!(window.bubbleGrove && window.bubbleGrove.frames() > 0)', POLL_START);
+}
+
+// A new page with its own storage (or the given context's); console errors and page errors are kept for the
+// checks.
+export async function openPage(device, query = '', { context, initScript, beforeGoto } = {}) {
   const ctx = context || (await browser.newContext(device));
   if (initScript) await ctx.addInitScript(initScript);
   const page = await ctx.newPage();
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });
-  await page.goto(base + query);
-  await page.waitForFunction(() => window.bubbleGrove && window.bubbleGrove.frames() > 0, null, POLL_START);
   page.cdp = await ctx.newCDPSession(page);
+  if (beforeGoto) await beforeGoto(page);
+  // The page's own loading (the program and the data, fetched by its script) is waited for by the game's start.
+  await page.goto(base + query, { waitUntil: 'domcontentloaded' });
+  await started(page);
   return { ctx, page };
 }
 
-export const state = (page, names = []) => page.evaluate((n) => window.bubbleGrove.state(n), names);
+export const state = (page, names = []) => cdpEval(page, `window.bubbleGrove.state(${JSON.stringify(names)})`);
 
 export async function waitFor(page, what, test, { names = [], timeout = 30000 } = {}) {
   const end = Date.now() + timeout;
@@ -72,6 +103,17 @@ export async function waitFor(page, what, test, { names = [], timeout = 30000 } 
     await page.waitForTimeout(50);
   }
   assert.fail(`timed out waiting for ${what}; the game stood at ${JSON.stringify(s).slice(0, 600)}`);
+}
+
+// What the browser says when a tab is put behind another or in front again; headless Chromium keeps every page
+// visible, so the page is told the way a browser tells it.
+export async function setHidden(page, hidden) {
+  await cdpEval(page, `(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => '${hidden ? 'hidden' : 'visible'}' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+    document.dispatchEvent(new Event('visibilitychange'));
+    return true;
+  })()`);
 }
 
 export function shotPath(name) { return join(shotDir, name); }

@@ -40,19 +40,36 @@ Uint8 colorByte(float v) {
 
 SDL_Color toSdlColor(const Color& c) { return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)}; }
 
-void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& map, const DrawSprite& s) {
-    if (!finite(s.x) || !finite(s.y) || !finite(s.rotation) || !finite(s.scaleX) || !finite(s.scaleY)) return;
+bool spriteRect(const PixelMap& map, const DrawSprite& s, SDL_FRect& out) {
+    if (!finite(s.x) || !finite(s.y) || !finite(s.rotation) || !finite(s.scaleX) || !finite(s.scaleY)) return false;
     float w = map.length(s.width * std::fabs(s.scaleX));
     float h = map.length(s.height * std::fabs(s.scaleY));
-    if (!(w > 0) || !(h > 0) || !finite(w) || !finite(h)) return;
+    if (!(w > 0) || !(h > 0) || !finite(w) || !finite(h)) return false;
+    if (colorByte(s.color.a) == 0 || s.image.empty()) return false;
+    float cx = map.px(s.x), cy = map.py(s.y);
+    out = SDL_FRect{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    return true;
+}
+
+void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& map, const DrawSprite& s) {
+    SDL_FRect dst;
+    if (!spriteRect(map, s, dst)) return;
     Uint8 alpha = colorByte(s.color.a);
-    if (alpha == 0) return;
-    if (s.image.empty()) return;
     const TextureCache::Entry& e = textures.get(s.image);
     if (!e.texture) return;
-
-    float cx = map.px(s.x), cy = map.py(s.y);
-    SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+    if (map.pixels) {
+        if (std::fmod(s.rotation, 360.0f) == 0.0f) {
+            map.count(dst);
+        } else {
+            // A turned picture: its area, as far as its bounding box lies on the stage.
+            const float c = std::fabs(std::cos(s.rotation * 0.017453292f)), sn = std::fabs(std::sin(s.rotation * 0.017453292f));
+            const float bw = dst.w * c + dst.h * sn, bh = dst.w * sn + dst.h * c;
+            const SDL_FRect box{dst.x + dst.w * 0.5f - bw * 0.5f, dst.y + dst.h * 0.5f - bh * 0.5f, bw, bh};
+            const double before = *map.pixels;
+            map.count(box);
+            *map.pixels = before + (*map.pixels - before) * double(dst.w * dst.h) / double(bw * bh);
+        }
+    }
     SDL_SetTextureColorMod(e.texture, colorByte(s.color.r), colorByte(s.color.g), colorByte(s.color.b));
     SDL_SetTextureAlphaMod(e.texture, alpha);
     int flip = SDL_FLIP_NONE;
@@ -129,6 +146,7 @@ void drawLine(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& ma
         P2 l1 = lerp(a + oa, b + ob, t1), r1 = lerp(a - oa, b - ob, t1);
         SDL_Color c0 = toSdlColor(lerp(cols[seg], cols[seg + 1], t0));
         SDL_Color c1 = toSdlColor(lerp(cols[seg], cols[seg + 1], t1));
+        if (map.pixels) *map.pixels += double(len(b - a) * (t1 - t0)) * double(2 * halfWidth);
         int base = static_cast<int>(verts.size());
         verts.push_back({{l0.x, l0.y}, c0, {u0, 0}});
         verts.push_back({{r0.x, r0.y}, c0, {u0, 1}});

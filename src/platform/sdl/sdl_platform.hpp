@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/sdl/sdl_draw.hpp"
 
-struct SDL_Window;
-struct SDL_Renderer;
+#include <SDL.h>
 
 namespace bg {
 
@@ -62,8 +62,27 @@ public:
     // The same frame written as a PNG file.
     bool saveScreenshot(const std::string& pngPath);
 
+    // What the last render call drew: a debug statistic of the frame's fill.
+    struct FrameStats {
+        bool presented = false;   // false: the picture was unchanged and nothing was drawn
+        double pixels = 0;        // pixels painted (every copy's area inside the stage, the clear and the bars)
+        double windowPixels = 0;  // the drawable's area
+        int items = 0;            // items drawn
+        int hidden = 0;           // sprites not drawn because a nearer opaque picture covers them
+        int regions = 0;          // changed regions redrawn into the kept frame; 0: the whole frame was drawn
+    };
+    const FrameStats& lastFrame() const { return frame_; }
+    // Whether frames are kept and only their changed regions redrawn (on unless turned off, e.g. by a test
+    // that compares both ways).
+    void setFrameCache(bool on);
+
 private:
-    void drawList(const DrawList& list);
+    // Draws the whole list, or only inside `regions` (pixels) when given.
+    void drawList(const DrawList& list, const std::vector<SDL_Rect>* regions);
+    PixelMap mapFor(const DrawList& list, int w, int h) const;
+    SDL_Rect itemBox(const DrawItem& item, const PixelMap& map);
+    // The regions where `list` differs from the frame shown; false when it is better drawn whole.
+    bool changedRegions(const DrawList& list, const PixelMap& map, std::vector<SDL_Rect>& out);
 
     std::string assetDir_;
     std::string error_;
@@ -78,6 +97,15 @@ private:
     // The frame on screen, kept so that a screenshot between frames draws exactly it again.
     DrawList lastList_;
     bool rendered_ = false;
+    bool redrawNeeded_ = false;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    FrameStats frame_;
+    std::vector<char> hidden_;
+    std::vector<SDL_FRect> covers_;
+    std::vector<SDL_Rect> boxes_, lastBoxes_; // each item's pixels, this frame's and the shown frame's
+    SDL_Texture* cache_ = nullptr;
+    bool cacheValid_ = false;
+    bool frameCacheEnabled_ = true;
     std::uint64_t counterStart_ = 0;
     double counterFrequency_ = 1;
     double frameDue_ = 0;

@@ -125,12 +125,25 @@ TextPainter::Line* TextPainter::line(const std::string& text, int pixels, bool b
     return &lines_.front();
 }
 
-void TextPainter::drawLineTexture(const Line& l, float x, float y, const Color& c) {
+void TextPainter::drawLineTexture(const Line& l, float x, float y, const Color& c, const PixelMap& map) {
     Uint8 a = colorByte(c.a);
     if (!l.texture || a == 0) return;
     SDL_SetTextureColorMod(l.texture, colorByte(c.r), colorByte(c.g), colorByte(c.b));
     SDL_SetTextureAlphaMod(l.texture, a);
     SDL_FRect dst{x, y, static_cast<float>(l.width), static_cast<float>(l.height)};
+    if (measuring_) {
+        if (!measured_) {
+            *measuring_ = dst;
+        } else {
+            const float x0 = std::fmin(measuring_->x, dst.x), y0 = std::fmin(measuring_->y, dst.y);
+            const float x1 = std::fmax(measuring_->x + measuring_->w, dst.x + dst.w);
+            const float y1 = std::fmax(measuring_->y + measuring_->h, dst.y + dst.h);
+            *measuring_ = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+        }
+        measured_ = true;
+        return;
+    }
+    map.count(dst);
     SDL_RenderCopyF(renderer_, l.texture, nullptr, &dst);
 }
 
@@ -163,11 +176,19 @@ void TextPainter::draw(const DrawText& t, const PixelMap& map) {
         if (t.shadow) {
             // Two offset copies, the farther one fainter, read as one soft shadow.
             float far = std::floor(shadowOffset * 1.4f + 0.5f), near = std::floor(shadowOffset + 0.5f);
-            drawLineTexture(*l, x + far, y + far, shadowFar);
-            drawLineTexture(*l, x + near, y + near, shadowNear);
+            drawLineTexture(*l, x + far, y + far, shadowFar, map);
+            drawLineTexture(*l, x + near, y + near, shadowNear, map);
         }
-        drawLineTexture(*l, x, y, t.color);
+        drawLineTexture(*l, x, y, t.color, map);
     }
+}
+
+bool TextPainter::bounds(const DrawText& text, const PixelMap& map, SDL_FRect& out) {
+    measuring_ = &out;
+    measured_ = false;
+    draw(text, map);
+    measuring_ = nullptr;
+    return measured_;
 }
 
 void TextPainter::endFrame() {

@@ -24,6 +24,8 @@ public:
 
     // `size` is the line height in stage units: lines are that far apart and the font's line height matches it.
     void draw(const DrawText& text, const PixelMap& map);
+    // The pixels a text would cover, shadow included; false when it draws nothing.
+    bool bounds(const DrawText& text, const PixelMap& map, SDL_FRect& out);
     // Drops rendered lines that have not been drawn for a while; call once per frame.
     void endFrame();
 
@@ -56,10 +58,12 @@ private:
     Face& face(bool bold);
     TTF_Font* font(int pixels, bool bold);
     Line* line(const std::string& text, int pixels, bool bold);
-    void drawLineTexture(const Line& l, float x, float y, const Color& c);
+    void drawLineTexture(const Line& l, float x, float y, const Color& c, const PixelMap& map);
 
     SDL_Renderer* renderer_;
     std::string dir_;
+    SDL_FRect* measuring_ = nullptr; // set while bounds() lays a text out without drawing it
+    bool measured_ = false;
     Face faces_[2];
     std::unordered_map<int, FontEntry> fonts_; // key: pixels * 2 + bold
     std::list<Line> lines_;                    // most recently used first

@@ -30,6 +30,32 @@ bool TextureCache::safeName(const std::string& name) {
     return true;
 }
 
+bool TextureCache::opaquePixels(SDL_Surface* surface) {
+    if (!surface || surface->w <= 0 || surface->h <= 0) return false;
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !SDL_HasColorKey(surface) &&
+        !SDL_ISPIXELFORMAT_INDEXED(surface->format->format))
+        return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = true;
+    if (SDL_LockSurface(rgba) == 0) {
+        const auto* bytes = static_cast<const Uint8*>(rgba->pixels);
+        for (int y = 0; y < rgba->h && opaque; ++y) {
+            const Uint8* row = bytes + std::size_t(y) * std::size_t(rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x)
+                if (row[std::size_t(x) * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(rgba);
+    } else {
+        opaque = false;
+    }
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
 const TextureCache::Entry& TextureCache::get(const std::string& name) {
     auto it = entries_.find(name);
     if (it != entries_.end()) return it->second;
@@ -38,7 +64,12 @@ const TextureCache::Entry& TextureCache::get(const std::string& name) {
         errorLog("Sprite name not allowed: \"" + name + "\"");
     } else {
         std::string path = dir_ + "/" + name + ".png";
-        e.texture = IMG_LoadTexture(renderer_, path.c_str());
+        // Decoded, looked at once for transparency, uploaded, and the decoded pixels freed at once.
+        if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+            e.opaque = opaquePixels(surface);
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
         if (!e.texture) {
             errorLog("Sprite image missing: " + path + " (" + SDL_GetError() + ")");
         } else {

@@ -17,10 +17,14 @@ public:
     struct Entry {
         SDL_Texture* texture = nullptr; // null: the file is missing or unreadable (logged once)
         int width = 0, height = 0;
+        bool opaque = false; // every pixel fully opaque: what lies under it need not be drawn
     };
     // The texture of a sprite definition, loaded on first use; a missing one is logged once and stays empty.
     const Entry& get(const std::string& name);
     std::size_t size() const { return entries_.size(); }
+
+    // Whether every pixel of a picture is fully opaque.
+    static bool opaquePixels(SDL_Surface* surface);
 
     // A sprite name may not leave the sprite folder: a level file names kinds, and a kind names a file.
     static bool safeName(const std::string& name);

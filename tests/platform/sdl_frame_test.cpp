@@ -1,0 +1,233 @@
+// sdl_frame_test.cpp -- the window draws only what a frame needs: nothing when the picture is unchanged, nothing
+// under an opaque picture, and it is made once, with the flags its renderer needs.
+#include "sdl_window_fixture.hpp"
+
+#include <set>
+
+// After everything else: Xlib defines macros (None, Bool, Status) that clash with other headers.
+#include <X11/Xlib.h>
+
+namespace bg::test {
+namespace {
+
+TEST_F(SdlWindowTest, AnUnchangedPictureIsNotDrawnAgainUntilTheWindowAsks) {
+    DrawList l = stage();
+    add(l, sprite("red", 200, 300));
+    add(l, sprite("green", 500, 600));
+    platform->render(l);
+    EXPECT_TRUE(platform->lastFrame().presented);
+    EXPECT_GT(platform->lastFrame().pixels, 0);
+    platform->render(l);
+    EXPECT_FALSE(platform->lastFrame().presented);
+    EXPECT_EQ(platform->lastFrame().pixels, 0);
+
+    // Anything that changes the picture draws it: a move, a fade, a new object, a changed text.
+    DrawList moved = l;
+    std::get<DrawSprite>(moved.items[1].what).x += 1;
+    DrawList faded = l;
+    std::get<DrawSprite>(faded.items[0].what).color.a = 0.5f;
+    DrawList grown = l;
+    add(grown, sprite("blue", 100, 100));
+    DrawList texted = l;
+    DrawText t;
+    t.text = "Level 1";
+    add(texted, t);
+    for (const DrawList* next : {&moved, &l, &faded, &grown, &texted, &l}) {
+        platform->render(*next);
+        EXPECT_TRUE(platform->lastFrame().presented);
+    }
+    // What moves far off the stage (a paused level's playfield is kept out of view) shows nothing new either.
+    DrawList away = l;
+    add(away, sprite("blue", -9000, 10000));
+    platform->render(away);
+    EXPECT_FALSE(platform->lastFrame().presented);
+    std::get<DrawSprite>(away.items.back().what).y += 3;
+    platform->render(away);
+    EXPECT_FALSE(platform->lastFrame().presented);
+    platform->render(l);
+    EXPECT_FALSE(platform->lastFrame().presented);
+    // Uncovered or resized: the window's picture may be gone, so the same list is drawn again.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&e);
+    InputFrame input;
+    platform->pollInput(input);
+    platform->render(l);
+    EXPECT_TRUE(platform->lastFrame().presented);
+    platform->render(l);
+    EXPECT_FALSE(platform->lastFrame().presented);
+    // And a screenshot between frames is still the picture on screen.
+    Frame f;
+    ASSERT_TRUE(platform->readFrame(f.rgba, f.width, f.height));
+    f.view = letterbox(f.width, f.height, 768, 1024);
+    EXPECT_TRUE(near(f.at(500, 600), kGreen));
+    EXPECT_TRUE(near(f.at(200, 300), kRed));
+}
+
+TEST_F(SdlWindowTest, WhatAnOpaquePictureCoversIsNotDrawn) {
+    struct Case {
+        const char* what;
+        DrawSprite under, over;
+        int hidden;
+    };
+    DrawSprite half = sprite("white", 384, 512, 300);
+    half.color.a = 0.5f;
+    DrawSprite turned = sprite("white", 384, 512, 300);
+    turned.rotation = 30;
+    const Case cases[] = {
+        {"inside", sprite("red", 380, 500, 100), sprite("white", 384, 512, 300), 1},
+        {"sticking out", sprite("red", 500, 500, 100), sprite("white", 384, 512, 300), 0},
+        {"under a translucent one", sprite("red", 380, 500, 100), half, 0},
+        {"under a turned one", sprite("red", 380, 500, 100), turned, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList l = stage();
+        add(l, c.under);
+        add(l, c.over);
+        const Frame f = draw(l);
+        EXPECT_EQ(platform->lastFrame().hidden, c.hidden);
+        if (c.over.color.a == 1 && c.over.rotation == 0) {
+            EXPECT_TRUE(near(f.at(384, 512), kWhite, 0));
+        }
+        if (std::string(c.what) == "sticking out") {
+            EXPECT_TRUE(near(f.at(540, 500), kRed));
+        }
+    }
+}
+
+// A picture that covers the whole stage hides everything behind it, the clear colour too, and leaves the bars
+// black; the frame then paints the stage about once.
+TEST_F(SdlWindowTest, AStageCoveringBackgroundIsPaintedOnceWithBlackBars) {
+    DrawList l = stage(768); // bars above and below in the 576 x 768 window
+    add(l, sprite("red", 384, 384, 100));
+    DrawSprite back = sprite("blue", 384, 384, 0);
+    back.width = 768;
+    back.height = 768;
+    add(l, back);
+    add(l, sprite("green", 200, 200, 100));
+    const Frame f = draw(l);
+    const SdlPlatform::FrameStats& s = platform->lastFrame();
+    EXPECT_EQ(s.hidden, 1);
+    EXPECT_EQ(s.items, 2);
+    // The stage is 576 x 576: the background, the green square (75 x 75) and the two bars, all into the kept
+    // frame, and the kept frame shown.
+    EXPECT_NEAR(s.pixels, 2 * 576.0 * 768.0 + 75.0 * 75.0, 576.0 * 4);
+    EXPECT_TRUE(near(f.at(384, 384), kBlue, 0));
+    EXPECT_TRUE(near(f.at(200, 200), kGreen, 0));
+    EXPECT_TRUE(near(f.pixel(0, 0), {0, 0, 0}, 0));
+    EXPECT_TRUE(near(f.pixel(575, 767), {0, 0, 0}, 0));
+    // The stage's edge pixels are the background's, not left over from before.
+    EXPECT_TRUE(near(f.pixel(0, 96), kBlue, 0));
+    EXPECT_TRUE(near(f.pixel(575, 671), kBlue, 0));
+}
+
+// A frame in which a few things changed redraws only around them into the kept frame: the picture is the
+// same, pixel for pixel, as drawing every item again, through moves, turns, fades, texts and lines that come
+// and go, and it costs far less than a whole frame.
+TEST_F(SdlWindowTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
+    ASSERT_TRUE(assets.sprite("soft", 32, 32, [](int x, int y) {
+        return (x - 16) * (x - 16) + (y - 16) * (y - 16) < 200 ? kRed : Rgb{0, 128, 0};
+    }));
+    auto scene = [](int t) {
+        DrawList l = stage(1024);
+        DrawSprite back = sprite("blue", 384, 512, 0);
+        back.width = 768;
+        back.height = 1024;
+        l.items.push_back({0, back});
+        for (int k = 0; k < 12; ++k) {
+            DrawSprite s = sprite(k % 2 ? "soft" : "leftright", 60.0f + 55.0f * float(k), 200.0f + 40.0f * float(k % 5), 70);
+            if (k == 3) s.x += float(t) * 7.3f;                  // moves
+            if (k == 5) s.rotation = float(t) * 11.0f;           // turns
+            if (k == 7) s.color.a = 0.2f + 0.1f * float(t % 7); // fades
+            if (k == 9 && t % 3 == 1) continue;                 // comes and goes
+            l.items.push_back({0, s});
+        }
+        if (t % 2) {
+            DrawLine line;
+            line.points = {{100, 700}, {300 + 10.0f * float(t), 800}, {500, 650}};
+            line.colors = {{1, 1, 1, 1}};
+            line.width = 12;
+            l.items.push_back({0, line});
+        }
+        DrawText text;
+        text.text = "Score " + std::to_string(t * 10);
+        text.x = 384;
+        text.y = 900;
+        text.size = 40;
+        l.items.push_back({0, text});
+        return l;
+    };
+    double partialPixels = 0, wholePixels = 0;
+    int partialFrames = 0;
+    std::vector<Frame> kept;
+    for (int t = 0; t < 12; ++t) {
+        platform->render(scene(t));
+        if (t > 0) {
+            EXPECT_GT(platform->lastFrame().regions, 0) << "frame " << t;
+            partialPixels += platform->lastFrame().pixels;
+            ++partialFrames;
+        }
+        kept.emplace_back();
+        ASSERT_TRUE(platform->readFrame(kept.back().rgba, kept.back().width, kept.back().height));
+    }
+    platform->setFrameCache(false);
+    for (int t = 0; t < 12; ++t) {
+        platform->render(scene(t));
+        EXPECT_EQ(platform->lastFrame().regions, 0);
+        wholePixels = platform->lastFrame().pixels;
+        Frame whole;
+        ASSERT_TRUE(platform->readFrame(whole.rgba, whole.width, whole.height));
+        ASSERT_EQ(whole.rgba.size(), kept[std::size_t(t)].rgba.size());
+        std::size_t differ = 0;
+        for (std::size_t p = 0; p < whole.rgba.size(); ++p) differ += whole.rgba[p] != kept[std::size_t(t)].rgba[p];
+        EXPECT_EQ(differ, 0u) << "frame " << t;
+    }
+    // The changed regions and one copy of the kept frame, against a whole frame.
+    EXPECT_LT(partialPixels / partialFrames, 0.8 * (wholePixels + 576.0 * 768.0));
+}
+
+// The window is made once: SDL makes it again when the renderer needs a flag it was not made with, and that
+// second window flashes on the screen at start.
+TEST(SdlWindowOnce, TheWindowIsMappedOnceAndKeptByTheRenderer) {
+    Display* x = XOpenDisplay(nullptr);
+    ASSERT_NE(x, nullptr);
+    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+    XSync(x, True);
+    TestAssets assets;
+    ASSERT_TRUE(assets.solid("red", {255, 0, 0}));
+    {
+        SdlPlatform platform(assets.dir());
+        ASSERT_TRUE(platform.ok()) << platform.error();
+        InputFrame f;
+        for (int i = 0; i < 5; ++i) {
+            platform.pollInput(f);
+            DrawList l;
+            platform.render(l);
+        }
+        XSync(x, False);
+        // SDL's GL set-up makes and drops a small window that is never shown; only shown ones count.
+        int created = 0, mapped = 0, destroyed = 0;
+        std::set<Window> shown;
+        while (XPending(x)) {
+            XEvent e;
+            XNextEvent(x, &e);
+            if (e.type == CreateNotify && !e.xcreatewindow.override_redirect) ++created;
+            if (e.type == MapNotify && !e.xmap.override_redirect) {
+                ++mapped;
+                shown.insert(e.xmap.window);
+            }
+            if (e.type == DestroyNotify && shown.count(e.xdestroywindow.window)) ++destroyed;
+        }
+        EXPECT_EQ(mapped, 1);
+        EXPECT_EQ(destroyed, 0);
+        EXPECT_GE(created, 1);
+        EXPECT_EQ(platform.screenWidth(), 576);
+        EXPECT_EQ(platform.screenHeight(), 768);
+    }
+    XCloseDisplay(x);
+}
+
+} // namespace
+} // namespace bg::test
