@@ -2,7 +2,9 @@
 #
 # Every manifest line is `<name> <file.svg> <width> <height>`: the sprite's name, its SVG under
 # assets/sprites/, and its untrimmed frame size in stage units. Each sprite becomes
-# ${BG_ASSET_DIR}/sprites/<name>.png at twice the stage size, so it stays sharp on dense screens.
+# ${BG_ASSET_DIR}/sprites/<name>.png at twice the stage size (the web page's packer and the tests read these),
+# and, in the desktop tree, sprites/1x/, sprites/1.5x/ and sprites/2x/ at 1, 1.5 and 2 pixels per stage unit,
+# opaque pictures as JPEG: the game loads the set nearest its window's density.
 # The manifest itself is copied next to the PNGs: the game reads it at run time for the frame sizes.
 # Target `bg_assets` (built by default) makes all of them.
 
@@ -70,6 +72,37 @@ foreach(_bg_line IN LISTS _bg_manifest_lines)
     VERBATIM)
   list(APPEND BG_SPRITE_NAMES "${_bg_name}")
   list(APPEND BG_SPRITE_PNGS "${_bg_png}")
+
+  # The density sets: the game loads the one nearest the window's pixels per stage unit (1x, 1.5x, 2x), so
+  # that neither memory nor the fill rate goes to pixels the screen cannot show. Opaque pictures are JPEG.
+  if(BG_SDL AND NOT BG_WEB)
+    foreach(_bg_density IN ITEMS 1x 1.5x 2x)
+      if(_bg_density STREQUAL "1x")
+        set(_bg_dw "${_bg_width}")
+        set(_bg_dh "${_bg_height}")
+      elseif(_bg_density STREQUAL "1.5x")
+        math(EXPR _bg_dw "(${_bg_width} * 3 + 1) / 2")
+        math(EXPR _bg_dh "(${_bg_height} * 3 + 1) / 2")
+      else()
+        set(_bg_dw "${_bg_px_width}")
+        set(_bg_dh "${_bg_px_height}")
+      endif()
+      set(_bg_raster_dir "${CMAKE_BINARY_DIR}/sprite_raster/${_bg_density}")
+      set(_bg_raster "${_bg_raster_dir}/${_bg_name}.png")
+      set(_bg_stamp "${_bg_raster_dir}/${_bg_name}.done")
+      add_custom_command(
+        OUTPUT "${_bg_stamp}"
+        COMMAND "${CMAKE_COMMAND}" -E make_directory "${_bg_raster_dir}"
+        COMMAND "${BG_RSVG_CONVERT}" --format=png --width=${_bg_dw} --height=${_bg_dh}
+                --output "${_bg_raster}" "${_bg_svg}"
+        COMMAND $<TARGET_FILE:bg_sprite_finish> "${_bg_raster}" "${BG_SPRITE_OUTPUT_DIR}/${_bg_density}"
+                "${_bg_name}" "${_bg_stamp}"
+        DEPENDS "${_bg_svg}" bg_sprite_finish
+        COMMENT "Rasterising sprite ${_bg_name} at ${_bg_density} (${_bg_dw}x${_bg_dh})"
+        VERBATIM)
+      list(APPEND BG_SPRITE_PNGS "${_bg_stamp}")
+    endforeach()
+  endif()
 endforeach()
 if(NOT BG_SPRITE_NAMES)
   message(FATAL_ERROR "${BG_SPRITE_MANIFEST} lists no sprites.")

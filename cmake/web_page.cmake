@@ -36,6 +36,7 @@ if(NOT EXISTS "${_bg_packager}")
   message(FATAL_ERROR "emscripten's file packager is missing: ${_bg_packager}")
 endif()
 set(_bg_pack "${CMAKE_BINARY_DIR}/web_pack")
+file(MAKE_DIRECTORY "${_bg_pack}")
 set(_bg_pack_args "")
 if(BG_SOUNDGEN)
   list(APPEND _bg_pack_args --soundgen "${BG_SOUNDGEN}")
@@ -45,11 +46,13 @@ add_custom_target(bg_web_data ALL
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${_bg_pack}" "${BG_WEB_PAGE_DIR}"
   COMMAND "${BG_DEBIAN_PYTHON3}" "${_bg_web_src}/pack_assets.py" "${BG_ASSET_DIR}" "${CMAKE_SOURCE_DIR}"
           "${_bg_web_assets}" ${_bg_pack_args}
-  COMMAND "${BG_PYTHON3}" "${_bg_packager}" "${_bg_pack}/bubblegrove.data"
+  COMMAND "${BG_PYTHON3}" "${_bg_packager}" bubblegrove.data
           --preload "${_bg_web_assets}@/assets"
-          --js-output=${_bg_pack}/bubblegrove.data.js --no-node
+          --js-output=bubblegrove.data.js --no-node
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
           "${BG_WEB_PAGE_DIR}"
+  # From its own folder, so that the loader names its data file "bubblegrove.data", not by the build's path.
+  WORKING_DIRECTORY "${_bg_pack}"
   COMMENT "Packing the browser's data file"
   VERBATIM)
 

@@ -279,8 +279,11 @@ def main():
             f.write(recipe)
 
     jobs, wanted = [], set()
-    for root, _, files in os.walk(asset_dir):
+    for root, dirs, files in os.walk(asset_dir):
         rel_root = os.path.relpath(root, asset_dir)
+        # The desktop's density sets: the page has its own, made here from the sources.
+        if rel_root == 'sprites':
+            dirs[:] = [d for d in dirs if d not in ('1x', '1.5x', '2x')]
         os.makedirs(os.path.join(out_dir, rel_root), exist_ok=True)
         for name in files:
             src = os.path.join(root, name)

@@ -1,6 +1,6 @@
 // serve.mjs -- serves the built page on this machine only: node serve.mjs <folder> [port]. Also used by the
 // browser test. Files only, no listings; the types the page needs (wasm, manifest) and no caching, so a
-// rebuild shows at the next reload. A file with a brotli (.br) or gzip (.gz) copy beside it (the build makes
+// rebuild shows at the next reload (with an ETag, so that an unchanged file is not sent twice). A file with a brotli (.br) or gzip (.gz) copy beside it (the build makes
 // them) is sent as that copy to a browser that accepts it, with its encoding and length.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
@@ -53,14 +53,26 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
         }
       }
       if (!body) body = await readFile(file);
+      // A browser that has this very copy (the service worker checking what the page already loaded) hears so
+      // and downloads nothing.
+      const info = await stat(file);
+      headers.ETag = `"${info.size.toString(36)}-${Math.floor(info.mtimeMs).toString(36)}-${headers['Content-Encoding'] || 'identity'}"`;
+      if (req.headers['if-none-match'] === headers.ETag) {
+        res.writeHead(304, { ETag: headers.ETag, 'Cache-Control': 'no-cache', Vary: headers.Vary || '' });
+        res.end();
+        return;
+      }
       headers['Content-Length'] = body.length;
       res.writeHead(200, headers);
+      if (req.method !== 'HEAD') server.bytesSent += body.length;
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404, { 'Content-Type': 'text/plain' });
       res.end('not found\n');
     }
   });
+  // What the server has sent of files' content, for the tests.
+  server.bytesSent = 0;
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => ok({ server, url: `http://${host}:${server.address().port}/` }));

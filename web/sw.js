@@ -12,8 +12,9 @@ const CACHE = PREFIX + VERSION;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Fresh from the server, not from the browser's HTTP cache: the copy must be this version's files.
-    await cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })));
+    // Checked with the server, not taken from the browser's HTTP cache unasked: the copy must be this version's
+    // files. What the page has just downloaded is not sent again (the server answers "not modified").
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });

@@ -321,6 +321,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error, const std::fun
     clearNotices();
     NoticeToast::reset();
     seedRandom(s.seed);
+    FocusRing::visible = false;
     SelectLevelStatics::levelSelected = s.level;
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;

@@ -102,7 +102,10 @@ void refitStage(WebGame& g) {
         g.steadyFrames = 0;
         return;
     }
-    if (++g.steadyFrames != 3) return;
+    if (g.steadyFrames < 3) {
+        ++g.steadyFrames;
+        return;
+    }
     Scene& scene = g.engine.scene();
     const Camera* cam = scene.camera();
     if (!cam || g.engine.pendingScene() >= 0 || cam->height == g.engine.stageHeightFor(w, h)) return;
@@ -176,6 +179,8 @@ nlohmann::json stateJson(const std::string& names) {
         for (const auto& b : mp->balls)
             if (b && b->alive()) balls.push_back({{"kind", b->refName()}, {"x", b->x()}, {"y", b->y()}});
         out["balls"] = balls;
+        out["keyAim"] = {{"angle", mp->keyAimAngle}, {"active", mp->keyAiming}};
+        out["focus"] = mp->focus.focused() ? nlohmann::json(mp->focus.focused()->name()) : nlohmann::json(nullptr);
         if (mp->ballShoot && mp->ballShoot->alive())
             out["ballShoot"] = {{"kind", mp->ballShoot->refName()}, {"x", mp->ballShoot->x()}, {"y", mp->ballShoot->y()}};
         else
@@ -292,7 +297,7 @@ EMSCRIPTEN_KEEPALIVE void bg_web_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void bg_web_save_taken() {
     if (!bg::game) return;
     const auto mine = bg::SecuredPlayerPrefs::integerValues();
-    bg::SecuredPlayerPrefs::SetSecretKey(bg::SecuredPlayerPrefs::gameKeyPhrase());
+    bg::SecuredPlayerPrefs::reloadDroppingChanges(bg::SecuredPlayerPrefs::gameKeyPhrase());
     bool raised = false;
     for (const auto& [key, value] : mine) {
         const bool best = key == "levelsLoaded" || key.rfind("LevelScore", 0) == 0 || key.rfind("LevelStars", 0) == 0;

@@ -126,8 +126,8 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
         const bool collected = kinds::isCollectable(kind) && (!state.ballShoot || b != state.ballShoot);
 
         if (collected) {
-            host.inventarBallSelectEx(kind);
             state.nextBall = kind;
+            host.collectSpecial(kind); // may set the next ball itself (an arcade level's fairy takes it)
             if (SceneObject* effect = host.instantiateTemplate("colllectingBallEffect2"); effect && obj) {
                 effect->setParent(obj, false);
                 effect->localPosition = {0.0f, 0.0f, -5.0f};

@@ -17,6 +17,9 @@ public:
     virtual ~LandingHost() = default;
     // The kind joins the row of balls waiting to be shot.
     virtual void inventarBallSelectEx(const std::string& kind) = 0;
+    // A special collected from the board: it joins the balls waiting to be shot (a host with no such row
+    // puts it where its next ball comes from).
+    virtual void collectSpecial(const std::string& kind) { inventarBallSelectEx(kind); }
     // Begins one of the controller's timed sequences by name: "onLevelComplete" (arg 0) or "burstBubbles"
     // (arg: the number of entries removed).
     virtual void startSequence(const std::string& name, int arg) = 0;

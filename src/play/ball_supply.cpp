@@ -79,7 +79,18 @@ Sequence MainProject::generateNewBall() {
         shooting = false;
         co_return;
     }
-    setBubble(getNewType());
+    // What she picks up next: a special collected meanwhile, then the dealt ball it took the place of, then
+    // a kind from the board.
+    bubbleHoldsSpecial = !specialsWaiting.empty();
+    if (bubbleHoldsSpecial) {
+        setBubble(specialsWaiting.front());
+        specialsWaiting.erase(specialsWaiting.begin());
+    } else if (!dealtWaiting.empty()) {
+        setBubble(dealtWaiting);
+        dealtWaiting.clear();
+    } else {
+        setBubble(getNewType());
+    }
     nextBall = bubbleKind();
     newRowCounter += 1;
     useRawInterval = rowIntervalFor(int(balls.size()));

@@ -184,6 +184,11 @@ void MainProject::inventarBallSelect(const std::string& kText) {
     playSound("bubble_land", 0.6f);
 }
 
+void MainProject::collectSpecial(const std::string& kind) {
+    if (levelType == "arcade") collectForNextThrow(kind);
+    else inventarBallSelectEx(kind);
+}
+
 void MainProject::inventarBallSelectEx(const std::string& kind) {
     const int index = buildIndexInventar;
     SceneObject* slot = scene().find("useBall" + std::to_string(index));
@@ -201,6 +206,18 @@ void MainProject::inventarBallSelectEx(const std::string& kind) {
         if (buildIndexInventar > 2) fade(startBtn, true, 0.4f);
         showStartNote(buildIndexInventar == 2);
     }
+}
+
+void MainProject::collectForNextThrow(const std::string& kind) {
+    if (isEmptyKind(kind)) return;
+    if (bubbleHoldsSpecial) {
+        specialsWaiting.push_back(kind);
+    } else {
+        if (dealtWaiting.empty() && !isEmptyKind(bubbleKind())) dealtWaiting = bubbleKind();
+        setBubble(kind);
+        bubbleHoldsSpecial = true;
+    }
+    nextBall = bubbleKind();
 }
 
 void MainProject::useThisBalll(const std::string& sText) {

@@ -44,6 +44,9 @@ bool MainProject::updateFocusKeys() {
     // focus rests there rather than on the pause button).
     const bool board = !dialogUp && !paused && !gameLost && !inventarMode && !targeting;
     focus.refresh(std::move(buttons), board, preferred);
+    // An overlay or the panel has just gone: the keys aim again.
+    if (board && !focusBoardBefore_) focus.toBoard();
+    focusBoardBefore_ = board;
 
     const Engine& e = engine();
     bool acted = false;
@@ -59,7 +62,6 @@ bool MainProject::updateFocusKeys() {
         // The first press shows where the focus is; the next ones move it. The board shows no ring.
         if (focus.visible || focus.onBoard()) focus.move(delta);
         focus.visible = true;
-        if (focus.onBoard() && keyAiming) destroyLines();
     }
     if (pressed(e, GameKey::Confirm) && !targeting)
         if (SceneObject* b = focus.focused()) {
@@ -90,6 +92,11 @@ void MainProject::updateKeyAim() {
     if (!ballShoot) return;
     const InputFrame& in = engine().input();
     const bool onBoard = focus.onBoard();
+    // With the focus on a button the keys press buttons: the aim waits, its line hidden, at its angle.
+    if (!onBoard) {
+        if (keyAiming && pathLine.get()) destroyLines();
+        return;
+    }
     const bool fine = in.held(GameKey::Fine);
     float turn = 0;
     if (onBoard && in.held(GameKey::Left)) turn += fine ? KEY_FINE_TURN_STEP : KEY_TURN_STEP;
@@ -111,9 +118,9 @@ void MainProject::updateKeyAim() {
         return;
     }
     if (changed || !pathLine.get()) {
-        drawLines(getProjecPath(point, true), false);
+        drawLines(aimPath(point), false);
         // Each new aim is remembered for the auto-aim, as a drag's moves are.
-        if (changed) aimer->doProjection(point.x, point.y);
+        if (changed) recordAim(point);
     }
 }
 

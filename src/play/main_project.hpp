@@ -96,6 +96,16 @@ public:
 
     // --- shot cycle ---
     std::vector<Vec3> getProjecPath(const Vec3& target, bool forDrawingLines);
+    // The lowest elevation an aim may take, in degrees above the horizontal: from there up, the walls' zigzag
+    // reaches the top within the path's 100 points on every stage height (1024 to 1708; 1.35 degrees is
+    // the least that does, the rest is room for whole-unit aims).
+    static constexpr float AIM_MIN_ELEVATION = 1.5f;
+    // An aim point flatter than that, raised to it on its own side; any other point as it is. Every aim
+    // goes through it: the line of a drag or of the keys, what the auto-aim records, and the release.
+    Vec3 clampAim(const Vec3& target) const;
+    // The aim line's path for an aim point, at the clamp when flatter; and the aim recorded for the auto-aim.
+    std::vector<Vec3> aimPath(const Vec3& aim);
+    void recordAim(const Vec3& aim);
     void drawLines(const std::vector<Vec3>& points, bool confirmed);
     void destroyLines();
     void onBallFinished();
@@ -163,6 +173,10 @@ public:
 
     // What the board rules ask of the controller.
     void inventarBallSelectEx(const std::string& kind) override;
+    // A collected special: the queue's in puzzle levels; in arcade levels the fairy's next throw (see
+    // bubbleHoldsSpecial).
+    void collectSpecial(const std::string& kind) override;
+    void collectForNextThrow(const std::string& kind);
     void startSequence(const std::string& name, int arg) override;
     void addGotScores(int points) override;
     SceneObject* instantiateTemplate(const std::string& fieldName) override;
@@ -303,6 +317,11 @@ public:
     int counter = 0;
     int ballsCounter = 0;
     int buildIndexInventar = 1;
+    // Arcade levels deal no queue: a collected special goes into the fairy's hand for her next throw. One
+    // collected while she holds another waits after it, and the dealt ball she held comes after them.
+    bool bubbleHoldsSpecial = false;
+    std::vector<std::string> specialsWaiting;
+    std::string dealtWaiting;
     int newRowCounter = 0;
     int newRawInterval = 0, useRawInterval = 0;
     float holdTimeForFreezeMouse = 1.5f;
@@ -351,6 +370,8 @@ private:
     // shot is being resolved (it shows its own points, a burst's and a fall's).
     std::vector<Vec3> leavingAt_;
     bool resolvingLanding_ = false;
+    // The board was a stop of the focus in the frame before.
+    bool focusBoardBefore_ = false;
     // Pause: where the moved objects stood, put back by the resume.
     struct PausedPlaces {
         float fairyY = 0;

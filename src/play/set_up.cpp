@@ -126,6 +126,9 @@ void MainProject::setUp() {
     levelWon = false;
     winRecorded = false;
     nextBall.clear();
+    bubbleHoldsSpecial = false;
+    specialsWaiting.clear();
+    dealtWaiting.clear();
     // The keys' aim starts straight up in every run of the level.
     keyAimAngle = 90.0f;
 

@@ -19,30 +19,36 @@ namespace bg {
 namespace {
 float now(const Engine& e) { return e.realtimeSinceStartup(); }
 
-// The longest flight a release may ask for: ten seconds at the flight's 30 units a fixed step. A shot aimed
-// well above the walls' zigzag flies a second or two even on the tallest screen.
-constexpr float kMaxFlightLength = 15000.0f;
-
-float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
-    float length = 0;
-    Vec3 at = from;
-    for (const Vec3& p : path) {
-        length += GamePlayUtils::distance(at, p);
-        at = p;
-    }
-    return length;
-}
-
-// Aimed almost flat, a ball climbs a few units a bounce between the walls: cut at the path's limit without
-// meeting anything it would settle in the air, and even where it reaches the board (a tall screen's, in fewer
-// points than the limit) it flies for most of a minute. Such an aim neither shoots nor shows a path.
-bool aimFlies(const Vec3& from, const std::vector<Vec3>& path) {
-    return path.size() < std::size_t(GamePlayUtils::kMaxPathPoints) && flightLength(from, path) <= kMaxFlightLength;
-}
+// A path cut at its limit never met anything: flown, the ball would settle in the air where it was cut.
+// The aim clamp keeps every aim that may be shot well inside the limit on an empty board; this is the last
+// guard (a chain of rebounds between wooden blocks).
+bool aimFlies(const std::vector<Vec3>& path) { return path.size() < std::size_t(GamePlayUtils::kMaxPathPoints); }
 } // namespace
 
 std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawingLines) {
     return GamePlayUtils::getProjecPath(*this, target, forDrawingLines);
+}
+
+Vec3 MainProject::clampAim(const Vec3& target) const {
+    if (!ballShoot) return target;
+    const Vec3 L = ballShoot->position();
+    const float dx = target.x - L.x, dy = target.y - L.y;
+    // At or below the launcher nothing is aimed (a release there shoots nothing); straight up needs nothing.
+    if (!(dy > 0) || !std::isfinite(dx)) return target;
+    const float rad = AIM_MIN_ELEVATION * GamePlayUtils::kPi / 180.0f;
+    const float c = steady::cos(rad), s = steady::sin(rad);
+    if (dy * c >= std::fabs(dx) * s) return target;
+    // The clamp's direction, as a whole-unit point far enough out that rounding keeps it at the clamp or
+    // above (y rounds up).
+    const float far = 1000.0f, side = dx < 0 ? -1.0f : 1.0f;
+    return {std::nearbyint(L.x + side * far * c), std::ceil(L.y + far * s), 0};
+}
+
+std::vector<Vec3> MainProject::aimPath(const Vec3& aim) { return getProjecPath(clampAim(aim), true); }
+
+void MainProject::recordAim(const Vec3& aim) {
+    const Vec3 a = clampAim(aim);
+    aimer->doProjection(a.x, a.y);
 }
 
 void MainProject::destroyLines() {
@@ -52,7 +58,7 @@ void MainProject::destroyLines() {
 
 void MainProject::drawLines(const std::vector<Vec3>& pathPoints, bool confirmed) {
     destroyLines();
-    if (!ballShoot || !aimFlies(ballShoot->position(), pathPoints)) return;
+    if (!ballShoot || !aimFlies(pathPoints)) return;
     std::vector<Vec3> points = pathPoints;
     points.insert(points.begin(), ballShoot->position());
     // A one-point path gets a point just off the launcher, so the line still has a stretch to fade over.
@@ -137,7 +143,7 @@ void MainProject::update() {
         destroyLines();
         if (ballShoot && y > ballShoot->y()) {
             drawnFrozen = false;
-            drawLines(getProjecPath(point, true), false);
+            drawLines(aimPath(point), false);
             const float t = now(engine());
             lastMoved = t;
             resumeMoveDetectAtTime = t;
@@ -151,14 +157,14 @@ void MainProject::update() {
             destroyLines();
             if (!ballShoot) return;
             if (y > ballShoot->y()) {
-                drawLines(getProjecPath(point, true), false);
+                drawLines(aimPath(point), false);
                 drawnFrozen = false;
-                aimer->doProjection(x, y);
+                recordAim(point);
             }
         } else if (resumedMove) {
             resumeMoveDetectAtTime = now(engine()) + timeMouseFrozen;
             resumedMove = false;
-            const auto pts = getProjecPath({lastPos.x, lastPos.y, 0}, true);
+            const auto pts = aimPath({lastPos.x, lastPos.y, 0});
             destroyLines();
             drawLines(pts, false);
         }
@@ -177,16 +183,18 @@ void MainProject::update() {
     }
 }
 
-bool MainProject::releaseShot(const Vec3& target) {
-    if (!ballShoot || !(target.y > ballShoot->y())) return false;
+bool MainProject::releaseShot(const Vec3& release) {
+    if (!ballShoot || !(release.y > ballShoot->y())) return false;
+    // Aimed flatter than the clamp, the ball flies at the clamp: where the line showed it would.
+    const Vec3 target = clampAim(release);
     shooting = true;
     waterLaserDropBalls.clear();
     getProjecPath(target, true);
     aimer->doProjection(target.x, target.y);
     const Vec3 aim = aimer->getAimedResult();
-    const Vec3 aimed{float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0};
+    const Vec3 aimed = clampAim({float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0});
     std::vector<Vec3> path = getProjecPath(aimed, false);
-    if (!aimFlies(ballShoot->position(), path)) {
+    if (!aimFlies(path)) {
         shooting = false;
         return false;
     }
@@ -259,15 +267,15 @@ void MainProject::fixedUpdate() {
         lastMoved = t;
         destroyLines();
         if (resumeMove.y > ballShoot->y()) {
-            drawLines(getProjecPath({resumeMove.x, resumeMove.y, 0}, true), false);
-            aimer->doProjection(resumeMove.x, resumeMove.y);
+            drawLines(aimPath({resumeMove.x, resumeMove.y, 0}), false);
+            recordAim({resumeMove.x, resumeMove.y, 0});
         }
         resumedMove = true;
         return;
     }
     if (t - lastMoved > holdTimeForFreezeMouse && resumedMove && !drawnFrozen && targeting && !isUnderBook &&
         ballShoot && !shooting) {
-        const auto pts = getProjecPath({lastPos.x, lastPos.y, 0}, true);
+        const auto pts = aimPath({lastPos.x, lastPos.y, 0});
         frozenMove = {lastPos.x, lastPos.y, 0};
         destroyLines();
         drawLines(pts, true);

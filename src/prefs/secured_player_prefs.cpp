@@ -202,6 +202,11 @@ void SecuredPlayerPrefs::SetSecretKey(const std::string& key) {
     }
 }
 
+void SecuredPlayerPrefs::reloadDroppingChanges(const std::string& key) {
+    if (instance) instance->changed = false;
+    SetSecretKey(key);
+}
+
 void SecuredPlayerPrefs::Load(int version) {
     // Each file is tried once, in order; the first that decrypts, parses to an object and carries a valid
     // signature gives the table.

@@ -58,6 +58,10 @@ class SecuredPlayerPrefs {
     // no file reads, the player is told once. A table with changes not saved yet is never replaced: the
     // call saves it instead.
     static void SetSecretKey(const std::string& key);
+    // SetSecretKey that reads the files again even over changes not saved: for a caller that has taken
+    // what it keeps of them first (a browser tab that takes the save over from another merges its best
+    // results into what the other saved).
+    static void reloadDroppingChanges(const std::string& key);
 
     // Signs, encrypts and writes the table, then refreshes the five copies. Each file is replaced
     // atomically, and the copies only after the new main file reads back as written, so a failure or a

@@ -78,12 +78,13 @@ void FocusRing::refresh(std::vector<SceneObject*> buttons, bool withBoard, Scene
     if (hadFocus_) before_ = onBoard_ ? Ref<SceneObject>() : Ref<SceneObject>(now);
     hadFocus_ = true;
     onBoard_ = false;
-    if (isStop(stops_, back)) focused_ = Ref<SceneObject>(back);
-    else if (isStop(stops_, preferred)) focused_ = Ref<SceneObject>(preferred);
-    else if (withBoard_) {
+    // Where there is a board, the focus goes back to aiming once the buttons it was on are gone.
+    if (withBoard_) {
         focused_ = {};
         onBoard_ = true;
-    } else if (!stops_.empty()) focused_ = Ref<SceneObject>(stops_.front());
+    } else if (isStop(stops_, back)) focused_ = Ref<SceneObject>(back);
+    else if (isStop(stops_, preferred)) focused_ = Ref<SceneObject>(preferred);
+    else if (!stops_.empty()) focused_ = Ref<SceneObject>(stops_.front());
     else focused_ = {};
 }
 
@@ -102,6 +103,14 @@ void FocusRing::move(int delta) {
     hadFocus_ = true;
 }
 
+void FocusRing::toBoard() {
+    if (!withBoard_ || onBoard_) return;
+    before_ = focused_;
+    focused_ = {};
+    onBoard_ = true;
+    hadFocus_ = true;
+}
+
 SceneObject* FocusRing::focused() const { return onBoard_ ? nullptr : focused_.get(); }
 
 void FocusRing::draw(Scene& scene, float seconds) {
@@ -112,36 +121,58 @@ void FocusRing::draw(Scene& scene, float seconds) {
         return;
     }
     if (!ring) {
+        // A dark edge under a bright band: the ring reads on the pale paper and on the dark shades alike.
         ring = scene.create("focusRing");
         ring->addComponent<LineRenderer>();
+        scene.create("focusRingGlow", ring)->addComponent<LineRenderer>();
         ring_ = Ref<SceneObject>(ring);
     }
     ring->setActive(true);
     const Box b = boxOf(target);
     // Just in front of the button it rings.
     ring->setPosition({0, 0, target->position().z - 0.05f});
-    auto* line = ring->getComponent<LineRenderer>();
-    line->width = kWidth;
-    line->image.clear();
-    line->points.clear();
-    line->colors.clear();
-    const float hw = b.w * 0.5f + kMargin, hh = b.h * 0.5f + kMargin;
+    // Kept inside the stage, so that a button in a corner is ringed all round.
+    float left = b.x - b.w * 0.5f - kMargin, right = b.x + b.w * 0.5f + kMargin;
+    float bottom = b.y - b.h * 0.5f - kMargin, top = b.y + b.h * 0.5f + kMargin;
+    if (const Camera* camera = scene.camera()) {
+        const float inset = kWidth * 0.5f + 3;
+        left = std::max(left, inset);
+        bottom = std::max(bottom, inset);
+        right = std::min(right, camera->width - inset);
+        top = std::min(top, camera->height - inset);
+    }
+    const float hw = std::max((right - left) * 0.5f, 1.0f), hh = std::max((top - bottom) * 0.5f, 1.0f);
+    const float mx = (left + right) * 0.5f, my = (bottom + top) * 0.5f;
     const float r = std::min({kRadius, hw, hh});
     // The corners' centres, counter-clockwise from the top right, each swept a quarter turn.
-    const float cx[4] = {b.x + hw - r, b.x - hw + r, b.x - hw + r, b.x + hw - r};
-    const float cy[4] = {b.y + hh - r, b.y + hh - r, b.y - hh + r, b.y - hh + r};
+    const float cx[4] = {mx + hw - r, mx - hw + r, mx - hw + r, mx + hw - r};
+    const float cy[4] = {my + hh - r, my + hh - r, my - hh + r, my - hh + r};
     constexpr int kSteps = 5;
     constexpr float kQuarter = 1.5707964f;
+    std::vector<Vec2> points;
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= kSteps; ++i) {
             const float a = kQuarter * float(c) + kQuarter * float(i) / float(kSteps);
-            line->points.push_back({cx[c] + r * std::cos(a), cy[c] + r * std::sin(a)});
+            points.push_back({cx[c] + r * std::cos(a), cy[c] + r * std::sin(a)});
         }
     // Closed: the first two points again, so the last joint is mitred like the others.
-    line->points.push_back(line->points[0]);
-    line->points.push_back(line->points[1]);
-    const float pulse = 0.75f + 0.25f * std::sin(seconds * 5.0f);
-    for (std::size_t i = 0; i < line->points.size(); ++i) line->colors.push_back({1.0f, 0.86f, 0.25f, pulse});
+    points.push_back(points[0]);
+    points.push_back(points[1]);
+    const float pulse = 0.8f + 0.2f * std::sin(seconds * 5.0f);
+    auto paint = [&](SceneObject* o, float width, Color color) {
+        auto* line = o ? o->getComponent<LineRenderer>() : nullptr;
+        if (!line) return;
+        line->width = width;
+        line->image.clear();
+        line->points = points;
+        line->colors.assign(points.size(), color);
+    };
+    paint(ring, kWidth + 6, {0.35f, 0.16f, 0.02f, 0.85f * pulse});
+    if (!ring->children().empty()) {
+        SceneObject* glow = ring->children().front();
+        glow->localPosition = {0, 0, -0.01f};
+        paint(glow, kWidth, {1.0f, 0.9f, 0.3f, pulse});
+    }
 }
 
 } // namespace bg

@@ -19,10 +19,13 @@ public:
     static constexpr float kRowTolerance = 30;
 
     // This frame's stops: `buttons` (any order), and the board after them when `withBoard`. When the focus is
-    // on none of them (the first frame, an overlay came or went), it goes back to the stop it had before the
-    // last such change, if that is a stop again, or else to `preferred`, or else to the board or the first.
+    // on none of them (the first frame, an overlay came or went), it goes to the board if there is one, else
+    // back to the stop it had before the last such change, if that is a stop again, or else to `preferred`,
+    // or else to the first.
     // A `preferred` that is new since the last call (an overlay's default button) takes the focus at once.
     void refresh(std::vector<SceneObject*> buttons, bool withBoard, SceneObject* preferred);
+    // Straight to the board (when it is a stop): the level can be aimed at again.
+    void toBoard();
     // One stop on (+1) or back (-1), wrapping around.
     void move(int delta);
     // The focused button; nullptr on the board or with no stops.
@@ -30,8 +33,9 @@ public:
     bool onBoard() const { return onBoard_; }
     const std::vector<SceneObject*>& stops() const { return stops_; }
 
-    // The ring shows only for a player who uses keys or a pad; a touch or a click hides it again.
-    bool visible = false;
+    // The ring shows only for a player who uses keys or a pad; a touch or a click hides it again. One for
+    // the whole game: a player who came by keys finds the ring on the next screen too.
+    static inline bool visible = false;
     // Draws (or hides) the ring around the focused button; `seconds` drives its soft pulse.
     void draw(Scene& scene, float seconds);
 

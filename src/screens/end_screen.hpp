@@ -18,6 +18,7 @@ public:
 protected:
     std::vector<std::string> handlerNames() const override { return {"onLoadGame", "onStartGame", "onMainMenu"}; }
     void handle(const std::string& name, const std::string& arg) override;
+    std::string defaultFocus() const override { return "menuBtn"; }
 };
 
 } // namespace bg

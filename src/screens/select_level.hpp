@@ -52,6 +52,8 @@ protected:
     std::vector<std::string> handlerNames() const override;
     void handle(const std::string& name, const std::string& arg) override;
     void onBackKey() override { onMainMenu(); }
+    // The newest open level, when its page shows.
+    std::string defaultFocus() const override { return "level" + std::to_string(levelsOpen()); }
     void onPointer(const TouchPoint& stageReport, Vec3 stagePoint) override;
     // A line of the wheel (or a two-finger scroll's worth) turns one page: up the previous, down the next.
     void onWheel(float lines) override;

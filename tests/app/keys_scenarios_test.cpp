@@ -2,6 +2,7 @@
 // drag's, a level won from the menu with keys alone, the focus ring's order, and Escape's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -180,6 +181,15 @@ TEST(Focus, TheMenuAndTheLevelCompleteScreenInScreenOrder) {
     auto help = run(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "enter"}, {"wait": 1}]})");
     EXPECT_EQ(help["scene"], 6) << "Enter presses the focused button (help)";
 
+    // Level selection: the open levels of the page shown (the locked ones take no press), newest first in focus.
+    auto levels = run(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}]})");
+    const nlohmann::json levelOrder = {"level1", "level2", "level3", "level4", "level5", "menuBtn", "prevBtn", "nextBtn", "closeBtn"};
+    EXPECT_EQ(levels["focus"]["stops"], levelOrder);
+    EXPECT_EQ(levels["focus"]["name"], "level5");
+    auto played = run(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}, {"key": "enter"}, {"wait": 1}]})");
+    EXPECT_EQ(played["scene"], 1);
+    EXPECT_EQ(played["levelSelected"], 5);
+
     const std::string complete = R"({"level": 4, "start_scene": 3, "statics": {"gotScores": 900, "gotStars": 2}, "actions": [{"wait": 6})";
     auto lc = run(complete + "]}");
     const nlohmann::json lcOrder = {"closeBtn", "menu", "replay", "next"};
@@ -214,6 +224,29 @@ TEST(Focus, TheGameScenesButtonsAndTheBoard) {
     EXPECT_EQ(music["prefs"]["musicOn"], 0) << "the pause panel's music switch";
     auto lost = run(arcade(R"({"call": "onLevelFailed"}, {"wait": 1.3}, {"key": "enter"}, {"wait": 0.5})"));
     EXPECT_EQ(lost["state"], "playing") << "the lose screen's focus starts on replay";
+}
+
+TEST(Focus, APuzzlesBookQueueAndStartByKeys) {
+    // Level 11 as a replay: the book first (the stop after the board), then the stock, the queue and start.
+    const std::string open = R"({"level": 11, "replay": true, "seed": 1, "actions": [{"wait": 3}, {"key": "down"}, {"key": "enter"}, {"wait": 2})";
+    auto panel = run(open + "]}");
+    EXPECT_EQ(panel["flags"]["inventarMode"], true) << "Enter on the book opened it";
+    EXPECT_EQ(panel["focus"]["name"], "btnBall1") << "the panel's focus starts on its first stock";
+    // Two of the first kind, then one of the second, then along the row to start.
+    auto queued = run(open + R"(, {"key": "enter"}, {"key": "enter"}, {"key": "right"}, {"pad": "a"}, {"wait": 0.5}]})");
+    const nlohmann::json firstThree = {"ball1", "ball1", "ball2"};
+    EXPECT_EQ(nlohmann::json(std::vector<nlohmann::json>(queued["queue"].begin(), queued["queue"].begin() + 3)), firstThree);
+    const auto& stops = queued["focus"]["stops"];
+    const auto at = std::find(stops.begin(), stops.end(), "startBtn");
+    ASSERT_NE(at, stops.end()) << stops;
+    const auto from = std::find(stops.begin(), stops.end(), "btnBall2");
+    std::string walk;
+    for (auto i = from; i != at; ++i) walk += R"(, {"key": "tab"})";
+    auto started = run(open + R"(, {"key": "enter"}, {"key": "enter"}, {"key": "right"}, {"pad": "a"}, {"wait": 0.5})" + walk +
+                       R"(, {"key": "enter"}, {"until": "ready", "timeout": 10}, {"wait": 1}]})");
+    EXPECT_EQ(started["flags"]["inventarMode"], false) << started["focus"];
+    EXPECT_EQ(started["flags"]["levelStarted"], true);
+    EXPECT_EQ(started["focus"]["board"], true) << "back on the board to aim";
 }
 
 TEST(Escape, ResumesAPauseAnswersADialogAndNeverStacks) {

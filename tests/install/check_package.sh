@@ -40,7 +40,8 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 dpkg --root="$root" --log=/dev/null --force-depends --force-script-chrootless -i "$deb" >"$work/dpkg.log" 2>&1 \
   || { cat "$work/dpkg.log" >&2; fail "dpkg --root could not install it"; }
-dpkg --root="$root" -L bubblegrove | grep -qx /usr/bin/bubblegrove || fail "dpkg does not list /usr/bin/bubblegrove"
+dpkg --root="$root" -L bubblegrove >"$work/listed"
+grep -qx /usr/bin/bubblegrove "$work/listed" || fail "dpkg does not list /usr/bin/bubblegrove"
 [ -x "$root/usr/bin/bubblegrove" ] || fail "no program in the root"
 cmp -s "$root/usr/share/bubblegrove/levels/level1.xml" "$work/stage/usr/share/bubblegrove/levels/level1.xml" \
   || fail "level 1 differs in the installed root"

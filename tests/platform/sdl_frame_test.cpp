@@ -1,5 +1,9 @@
 // sdl_frame_test.cpp -- the window draws only what a frame needs: nothing when the picture is unchanged, nothing
 // under an opaque picture, and it is made once, with the flags its renderer needs.
+#include <SDL_image.h>
+
+#include <filesystem>
+
 #include "sdl_window_fixture.hpp"
 
 #include <set>
@@ -111,9 +115,9 @@ TEST_F(SdlWindowTest, AStageCoveringBackgroundIsPaintedOnceWithBlackBars) {
     const SdlPlatform::FrameStats& s = platform->lastFrame();
     EXPECT_EQ(s.hidden, 1);
     EXPECT_EQ(s.items, 2);
-    // The stage is 576 x 576: the background, the green square (75 x 75) and the two bars, all into the kept
-    // frame, and the kept frame shown.
-    EXPECT_NEAR(s.pixels, 2 * 576.0 * 768.0 + 75.0 * 75.0, 576.0 * 4);
+    // The stage is 576 x 576: the background, the green square (75 x 75) and the two bars (a first frame goes
+    // straight to the window).
+    EXPECT_NEAR(s.pixels, 576.0 * 768.0 + 75.0 * 75.0, 576.0 * 4);
     EXPECT_TRUE(near(f.at(384, 384), kBlue, 0));
     EXPECT_TRUE(near(f.at(200, 200), kGreen, 0));
     EXPECT_TRUE(near(f.pixel(0, 0), {0, 0, 0}, 0));
@@ -164,7 +168,8 @@ TEST_F(SdlWindowTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
     std::vector<Frame> kept;
     for (int t = 0; t < 12; ++t) {
         platform->render(scene(t));
-        if (t > 0) {
+        // The first frame goes to the window, the second makes the kept frame whole, then only parts change.
+        if (t > 1) {
             EXPECT_GT(platform->lastFrame().regions, 0) << "frame " << t;
             partialPixels += platform->lastFrame().pixels;
             ++partialFrames;
@@ -186,6 +191,99 @@ TEST_F(SdlWindowTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
     }
     // The changed regions and one copy of the kept frame, against a whole frame.
     EXPECT_LT(partialPixels / partialFrames, 0.8 * (wholePixels + 576.0 * 768.0));
+}
+
+// Pictures come from the density set nearest the window's pixels per stage unit, JPEG or PNG, and again from
+// the nearest set after a resize that crosses a step; a picture missing from a set comes from the sprites.
+TEST(SdlDensity, PicturesComeFromTheSetNearestTheWindowsDensity) {
+    TestAssets assets;
+    ASSERT_TRUE(assets.solid("pic", {0, 0, 255}));
+    ASSERT_TRUE(assets.solid("plain", {255, 255, 255}));
+    for (const char* folder : {"1x", "1.5x", "2x"}) std::filesystem::create_directories(assets.path() / "sprites" / folder);
+    auto write = [&](const std::string& file, Rgb c, bool jpeg) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, Uint8(c.r), Uint8(c.g), Uint8(c.b)));
+        const std::string path = (assets.path() / "sprites" / file).string();
+        ASSERT_EQ(jpeg ? IMG_SaveJPG(s, path.c_str(), 95) : IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    write("1x/pic.png", {255, 0, 0}, false);
+    write("1.5x/pic.jpg", {0, 255, 0}, true);
+    write("2x/pic.png", {255, 255, 0}, false);
+
+    SdlPlatform platform(assets.dir());
+    ASSERT_TRUE(platform.ok()) << platform.error();
+    DrawList l;
+    l.stageWidth = 768;
+    l.stageHeight = 768;
+    for (auto [name, x] : {std::pair{"pic", 200.0f}, std::pair{"plain", 560.0f}}) {
+        DrawSprite s;
+        s.image = name;
+        s.x = x;
+        s.y = 384;
+        s.width = s.height = 200;
+        l.items.push_back({0, s});
+    }
+    auto colourAt = [&](float x, float y) {
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(platform.readFrame(rgba, w, h));
+        const StageViewport v = letterbox(w, h, 768, 768);
+        const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
+        const std::uint8_t* p = rgba.data() + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4;
+        return Rgb{p[0], p[1], p[2]};
+    };
+    InputFrame f;
+    platform.pollInput(f);
+    platform.render(l);
+    // 576 x 768: 0.75 pixels a unit, nearest 1x.
+    EXPECT_EQ(platform.pictureDensity(), "1x");
+    EXPECT_TRUE(near(colourAt(200, 384), {255, 0, 0}, 2));
+    EXPECT_TRUE(near(colourAt(560, 384), {255, 255, 255}, 2));
+
+    // 980 x 980: 1.28 a unit, nearest 1.5x, whose picture is a JPEG.
+    SDL_SetWindowSize(platform.window(), 980, 980);
+    for (int i = 0; i < 50 && platform.screenWidth() != 980; ++i) {
+        platform.pollInput(f);
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(platform.screenWidth(), 980);
+    for (int i = 0; i < 10; ++i) {
+        platform.pollInput(f);
+        SDL_Delay(10);
+    }
+    platform.render(l);
+    EXPECT_EQ(platform.pictureDensity(), "1.5x");
+    EXPECT_TRUE(near(colourAt(200, 384), {0, 255, 0}, 8));
+    EXPECT_TRUE(near(colourAt(560, 384), {255, 255, 255}, 2));
+    EXPECT_TRUE(platform.lastFrame().presented);
+    // The frames after it, drawn into the kept frame at the new size, and one of them only in part.
+    for (int k = 1; k <= 3; ++k) {
+        std::get<DrawSprite>(l.items[1].what).y = 384.0f + float(k);
+        platform.render(l);
+        const Rgb c = colourAt(200, 384);
+        EXPECT_TRUE(near(c, {0, 255, 0}, 8)) << k << ": " << c.r << "," << c.g << "," << c.b;
+        EXPECT_TRUE(near(colourAt(560, 384), {255, 255, 255}, 2)) << k;
+    }
+    EXPECT_GT(platform.lastFrame().regions, 0);
+
+    // Back to a small window: 1x again.
+    SDL_SetWindowSize(platform.window(), 400, 400);
+    for (int i = 0; i < 50 && platform.screenWidth() != 400; ++i) {
+        platform.pollInput(f);
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(platform.screenWidth(), 400);
+    // Let the server's configure and expose of the smaller window arrive.
+    for (int i = 0; i < 10; ++i) {
+        platform.pollInput(f);
+        SDL_Delay(10);
+    }
+    platform.render(l);
+    EXPECT_EQ(platform.pictureDensity(), "1x");
+    const Rgb back = colourAt(200, 384);
+    EXPECT_TRUE(near(back, {255, 0, 0}, 2)) << back.r << "," << back.g << "," << back.b;
 }
 
 // The window is made once: SDL makes it again when the renderer needs a flag it was not made with, and that

@@ -1,16 +1,18 @@
-// flat_release_test.cpp -- a release aimed almost flat, a unit or two above the launcher, on the first level's
-// board. Its trace climbs a few units a bounce between the walls and is cut at the path's limit without
-// meeting the board; shot, the ball zigzagged for most of a minute and then settled in the cell nearest the cut
-// point, two rows under the board with nothing holding it (the soak found it: level 1, run seed 1983869185,
-// the ball at (659, 478.65)). On a tall screen the same zigzag may reach the board in fewer points than the
-// limit and fly for most of a minute before it lands (level 6, run seed 823377197, stage height 1708). Such
-// releases shoot nothing and show no path; a release that meets the board still shoots.
+// flat_release_test.cpp -- a release aimed almost flat, a unit or two above the launcher. Its trace climbs a
+// few units a bounce between the walls: cut at the path's limit without meeting the board, the ball
+// zigzagged for most of a minute and settled in the air (the soak found it: level 1, run seed 1983869185, the
+// ball at (659, 478.65)); such releases were then refused, and so was every aim below about 4.3 degrees on a
+// tall screen, with no line and no word. The aim is clamped instead: flatter than AIM_MIN_ELEVATION it is
+// raised to it, the line shows the clamped path, the finger may go lower while the line stays, and the
+// release flies where the line showed and lands.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/random.hpp"
 #include "geometry/projection_path.hpp"
+#include "engine/visuals.hpp"
+#include "geometry/plane_math.hpp"
 #include "play/play_helpers.hpp"
 
 using namespace bg;
@@ -31,16 +33,6 @@ const char* kLevel6 = R"(<level><config levleType="arcade" useBalls="ball1,ball2
   <ball type="ball2" xPos="7" yPos="8"/><ball type="ball3" xPos="3" yPos="9"/><ball type="ball4" xPos="7" yPos="9"/>
 </level>)";
 
-float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
-    float length = 0;
-    Vec3 at = from;
-    for (const Vec3& p : path) {
-        length += std::hypot(p.x - at.x, p.y - at.y);
-        at = p;
-    }
-    return length;
-}
-
 float lowestBall(const MainProject& mp) {
     float low = 1e9f;
     for (const SpriteRef& b : mp.balls)
@@ -50,7 +42,13 @@ float lowestBall(const MainProject& mp) {
 
 } // namespace
 
-TEST(FlatRelease, AZigzagAimShootsNothingAndAnAimAtTheBoardShoots) {
+// The elevation of the first stretch of a path, in degrees.
+float elevation(const Vec3& from, const std::vector<Vec3>& path) {
+    if (path.empty()) return -1;
+    return std::atan2(path[0].y - from.y, std::fabs(path[0].x - from.x)) * 180.0f / GamePlayUtils::kPi;
+}
+
+TEST(FlatRelease, AFlatAimIsRaisedToTheClampForTheLineAndTheReleaseAndLands) {
     struct Case {
         const char* what;
         const char* level;
@@ -58,16 +56,16 @@ TEST(FlatRelease, AZigzagAimShootsNothingAndAnAimAtTheBoardShoots) {
         unsigned seed;
         float H;
         Vec3 release;
-        bool shoots;
-        bool cut = true; // the trace reaches the path's limit (else it lands, after a flight far too long)
+        bool clamped;
     };
     const Case cases[] = {
-        {"one unit up, towards the left wall (the soak's shot)", kLevel1, 1, 1983869185u, 1024, {226, 92, 0}, false},
-        {"one unit up, towards the right wall", kLevel1, 1, 1983869185u, 1024, {620, 92, 0}, false},
-        {"two units up, far to the left", kLevel1, 1, 1983869185u, 1024, {20, 93, 0}, false},
-        {"up into the board's left side", kLevel1, 1, 1983869185u, 1024, {100, 400, 0}, true},
-        {"a tall screen: the zigzag reaches the board", kLevel6, 6, 823377197u, 1708, {20, 97, 0}, false, false},
-        {"a tall screen: up into the board", kLevel6, 6, 823377197u, 1708, {200, 900, 0}, true, false},
+        {"one unit up, towards the left wall (the soak's shot)", kLevel1, 1, 1983869185u, 1024, {226, 92, 0}, true},
+        {"one unit up, towards the right wall", kLevel1, 1, 1983869185u, 1024, {620, 92, 0}, true},
+        {"two units up, far to the left", kLevel1, 1, 1983869185u, 1024, {20, 93, 0}, true},
+        {"up into the board's left side", kLevel1, 1, 1983869185u, 1024, {100, 400, 0}, false},
+        {"a tall screen, flat", kLevel6, 6, 823377197u, 1708, {20, 97, 0}, true},
+        {"a tall screen, four degrees up: once refused", kLevel6, 6, 823377197u, 1708, {740, 116, 0}, false},
+        {"a tall screen: up into the board", kLevel6, 6, 823377197u, 1708, {200, 900, 0}, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -76,39 +74,66 @@ TEST(FlatRelease, AZigzagAimShootsNothingAndAnAimAtTheBoardShoots) {
         MainProject* mp = g.start(k.level, k.number, {}, true);
         ASSERT_TRUE(mp && mp->levelReadOk);
         ASSERT_EQ(framesUntil(g, [&] { return mp->readyToAim(); }, 300) < 300, true);
-        const std::size_t board = mp->balls.size();
         const float low = lowestBall(*mp);
         const SpriteRef launcher = mp->ballShoot;
         ASSERT_TRUE(launcher);
+        const Vec3 L = launcher->position();
 
-        // The cause: the real shot's trace of the aim is cut at the limit, or lands only after a zigzag of
-        // many thousand units.
-        const std::vector<Vec3> path = mp->getProjecPath(k.release, false);
-        const bool cut = path.size() >= std::size_t(GamePlayUtils::kMaxPathPoints);
-        EXPECT_EQ(cut, !k.shoots && k.cut) << path.size() << " points";
-        if (!k.shoots && !k.cut) {
-            EXPECT_GT(flightLength(launcher->position(), path), 30000.0f) << path.size() << " points";
-        }
-
-        // The finger down shows the path only for an aim that will fly.
+        // The finger down shows the line, at the clamp when the finger is flatter.
         mouseDown(g, k.release.x, k.release.y);
-        EXPECT_EQ(mp->pathLine.get() != nullptr, k.shoots) << "the aim line";
+        ASSERT_TRUE(mp->pathLine.get()) << "the aim line";
+        const auto& line = mp->pathLine->getComponent<LineRenderer>()->points;
+        ASSERT_GE(line.size(), 2u);
+        const float lineUp = std::atan2(line[1].y - L.y, std::fabs(line[1].x - L.x)) * 180.0f / GamePlayUtils::kPi;
+        if (k.clamped) {
+            EXPECT_NEAR(lineUp, MainProject::AIM_MIN_ELEVATION, 0.05f);
+            // Lower still, a unit above the launcher: the line stays where it is.
+            const auto before = line;
+            mouseDown(g, k.release.x < L.x ? 1.0f : 766.0f, L.y + 1);
+            ASSERT_TRUE(mp->pathLine.get());
+            const auto& after = mp->pathLine->getComponent<LineRenderer>()->points;
+            ASSERT_EQ(after.size(), before.size());
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i].x, before[i].x) << i;
+                EXPECT_EQ(after[i].y, before[i].y) << i;
+            }
+            mouseDown(g, k.release.x, k.release.y);
+        } else {
+            EXPECT_GT(lineUp, MainProject::AIM_MIN_ELEVATION + 1.0f);
+        }
         mouseUp(g);
-        EXPECT_EQ(mp->shooting, k.shoots);
-        if (!k.shoots) {
-            EXPECT_TRUE(mp->lastPath.empty()) << "no flight";
-            EXPECT_EQ(mp->ballShoot, launcher) << "the ball waits in the launcher";
-            EXPECT_FLOAT_EQ(launcher->y(), 91.0f);
-            g.frames(60);
-            EXPECT_TRUE(mp->readyToAim());
-            EXPECT_EQ(mp->balls.size(), board);
-            continue;
+        EXPECT_TRUE(mp->shooting) << "the release shoots";
+        ASSERT_FALSE(mp->lastPath.empty());
+        EXPECT_LT(mp->lastPath.size(), std::size_t(GamePlayUtils::kMaxPathPoints));
+        if (k.clamped) {
+            EXPECT_NEAR(elevation(L, mp->lastPath), MainProject::AIM_MIN_ELEVATION, 0.05f);
         }
         // The shot meets the board and settles next to it, at most a row under its lowest ball.
-        ASSERT_LT(framesUntil(g, [&] { return !mp->shooting; }, 600), 600);
-        EXPECT_FALSE(mp->lastPath.empty());
-        EXPECT_LT(mp->lastPath.size(), std::size_t(GamePlayUtils::kMaxPathPoints));
+        ASSERT_LT(framesUntil(g, [&] { return !mp->shooting; }, 3000), 3000);
         EXPECT_GE(lowestBall(*mp), low - 69.0f);
-        EXPECT_LT(flightLength({384, 91, 0}, mp->lastPath), 3000.0f);
+    }
+}
+
+TEST(FlatRelease, AtTheClampAnEmptyBoardsTopIsReachedWithinThePathOnEveryStageHeight) {
+    // The clamp's promise, on every stage height the screen may give: the zigzag at the lowest elevation an
+    // aim may take, and a little above it, ends at the top line before the path's limit.
+    for (int H = 1024; H <= 1708; ++H) {
+        GameFixture g{float(H)};
+        MainProject* mp = g.start(R"(<level><config levleType="puzzle1"/></level>)", 7, {}, true);
+        ASSERT_TRUE(mp && mp->levelReadOk);
+        mp->newShootBall("ball1");
+        for (float side : {-1.0f, 1.0f})
+            for (float up : {0.0f, 0.1f, 0.25f}) {
+                const Vec3 flat{384 + side * 300, 92, 0};
+                Vec3 aim = mp->clampAim(flat);
+                if (up > 0) {
+                    const float r = (MainProject::AIM_MIN_ELEVATION + up) * GamePlayUtils::kPi / 180.0f;
+                    aim = {std::nearbyint(384 + side * 1000 * std::cos(r)), std::ceil(91 + 1000 * std::sin(r)), 0};
+                }
+                const auto path = mp->getProjecPath(aim, false);
+                ASSERT_LT(path.size(), std::size_t(GamePlayUtils::kMaxPathPoints))
+                    << "stage height " << H << ", side " << side << ", " << up << " degrees above the clamp";
+                ASSERT_GT(path.back().y, float(H) - 27.0f - 39.0f - 40.0f) << "ends at the top";
+            }
     }
 }

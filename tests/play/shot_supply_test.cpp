@@ -111,3 +111,62 @@ TEST(DrawLines, ShortAndLongFinalStretches) {
     mp->destroyLines();
     EXPECT_FALSE(mp->pathLine);
 }
+
+TEST(Supply, ASpecialCollectedInAnArcadeLevelIsTheFairysNextBall) {
+    // Specials hang under the generated rows, and a shot straight up collects what it meets. An arcade level
+    // deals no queue, so a special that joined it was lost. It goes into the fairy's hand: she throws it
+    // next, a second one collected at once after it, then the ball she held, then the deal goes on.
+    struct Case {
+        const char* what;
+        const char* launcher;               // "" for the dealt ball
+        const char* below;                  // balls under the six generated rows
+        std::vector<std::string> collected; // what the first shot collects, in order
+    };
+    const Case cases[] = {
+        {"a bomb", "", R"(<ball type="ball7" xPos="5" yPos="7"/>)", {"ball7"}},
+        {"a chameleon", "", R"(<ball type="ball10" xPos="5" yPos="7"/>)", {"ball10"}},
+        {"a laser's beam through a sweeper and a bomb", "ball14",
+         R"(<ball type="ball8" xPos="5" yPos="7"/><ball type="ball8" xPos="4" yPos="8"/><ball type="ball7" xPos="5" yPos="9"/>)",
+         {"ball8", "ball8", "ball7"}},
+    };
+    auto shootUp = [](GameFixture& g, MainProject& mp) {
+        g.platform.nextInput.mouseX = 384;
+        g.platform.nextInput.mouseY = 700;
+        g.platform.nextInput.mouseDown = true;
+        g.frames(1);
+        g.platform.nextInput.mouseDown = false;
+        g.frames(1);
+        EXPECT_TRUE(mp.shooting);
+        for (int i = 0; i < 900 && !mp.readyToAim() && !mp.levelEnded(); ++i) g.frames(1);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GameFixture g;
+        const std::string xml = std::string(R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0")") +
+                                R"( shootsIntervalRowsPopup="-1"/>)" + k.below + "</l>";
+        auto* mp = g.start(xml, 7, {}, true);
+        ASSERT_TRUE(mp && mp->levelReadOk);
+        ASSERT_TRUE(mp->readyToAim());
+        if (*k.launcher) {
+            mp->ballShoot->setRefName(k.launcher);
+            mp->checkEffect(mp->ballShoot);
+        }
+        const std::string held = mp->bubbleKind();
+        ASSERT_TRUE(held == "ball1" || held == "ball2") << held;
+        shootUp(g, *mp);
+        // One by one the specials come into the launcher, in the order they were collected.
+        for (std::size_t i = 0; i < k.collected.size(); ++i) {
+            ASSERT_TRUE(mp->readyToAim()) << i;
+            EXPECT_EQ(mp->ballShoot->refName(), k.collected[i]) << i;
+            EXPECT_EQ(mp->bubbleKind(), i + 1 < k.collected.size() ? k.collected[i + 1] : held) << i;
+            EXPECT_EQ(mp->nextBall, mp->bubbleKind()) << i;
+            if (i + 1 < k.collected.size()) shootUp(g, *mp);
+        }
+        // Then the ball she held, and a kind of the board after it.
+        shootUp(g, *mp);
+        if (mp->levelEnded()) continue;
+        ASSERT_TRUE(mp->readyToAim());
+        EXPECT_EQ(mp->ballShoot->refName(), held);
+        EXPECT_NE(mp->bubbleKind(), "empty");
+    }
+}

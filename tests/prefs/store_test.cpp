@@ -1,6 +1,7 @@
 // store_test.cpp -- the store's key, load with fall-back through the copies, save, delete and end of process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/log.hpp"
@@ -13,6 +14,19 @@ namespace {
 
 using P = SecuredPlayerPrefs;
 const std::string kSig(PREFS_SIGNATURE_KEY);
+
+// The folder's lock file, where the game has one (a page has no second process to keep out).
+#ifdef __EMSCRIPTEN__
+const std::vector<std::string> kLock;
+#else
+const std::vector<std::string> kLock{"bubblegrove.lock"};
+#endif
+
+std::vector<std::string> withLock(std::vector<std::string> names) {
+    names.insert(names.begin(), kLock.begin(), kLock.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class Store : public PrefsTest {
   protected:
@@ -43,8 +57,8 @@ TEST_F(Store, FirstStartHasAnEmptyTableNoMessagesAndANewDeviceId) {
     EXPECT_EQ(P::GetString("name", "none"), "none");
     const std::string id = readBytes(folder_.file("device-id"));
     EXPECT_TRUE(isDeviceId(id)) << '"' << id << '"';
-    EXPECT_EQ(folder_.names(), (std::vector<std::string>{"bubblegrove.lock", "device-id", "device-id.1", "device-id.2",
-                                                         "device-id.3", "device-id.4", "device-id.5"}))
+    EXPECT_EQ(folder_.names(),
+              withLock({"device-id", "device-id.1", "device-id.2", "device-id.3", "device-id.4", "device-id.5"}))
         << "nothing is saved by a load; the id is kept with its copies";
     for (int v = 1; v <= 5; ++v) EXPECT_EQ(readBytes(folder_.file("device-id." + std::to_string(v))), id);
 
@@ -75,12 +89,10 @@ TEST_F(Store, SaveWritesTheMainFileAndFiveEqualCopiesAndLoadsBack) {
     EXPECT_EQ(decryptFile(savePath(), key),
               R"({"LevelScore1":1200,"LevelStars1":3,"levelsLoaded":5,"secured-player-prefs-signature":")" +
                   sig + R"("})");
-    EXPECT_EQ(folder_.names(), (std::vector<std::string>{
-                                   "SecuredPlayerPrefs.json", "SecuredPlayerPrefs.json.1",
-                                   "SecuredPlayerPrefs.json.2", "SecuredPlayerPrefs.json.3",
-                                   "SecuredPlayerPrefs.json.4", "SecuredPlayerPrefs.json.5", "bubblegrove.lock",
-                                   "device-id", "device-id.1", "device-id.2", "device-id.3", "device-id.4",
-                                   "device-id.5"}))
+    EXPECT_EQ(folder_.names(), withLock({"SecuredPlayerPrefs.json", "SecuredPlayerPrefs.json.1",
+                                         "SecuredPlayerPrefs.json.2", "SecuredPlayerPrefs.json.3",
+                                         "SecuredPlayerPrefs.json.4", "SecuredPlayerPrefs.json.5", "device-id",
+                                         "device-id.1", "device-id.2", "device-id.3", "device-id.4", "device-id.5"}))
         << "no temporary file is left behind";
     restart();
     EXPECT_TRUE(logTexts().empty());
@@ -468,6 +480,20 @@ TEST_F(Store, ReloadAfterNothingFoundDoesNotRepeatMessages) {
     clearLog();
     P::SetSecretKey(kPhrase);
     EXPECT_EQ(logLines().size(), 6u) << "each file once per load, not once per deeper attempt";
+}
+
+} // namespace
+} // namespace bg::test
+
+namespace bg::test {
+namespace {
+
+TEST_F(Store, ReloadDroppingChangesReadsTheFilesOverChangesNotSaved) {
+    saveProgress();
+    P::SetInt("LevelScore2", 50);
+    P::reloadDroppingChanges(kPhrase);
+    expectProgress();
+    EXPECT_FALSE(P::HasKey("LevelScore2"));
 }
 
 } // namespace

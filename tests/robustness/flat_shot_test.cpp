@@ -1,6 +1,7 @@
-// flat_shot_test.cpp -- a shot aimed almost flat, just above the launcher, climbs between the walls for a
-// whole path of 100 points and is cut before it meets anything. It flew that zigzag for most of a minute and
-// then settled in the air, far below the board, with nothing under it (the soak found it on level 9).
+// flat_shot_test.cpp -- a shot aimed almost flat, just above the launcher, climbed between the walls for a
+// whole path of 100 points and was cut before it met anything. It flew that zigzag for most of a minute and
+// then settled in the air, far below the board, with nothing under it (the soak found it on level 9). The aim
+// is clamped now: such a release flies at the lowest elevation that reaches the board, and lands there.
 #include <gtest/gtest.h>
 
 #include "app/scenario.hpp"
@@ -21,25 +22,22 @@ nlohmann::json shoot(float x, float y) {
 
 } // namespace
 
-TEST(FlatShot, AReleaseWhosePathWouldBeCutShootsNothing) {
-    // From the launcher at (384, 91): one unit up over 364 or 236 across, two or three units a bounce.
+TEST(FlatShot, AReleaseFlatterThanTheClampFliesAtItAndSettlesOnTheBoard) {
+    // From the launcher at (384, 91): one unit up over 364 or 236 across.
     for (float x : {20.0f, 620.0f}) {
         SCOPED_TRACE("aimed at x " + std::to_string(x));
         const auto r = shoot(x, 92);
         EXPECT_EQ(r["state"], "playing");
-        EXPECT_TRUE(r["lastPath"].empty()) << "no flight";
-        EXPECT_EQ(r["flags"]["shooting"], false);
+        ASSERT_FALSE(r["lastPath"].empty()) << "the ball flew";
+        EXPECT_LT(r["lastPath"].size(), 100u) << "and met the board before the path's limit";
         int board = 0;
         for (const auto& b : r["balls"]) {
             if (b.is_null()) continue;
             const bool launcher = b["x"] == 384 && b["y"] == 91;
             if (!launcher) ++board;
-            EXPECT_TRUE(launcher || b["y"].get<float>() > 900) << "a ball hangs at " << b;
+            EXPECT_TRUE(launcher || b["y"].get<float>() > 880) << "a ball settled below the board at " << b;
         }
-        EXPECT_EQ(board, 4) << "the board is the file's four balls";
-        ASSERT_FALSE(r["ballShoot"].is_null());
-        EXPECT_EQ(r["ballShoot"]["y"], 91) << "the ball waits in the launcher";
-        EXPECT_EQ(r["queue"][2], "ball4") << "no ball of the queue was used";
+        EXPECT_GE(board, 4) << "the file's four balls, and the shot beside them (rows 1 and 2) unless it burst";
     }
 }
 

@@ -315,3 +315,16 @@ TEST(LevelComplete, TheCountReachesScoresNearTheLimitsOfItsNumbers) {
         EXPECT_TRUE(g.find("next")->activeInHierarchy()) << score << ": the buttons come after the count";
     }
 }
+
+TEST(LevelComplete, ACountWinIsRecordedWithThePointsOfTheBallsThatWonIt) {
+    // The count reaches 200 before the balls that reached it are scored: their points are part of the win.
+    TempFolder data("count");
+    auto r = runScenarioText(R"({"level": 53, "level_file": "count_win.xml", "replay": true,
+        "actions": [{"until": "ready", "timeout": 5}, {"shoot": [384, 900]}]})",
+                             data.path.string());
+    ASSERT_EQ(r["state"], "won");
+    ASSERT_GT(r["gotScores"].get<int>(), 0);
+    auto later = runScenarioText(R"({"level": 1, "start_scene": 2})", data.path.string());
+    EXPECT_EQ(later["prefs"]["LevelScore53"], r["gotScores"]);
+    EXPECT_EQ(later["prefs"]["levelsLoaded"], 54);
+}

@@ -39,8 +39,9 @@ struct Violation {
 class InvariantChecker {
 public:
     // Seconds of play (pauses not counted) the board may stay busy (a flight, a throw, a scroll) without
-    // becoming ready.
-    double stuckAfter = 30.0;
+    // becoming ready. The longest flight is an aim at the clamp on the tallest screen: its zigzag climbs
+    // some 59 000 units to the top of an empty board, 40 s at the flight's speed.
+    double stuckAfter = 60.0;
 
     // Checks the game as it stands after a frame; empty when everything holds.
     std::vector<Violation> afterFrame(Engine& engine);

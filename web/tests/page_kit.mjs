@@ -46,6 +46,8 @@ export function usePage() {
 }
 
 export const pageUrl = () => base;
+// The bytes of files' content the page's server has sent so far.
+export const bytesServed = () => server.bytesSent;
 export const pageDir = () => pageDirectory;
 export const newContext = (device) => browser.newContext(device);
 export const browserArgs = () => launchArgs;
@@ -81,6 +83,8 @@ export async function openPage(device, query = '', { context, initScript, before
   const ctx = context || (await browser.newContext(device));
   if (initScript) await ctx.addInitScript(initScript);
   const page = await ctx.newPage();
+  // A machine busy with other work draws a phone's 1170 x 2532 pixels slowly in software.
+  page.setDefaultTimeout(60000);
   page.problems = [];
   page.on('pageerror', (e) => page.problems.push(`page error: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') page.problems.push(`console: ${m.text()}`); });

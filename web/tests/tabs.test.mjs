@@ -4,7 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { TABLET, cdpEval, cdpWait, openPage, setHidden, shotPath, sourceDir, started, state, usePage,
+import { TABLET, bytesServed, cdpEval, cdpWait, openPage, setHidden, shotPath, sourceDir, started, state, usePage,
          waitFor } from './page_kit.mjs';
 import { dismissOpening, playLine, tapStage } from './level_line.mjs';
 
@@ -36,7 +36,8 @@ describe('two tabs', () => {
   });
 
   // A level won in one tab, the other hidden and shown again and its sound button tapped (which saves): the win
-  // is there after a reload.
+  // is there after a reload. The win comes in the tab opened second while the first is still in front (two
+  // windows side by side): it is not stored then, but kept when that tab gets the save.
   test('a level won in one tab survives the other tab saving after it', async () => {
     const line = JSON.parse(readFileSync(join(sourceDir, 'data/solutions/level1.json'), 'utf8'));
     const a = await openPage(TABLET);
@@ -44,8 +45,6 @@ describe('two tabs', () => {
       await waitFor(a.page, 'the menu in the first tab', (s) => s.scene === 7, { timeout: 20000 });
       await a.page.waitForTimeout(1000);
       const b = await openPage(TABLET, `?seed=${line.seed}`, { context: a.ctx });
-      // The player turns to the second tab: the first goes behind it.
-      await setHidden(a.page, true);
       await waitFor(b.page, 'the menu in the second tab', (s) => s.scene === 7, { timeout: 20000 });
       await b.page.waitForTimeout(1500);
       const { objects: o } = await state(b.page, ['playBtn']);
@@ -55,8 +54,13 @@ describe('two tabs', () => {
       await dismissOpening(b.page);
       const end = await playLine(b.page, line.actions);
       assert.equal(end.state.state, 'won');
-      const won = await waitFor(b.page, 'the stars in the save', (s) => (s.prefs.LevelStars1 || 0) > 0,
+      const won = await waitFor(b.page, 'the stars in the second tab', (s) => (s.prefs.LevelStars1 || 0) > 0,
                                 { timeout: 60000 });
+      assert.equal(await cdpEval(b.page, 'window.bubbleGrove.syncs()'), 0,
+                   'nothing stored from the second tab while the first has the save');
+      // The first tab goes behind: the second gets the save and keeps its win in it.
+      await setHidden(a.page, true);
+      await cdpWait(b.page, 'window.bubbleGrove.ownsSave()', { timeout: 10000 });
       await savedAndSynced(b.page);
       // Back to the first tab, which has sat on the menu all along; its sound button saves.
       await setHidden(b.page, true);
@@ -82,11 +86,16 @@ describe('two tabs', () => {
 
 describe('offline', () => {
   test('after one load the page starts again without the network, to the menu', async () => {
+    const sentBefore = bytesServed();
     const { ctx, page } = await openPage(TABLET);
     try {
       await waitFor(page, 'the main menu', (s) => s.scene === 7, { timeout: 20000 });
       // The service worker has installed (and kept its copy) once it is active.
       await cdpWait(page, 'navigator.serviceWorker.ready.then((r) => !!r.active)', { timeout: 30000 });
+      // The first visit, the service worker's copy included, is one download of the page as the server sends it.
+      const sent = bytesServed() - sentBefore;
+      console.log(`the first visit and the offline copy: ${sent} bytes sent`);
+      assert.ok(sent <= 3e6, `${sent} bytes sent`);
       await ctx.setOffline(true);
       await page.reload({ waitUntil: 'domcontentloaded' });
       await started(page);

@@ -108,7 +108,7 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     // at any time: SDL reports every pad, those present at the start included, as added.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsStarted_ = true;
     else debugLog(std::string("No game controllers: ") + SDL_GetError());
-    imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     if (!imageStarted_) errorLog(std::string("PNG loading unavailable: ") + IMG_GetError());
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) errorLog(std::string("Text unavailable: ") + TTF_GetError());
@@ -171,6 +171,8 @@ std::string SdlPlatform::rendererName() const {
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
     return info.name;
 }
+
+std::string SdlPlatform::pictureDensity() const { return textures_ ? textures_->density() : std::string(); }
 
 bool SdlPlatform::audioOpen() const { return sound_ && sound_->open(); }
 
@@ -531,6 +533,20 @@ void SdlPlatform::render(const DrawList& list) {
     if (!ok()) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Pictures at the density the window shows the stage at: a resize that crosses a step loads the set
+    // nearest the new size, and the whole frame is drawn again from it.
+    bool densityChanged = false;
+    if (w > 0 && h > 0 && !textures_->densities().empty()) {
+        const std::string wanted =
+            textures_->nearestDensity(letterbox(w, h, list.stageWidth, list.stageHeight).scale);
+        if (wanted != textures_->density()) {
+            textures_->setDensity(wanted);
+            debugLog("Pictures at " + wanted);
+            densityChanged = true;
+            cacheValid_ = false;
+            redrawNeeded_ = true;
+        }
+    }
     const bool sameSize = w == shownWidth_ && h == shownHeight_;
     // Nothing moved, faded or changed: the picture on screen is still right, and drawing it again would
     // only spend the processor (or a phone's battery). The window asks again when it was uncovered or resized.
@@ -544,8 +560,15 @@ void SdlPlatform::render(const DrawList& list) {
 
     // The frame is kept in a texture of the window's size: a frame in which a few things changed redraws only
     // the regions around them and then shows the whole texture.
-    if (frameCacheEnabled_ && SDL_RenderTargetSupported(renderer_) && (!cache_ || !sameSize)) {
-        if (cache_) SDL_DestroyTexture(cache_);
+    // A frame at a new size or density is drawn straight to the window, and the kept frame made again at the
+    // next one: a render target made in the frame that also dropped and reloaded every picture came out black
+    // with the GL renderer.
+    if (cache_ && (!sameSize || densityChanged)) {
+        SDL_DestroyTexture(cache_);
+        cache_ = nullptr;
+        cacheValid_ = false;
+    } else if (frameCacheEnabled_ && !cache_ && rendered_ && sameSize && !densityChanged &&
+               SDL_RenderTargetSupported(renderer_)) {
         cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         cacheValid_ = false;
         if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);

@@ -28,6 +28,9 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     bool ok() const { return renderer_ != nullptr; }
+    SDL_Window* window() const { return window_; }
+    // The density set the pictures are loaded from ("1x", "1.5x", "2x"; "" for the sprites themselves).
+    std::string pictureDensity() const;
     const std::string& error() const { return error_; }
     const std::string& assetDir() const { return assetDir_; }
     // The SDL render driver in use ("opengl", "software", ...), for the log and for tests.

@@ -2,17 +2,60 @@
 #include "platform/sdl/sdl_textures.hpp"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
+
+#include <cmath>
 
 #include "engine/log.hpp"
 
 namespace bg {
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string spriteDir)
-    : renderer_(renderer), dir_(std::move(spriteDir)) {}
+namespace {
 
-TextureCache::~TextureCache() {
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string spriteDir)
+    : renderer_(renderer), dir_(std::move(spriteDir)) {
+    for (const auto& [scale, folder] : {std::pair{1.0f, "1x"}, std::pair{1.5f, "1.5x"}, std::pair{2.0f, "2x"}})
+        if (isFolder(dir_ + "/" + folder)) densities_.emplace_back(scale, folder);
+}
+
+TextureCache::~TextureCache() { clear(); }
+
+void TextureCache::clear() {
     for (auto& [name, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+}
+
+void TextureCache::setDensity(const std::string& folder) {
+    if (folder == density_) return;
+    clear();
+    density_ = folder;
+}
+
+std::string TextureCache::nearestDensity(float pixelsPerUnit) const {
+    std::string best;
+    float bestGap = INFINITY;
+    for (const auto& [scale, folder] : densities_) {
+        const float gap = std::fabs(scale - pixelsPerUnit);
+        // Of two sets equally near, the denser: a picture shrunk stays sharp, one enlarged does not.
+        if (gap <= bestGap) {
+            bestGap = gap;
+            best = folder;
+        }
+    }
+    return best;
 }
 
 bool TextureCache::safeName(const std::string& name) {
@@ -64,9 +107,22 @@ const TextureCache::Entry& TextureCache::get(const std::string& name) {
         errorLog("Sprite name not allowed: \"" + name + "\"");
     } else {
         std::string path = dir_ + "/" + name + ".png";
+        if (!density_.empty()) {
+            const std::string base = dir_ + "/" + density_ + "/" + name;
+            if (isFile(base + ".jpg")) path = base + ".jpg";
+            else if (isFile(base + ".png")) path = base + ".png";
+        }
         // Decoded, looked at once for transparency, uploaded, and the decoded pixels freed at once.
         if (SDL_Surface* surface = IMG_Load(path.c_str())) {
             e.opaque = opaquePixels(surface);
+            // A picture without alpha (a JPEG) is uploaded with an alpha of its own: some renderers give a
+            // texture without one whatever its padding byte holds when it is drawn into another texture.
+            if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
+                if (SDL_Surface* withAlpha = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                    SDL_FreeSurface(surface);
+                    surface = withAlpha;
+                }
+            }
             e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             SDL_FreeSurface(surface);
         }

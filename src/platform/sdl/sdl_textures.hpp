@@ -4,6 +4,8 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace bg {
 
@@ -21,6 +23,16 @@ public:
     };
     // The texture of a sprite definition, loaded on first use; a missing one is logged once and stays empty.
     const Entry& get(const std::string& name);
+
+    // The density set the pictures come from: a folder beside the sprites ("1x", "1.5x", "2x") holding
+    // <name>.jpg or <name>.png, or "" for the sprites themselves (twice the stage size). A change drops
+    // every texture; they load again from the new set as they are drawn.
+    void setDensity(const std::string& folder);
+    const std::string& density() const { return density_; }
+    // The density sets there are beside the sprites, thinnest first (none in the browser's pack).
+    const std::vector<std::pair<float, std::string>>& densities() const { return densities_; }
+    // The set nearest `pixelsPerUnit`, or "" without sets.
+    std::string nearestDensity(float pixelsPerUnit) const;
     std::size_t size() const { return entries_.size(); }
 
     // Whether every pixel of a picture is fully opaque.
@@ -30,8 +42,12 @@ public:
     static bool safeName(const std::string& name);
 
 private:
+    void clear();
+
     SDL_Renderer* renderer_;
     std::string dir_;
+    std::string density_;
+    std::vector<std::pair<float, std::string>> densities_;
     std::unordered_map<std::string, Entry> entries_;
 };
 
