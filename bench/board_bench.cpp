@@ -63,6 +63,21 @@ void BM_initialiseAllCache(benchmark::State& st) {
     }
     st.counters["balls"] = double(b.state.balls.size());
 }
+// A level's build: the scene before it cleared the cache when it ended, so nothing old is torn down.
+void BM_initialiseAllCacheAfterClear(benchmark::State& st) {
+    Board b;
+    b.fill(int(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        GamePlayUtils::clearCache();
+        st.ResumeTiming();
+        GamePlayUtils::initialiseAllCache();
+        benchmark::DoNotOptimize(GamePlayUtils::_cacheData.size());
+    }
+    st.counters["balls"] = double(b.state.balls.size());
+}
+BENCHMARK(BM_initialiseAllCacheAfterClear)->Arg(12)->Arg(20)->Arg(24)->Unit(benchmark::kMicrosecond);
+
 // 12, 20 and 24 rows: 102, 170 and 204 balls.
 BENCHMARK(BM_initialiseAllCache)->Arg(12)->Arg(20)->Arg(24)->Unit(benchmark::kMicrosecond);
 

@@ -83,6 +83,7 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
         }
         if (!o.swallowed) GamePlayUtils::landingEffects(host, shot, o.sweepLeft, o.sweepRight);
         BallList list = snap.spritesOf(o.destroyed);
+        result.fallen = o.falling;
         destroyList(state, host, list);
         result.destroyed = std::move(list);
         return result;
@@ -109,6 +110,7 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
             host.startSequence("onLevelComplete", 0);
         }
     }
+    host.ballsLeaving(list);
     host.startSequence("burstBubbles", n);
     host.addGotScores(10 * n);
     state.startCount = true;

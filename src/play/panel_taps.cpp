@@ -38,9 +38,16 @@ bool under(const SceneObject* o, const Vec3& p) {
 std::vector<SceneObject*> MainProject::panelButtonsNow() {
     std::vector<SceneObject*> open;
     if (areYouSureHitBox || paused || targeting) return open;
-    for (const std::string& name : pressableNames()) {
-        SceneObject* o = scene().find(name);
-        if (!o || !o->activeInHierarchy() || !o->getComponent<PressHandler>()) continue;
+    // Asked every frame: the buttons are found by name again only when objects came or went.
+    const auto& names = pressableNames();
+    if (panelButtons_.size() != names.size() || scene().objectCount() != panelButtonsAtCount_) {
+        panelButtons_.clear();
+        for (const std::string& name : names) panelButtons_.push_back(Ref<SceneObject>(scene().find(name)));
+        panelButtonsAtCount_ = scene().objectCount();
+    }
+    for (const Ref<SceneObject>& ref : panelButtons_) {
+        SceneObject* o = ref.get();
+        if (!o || o->destroyed() || !o->activeInHierarchy() || !o->getComponent<PressHandler>()) continue;
         const auto* sr = o->getComponent<SpriteRenderer>();
         if (!sr || sr->color.a <= 0) continue;
         open.push_back(o);

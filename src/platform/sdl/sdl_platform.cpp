@@ -143,6 +143,12 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     SDL_StopTextInput();
     debugLog("Renderer: " + rendererName());
 
+#ifdef __EMSCRIPTEN__
+    // In a page the browser composites the canvas itself, and drawing into a texture and copying it out cost
+    // WebGL more than it saved: the page held fewer than its 30 frames a second with it. Unchanged frames are
+    // still not drawn at all.
+    frameCacheEnabled_ = false;
+#endif
     textures_ = std::make_unique<TextureCache>(renderer_, assetDir_ + "/sprites");
     text_ = std::make_unique<TextPainter>(renderer_, assetDir_ + "/fonts");
     sound_ = std::make_unique<SoundMixer>(assetDir_ + "/sounds");
@@ -560,32 +566,20 @@ void SdlPlatform::render(const DrawList& list) {
 
     // The frame is kept in a texture of the window's size: a frame in which a few things changed redraws only
     // the regions around them and then shows the whole texture.
-    // A frame at a new size or density is drawn straight to the window, and the kept frame made again at the
-    // next one: a render target made in the frame that also dropped and reloaded every picture came out black
-    // with the GL renderer.
-    if (cache_ && (!sameSize || densityChanged)) {
-        SDL_DestroyTexture(cache_);
-        cache_ = nullptr;
-        cacheValid_ = false;
-    } else if (frameCacheEnabled_ && !cache_ && rendered_ && sameSize && !densityChanged &&
-               SDL_RenderTargetSupported(renderer_)) {
-        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        cacheValid_ = false;
-        if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-    }
-    if (cache_ && !frameCacheEnabled_) {
+    if (cache_ && (!sameSize || densityChanged || !frameCacheEnabled_)) {
         SDL_DestroyTexture(cache_);
         cache_ = nullptr;
         cacheValid_ = false;
     }
     const PixelMap map = mapFor(list, w, h);
+    // How much changed since the frame shown: a few regions, or (false) so much that the frame is drawn whole.
     std::vector<SDL_Rect> regions;
-    const bool partial = cache_ && cacheValid_ && rendered_ && sameSize && changedRegions(list, map, regions);
-    if (!partial) {
+    const bool few = rendered_ && sameSize && !densityChanged && changedRegions(list, map, regions);
+    if (!few) {
         boxes_.resize(list.items.size());
         for (std::size_t k = 0; k < list.items.size(); ++k) boxes_[k] = itemBox(list.items[k], map);
     }
-    if (partial && regions.empty() && !redrawNeeded_) {
+    if (few && regions.empty() && !redrawNeeded_) {
         // What changed lies off the stage (a paused level keeps its playfield far out of view): nothing to show.
         frame_ = FrameStats{};
         frame_.windowPixels = double(w) * double(h);
@@ -593,14 +587,22 @@ void SdlPlatform::render(const DrawList& list) {
         lastBoxes_ = boxes_;
         return;
     }
-    if (cache_ && SDL_SetRenderTarget(renderer_, cache_) != 0) {
-        SDL_DestroyTexture(cache_);
-        cache_ = nullptr;
+    // The kept frame is used where it pays: a frame with few changes redraws them into it (the first such frame
+    // fills it whole) and shows it. A frame in which most things change (a fade, a new screen, a new size or
+    // density) is drawn straight to the window, which costs one copy less, and the kept frame is made again
+    // when the changes settle: a render target made in the frame that also dropped and reloaded every picture
+    // came out black with the GL renderer.
+    if (few && !cache_ && frameCacheEnabled_ && SDL_RenderTargetSupported(renderer_)) {
+        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         cacheValid_ = false;
+        if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
     }
+    const bool intoCache = few && cache_ && SDL_SetRenderTarget(renderer_, cache_) == 0;
+    const bool partial = intoCache && cacheValid_;
+    if (!intoCache) cacheValid_ = false;
     drawList(list, partial ? &regions : nullptr);
     frame_.regions = partial ? int(regions.size()) : 0;
-    if (cache_) {
+    if (intoCache) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
         frame_.pixels += frame_.windowPixels;
