@@ -53,8 +53,23 @@ struct AimGroup {
     std::vector<int> indices;
 };
 
-// The aims of `grid` for a ball of `kind` in the launcher of `board`, grouped by what they come to.
-std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& kind, const std::vector<Target>& grid) {
+// The real-shot traces of the aims of `grid` from the launcher of `board`: the same for every kind of ball but
+// the beams, so one set serves the look ahead of every kind.
+std::vector<GamePlayUtils::TraceResult> plainTraces(const BoardModel& board, const std::vector<Target>& grid) {
+    std::vector<GamePlayUtils::TraceResult> out;
+    if (board.launcher == kNoSlot) return out;
+    const ModelBall& launcher = board.at(board.launcher);
+    const Vec3 home{launcher.x, launcher.y, 0};
+    out.reserve(grid.size());
+    for (const Target& t : grid)
+        out.push_back(GamePlayUtils::traceShot(board, "ball1", home, {float(t.x), float(t.y), 0}, false));
+    return out;
+}
+
+// The aims of `grid` for a ball of `kind` in the launcher of `board`, grouped by what they come to. `traces`,
+// when given, are plainTraces of the same board and grid (used for every kind but the beams).
+std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& kind, const std::vector<Target>& grid,
+                                const std::vector<GamePlayUtils::TraceResult>* traces = nullptr) {
     std::vector<AimGroup> out;
     if (boardIn.launcher == kNoSlot) return out;
     BoardModel board = boardIn;
@@ -68,7 +83,10 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
         const Vec3 target{float(grid[i].x), float(grid[i].y), 0};
         AimGroup g;
         std::string sig;
-        const GamePlayUtils::TraceResult path = GamePlayUtils::traceShot(board, kind, home, target, false);
+        const bool beamKind = kind == kinds::LASER || kind == kinds::WATER_LASER;
+        GamePlayUtils::TraceResult traced;
+        if (beamKind || !traces) traced = GamePlayUtils::traceShot(board, kind, home, target, false);
+        const GamePlayUtils::TraceResult& path = beamKind || !traces ? traced : (*traces)[i];
         if (path.points.empty() || !GamePlayUtils::aimFlies(path.points)) continue;
         if (kind == kinds::LASER || kind == kinds::WATER_LASER) {
             const std::vector<BallId> victims =
@@ -122,9 +140,10 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
     return out;
 }
 
-float bestScore(const BoardModel& board, const std::string& kind, const std::vector<Target>& grid) {
+float bestScore(const BoardModel& board, const std::string& kind, const std::vector<Target>& grid,
+                const std::vector<GamePlayUtils::TraceResult>* traces = nullptr) {
     float best = 0;
-    for (const auto& g : probeAims(board, kind, grid)) best = std::max(best, g.holder ? 10.0f : g.score);
+    for (const auto& g : probeAims(board, kind, grid, traces)) best = std::max(best, g.holder ? 10.0f : g.score);
     return best;
 }
 
@@ -267,7 +286,11 @@ Summary summarize(const ModelGame& g, int waitingFrom, const std::set<std::strin
             if (!g.queue[i].empty() && g.queue[i] != kinds::EMPTY) out.waiting.push_back(g.queue[i]);
         std::set<std::string> kindsToLook = lookKinds;
         for (const auto& w : out.waiting) kindsToLook.insert(w);
-        for (const auto& k : kindsToLook) out.look[k] = bestScore(m, k, grid);
+        std::vector<GamePlayUtils::TraceResult> traces;
+        for (const auto& k : kindsToLook) {
+            if (traces.empty() && k != kinds::LASER && k != kinds::WATER_LASER) traces = plainTraces(m, grid);
+            out.look[k] = bestScore(m, k, grid, traces.empty() ? nullptr : &traces);
+        }
     }
     return out;
 }
