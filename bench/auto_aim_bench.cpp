@@ -2,8 +2,8 @@
 // simulated, over a board of about a hundred balls.
 #include <benchmark/benchmark.h>
 
-#include "board/game_play_utils.hpp"
-#include "geometry/auto_aimer.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/auto_aimer.hpp"
 #include "geometry/shot_fixture.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
 // board_bench.cpp -- the neighbour cache built over a full board, and a landing that cuts off a large cluster.
 #include <benchmark/benchmark.h>
 
-#include "board/connection_search.hpp"
-#include "board/game_play_utils.hpp"
-#include "board/landing.hpp"
+#include "play/connection_search.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/landing.hpp"
 #include "engine/engine_fixture.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"

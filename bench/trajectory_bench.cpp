@@ -2,6 +2,7 @@
 // off a wall before it lands.
 #include <benchmark/benchmark.h>
 
+#include "play/live_trace.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/shot_fixture.hpp"

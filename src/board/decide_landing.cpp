@@ -103,7 +103,7 @@ float trialCount(const BoardModel& model, const LandingOutcome& o) {
     return o.burnsShot ? -1.0f : float(o.groupSize);
 }
 
-std::vector<BallId> decideLaser(const BoardModel& m, const std::vector<BallId>& victims) {
+std::vector<BallId> decideBeam(const BoardModel& m, const std::vector<BallId>& victims) {
     rules::SlotVec chain;
     for (BallId id : victims)
         if (const Slot s = m.slotOf(id); s != kNoSlot) chain.push_back(s);

@@ -56,8 +56,9 @@ LandingOutcome decideLandingIn(BoardModel& work, const LandingShot& shot, float 
 // kind in "puzzle2"; -1 for a landing that burns beside a "ball18".
 float trialCount(const BoardModel& model, const LandingOutcome& outcome);
 
-// What a laser beam takes: the balls it passed (in order), then those that then fall.
-std::vector<BallId> decideLaser(const BoardModel& model, const std::vector<BallId>& victims);
+// What a beam takes: the balls it passed or put out (in order, a ball once per crossing), then those that
+// then fall for want of support.
+std::vector<BallId> decideBeam(const BoardModel& model, const std::vector<BallId>& victims);
 
 // Takes the outcome's balls off `model` (each once) and leaves the landed shot on it unless it went.
 void applyRemoval(BoardModel& model, const std::vector<BallId>& destroyed);

@@ -10,10 +10,6 @@
 
 namespace bg::GamePlayUtils {
 
-LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint) {
-    return getWallPointLaser(sourceTarget, directionPoint, topLine());
-}
-
 LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint, float T) {
     const float sx = sourceTarget.x, sy = sourceTarget.y, px = directionPoint.x, py = directionPoint.y;
     const float inf = INFINITY;

@@ -20,8 +20,6 @@ inline bool isBeamKind(std::string_view kind) { return kind == "ball14" || kind 
 // (738 or 30), whichever is nearer; lines behind the beam do not count (a beam aimed below the horizon runs
 // to a side line). Not final, no direction point.
 LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint, float top);
-// The same below the game scene's top line.
-LogicPoint getWallPointLaser(const Vec3& sourceTarget, const Vec3& directionPoint);
 // Where the beam from p1 towards p3 enters the circle of radius 1.3 R around p2. Invalid (and final) when
 // the beam misses the circle or the circle lies wholly behind p1; a p1 inside the circle gives p1.
 LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R);

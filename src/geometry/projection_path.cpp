@@ -1,13 +1,23 @@
 // projection_path.cpp -- chaining the segments of a shot.
 #include "geometry/projection_path.hpp"
 
-#include "board/board_snapshot.hpp"
-#include "geometry/ball_kind.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/lattice.hpp"
 #include "geometry/plane_math.hpp"
 
 namespace bg::GamePlayUtils {
+
+float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
+    float length = 0;
+    Vec3 at = from;
+    for (const Vec3& p : path) {
+        length += distance(at, p);
+        at = p;
+    }
+    return length;
+}
+
+bool aimFlies(const std::vector<Vec3>& path) { return path.size() < std::size_t(kMaxPathPoints); }
 
 TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from, const Vec3& target,
                       bool forDrawingLines) {
@@ -35,21 +45,6 @@ TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const 
     const bool landing = !r.ended || r.end == SegmentEnd::Top || r.end == SegmentEnd::Ball;
     if (!forDrawingLines && !beam && landing && !r.points.empty()) r.points.back() = snapToLattice(board, r.points.back());
     return r;
-}
-
-std::vector<Vec3> getProjecPath(ShotState& game, const Vec3& target, bool forDrawingLines) {
-    game.lastBallTouch = nullptr;
-    const SpriteRef shooter = game.ballShoot;
-    if (!shooter || !shooter->alive()) return {};
-    const BoardSnapshot snap = snapshotBoard(game);
-    const std::string_view kind = kindOf(shooter.get());
-    TraceResult r = traceShot(snap.model, kind, shooter->position(), target, forDrawingLines);
-    game.lastBallTouch = snap.sprite(r.touched);
-    game.laserDropBalls = snap.spritesOf(r.laserVictims);
-    for (const SpriteRef& w : snap.spritesOf(r.waterVictims)) game.waterLaserDropBalls.push_back(w);
-    if (r.ended && kind == "ball14")
-        if (SceneObject* o = shooter->gameObject()) o->localRotation = getAngle(shooter->position(), target) + 128.0f;
-    return std::move(r.points);
 }
 
 } // namespace bg::GamePlayUtils

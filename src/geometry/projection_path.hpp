@@ -5,7 +5,6 @@
 
 #include "board/board_model.hpp"
 #include "engine/math.hpp"
-#include "geometry/shot_state.hpp"
 #include "geometry/trajectory.hpp"
 
 namespace bg::GamePlayUtils {
@@ -30,9 +29,11 @@ struct TraceResult {
 TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from, const Vec3& target,
                       bool forDrawingLines);
 
-// The points `game.ballShoot` passes when aimed at `target`, traced on the live board: sets `lastBallTouch`
-// (none when no ball was met), replaces `laserDropBalls`, appends to `waterLaserDropBalls`. A "ball14" in the
-// launcher is turned to point along the aim. Without a launcher ball the path is empty.
-std::vector<Vec3> getProjecPath(ShotState& game, const Vec3& target, bool forDrawingLines);
+// The length of a flight from `from` along `path`.
+float flightLength(const Vec3& from, const std::vector<Vec3>& path);
+// A path cut at its limit never met anything: flown, the ball would settle in the air where it was cut.
+// The aim clamp keeps every aim that may be shot well inside the limit on an empty board; this is the last
+// guard (a chain of rebounds between wooden blocks).
+bool aimFlies(const std::vector<Vec3>& path);
 
 } // namespace bg::GamePlayUtils

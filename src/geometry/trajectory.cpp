@@ -4,9 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "board/board_snapshot.hpp"
-#include "board/game_play_utils.hpp"
-#include "geometry/ball_kind.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
@@ -17,7 +14,7 @@
 namespace bg::GamePlayUtils {
 
 int snapTopRowX(int x, int newLine) {
-    const int W = BoardState::BALL_WIDTH;
+    const int W = lattice::BALL_WIDTH;
     // An 8-cell top row's cells lie half a ball right of a 9-cell row's: its columns start there too.
     const bool eight = newLine == 9;
     int k = (x - (eight ? 66 : 27)) / W;
@@ -139,20 +136,6 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
     }
     trace.end = how;
     return best;
-}
-
-LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
-                        SegmentEnd* end) {
-    const BoardSnapshot snap = snapshotBoard(game);
-    SegmentTrace trace;
-    std::vector<BallId> water;
-    const LogicPoint q = getNextPoint(snap.model, kindOf(game.ballShoot.get()), sourcePosition, target,
-                                      forDrawingLines, trace, water);
-    if (trace.touched != kNoBall) game.lastBallTouch = snap.sprite(trace.touched);
-    game.laserDropBalls = snap.spritesOf(trace.laserVictims);
-    for (const SpriteRef& w : snap.spritesOf(water)) game.waterLaserDropBalls.push_back(w);
-    if (end) *end = trace.end;
-    return q;
 }
 
 } // namespace bg::GamePlayUtils

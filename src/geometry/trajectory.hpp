@@ -7,7 +7,6 @@
 #include "board/board_model.hpp"
 #include "engine/math.hpp"
 #include "geometry/logic_point.hpp"
-#include "geometry/shot_state.hpp"
 
 namespace bg::GamePlayUtils {
 
@@ -43,10 +42,6 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shotKind, cons
                         const Vec3& target, bool forDrawingLines, SegmentTrace& trace,
                         std::vector<BallId>& waterVictims);
 
-// The same on the live board of `game` for its launcher ball: writes `lastBallTouch` (when a ball was met),
-// `laserDropBalls` (replaced) and `waterLaserDropBalls` (appended).
-LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
-                        SegmentEnd* end = nullptr);
 
 // The x of the top-row cell that a top-line hit at `x` settles in: the columns of a 9-cell top row
 // (`newLine` 8) or of an 8-cell one (`newLine` 9), kept inside the row.

@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "board/game_play_utils.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/steady_trig.hpp"
 
@@ -23,8 +22,6 @@ LogicPoint make(float x, float y, float rx, float ry, bool isFinal) {
 
 } // namespace
 
-float stageHeight() { return stage ? stage->height() : 1024.0f; }
-float topLine() { return stageHeight() - kTopMargin; }
 
 LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, float top, bool* hitTop) {
     if (hitTop) *hitTop = false;

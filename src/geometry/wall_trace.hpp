@@ -11,10 +11,6 @@ inline constexpr float kLeftWall = 30.0f;
 inline constexpr float kTopMargin = 27.0f; // the top line lies this far below the stage's top edge
 inline constexpr float kBottomLine = -50.0f;
 
-// The stage height H of the game scene (GamePlayUtils::stage), 1024 when no stage is set.
-float stageHeight();
-// The y of the top line, H - 27.
-float topLine();
 
 // The first line that a ball of radius R, moving from `sourceTarget` towards `directionPoint`, meets with its
 // centre. Side walls are not final and give the mirrored start as the next direction; the top and bottom
@@ -22,9 +18,5 @@ float topLine();
 // as lying on it; a direction of zero length ends at the start (final). `top` is the top line's y.
 LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, float top,
                         bool* hitTop = nullptr);
-// The same below the game scene's top line.
-inline LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, bool* hitTop = nullptr) {
-    return getWallPoint(sourceTarget, directionPoint, R, topLine(), hitTop);
-}
 
 } // namespace bg::GamePlayUtils

@@ -2,7 +2,7 @@
 // puzzle levels, a kind from the board in arcade levels, where new rows scroll in every so many shots.
 #include <algorithm>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"

@@ -1,6 +1,8 @@
 // board_link.cpp -- hands the board rules this controller's lists and stage, builds the neighbour cache,
 // and does for the rules what only the controller can: score, sequences, templates, sounds.
-#include "board/game_play_utils.hpp"
+#include <algorithm>
+
+#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
@@ -23,7 +25,24 @@ bool MainProject::checkIfOnHolder(const SpriteRef& checkSp) const { return bg::c
 
 void MainProject::destroyList(const BallList& list) { bg::destroyList(*this, *this, list); }
 
-LandingResult MainProject::resolveShotLanding() { return resolveLanding(*this, *this); }
+LandingResult MainProject::resolveShotLanding() {
+    resolvingLanding_ = true;
+    leavingAt_.clear();
+    LandingResult r = resolveLanding(*this, *this);
+    resolvingLanding_ = false;
+    // The points of the burst at the burst, those of the fall where the falling balls were.
+    const std::size_t n = std::min(leavingAt_.size(), r.destroyed.size());
+    const std::size_t fallen = std::min(r.fallen, n), burst = n - fallen;
+    auto middle = [&](std::size_t from, std::size_t to) {
+        Vec3 sum;
+        for (std::size_t i = from; i < to; ++i) sum = sum + leavingAt_[i];
+        return sum * (1.0f / float(to - from));
+    };
+    if (burst > 0) floatScore(10 * int(burst), middle(0, burst));
+    if (fallen > 0) floatScore(10 * int(fallen), middle(burst, n) + Vec3{0, -30, 0});
+    if (!cheerWord(int(burst)).empty()) cheerGroup(int(burst));
+    return r;
+}
 
 // inventarBallSelectEx (a collected kind joins the ball queue) is the inventory's: inventory.cpp.
 

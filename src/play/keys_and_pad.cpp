@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"

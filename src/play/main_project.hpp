@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/board_state.hpp"
-#include "geometry/auto_aimer.hpp"
-#include "geometry/ball_tween.hpp"
-#include "geometry/shot_state.hpp"
-#include "board/landing.hpp"
+#include "play/board_state.hpp"
+#include "play/auto_aimer.hpp"
+#include "play/ball_tween.hpp"
+#include "play/shot_state.hpp"
+#include "play/landing.hpp"
 #include "engine/component.hpp"
 #include "engine/sequence.hpp"
 #include "presentation/focus_ring.hpp"
@@ -181,6 +181,19 @@ public:
     void addGotScores(int points) override;
     SceneObject* instantiateTemplate(const std::string& fieldName) override;
     void removeShakingComponent(Sprite& ball) override;
+    void ballsLeaving(const BallList& list) override;
+
+    // --- the look of balls leaving (burst_fx.cpp): pops, points, a cheer; all drawn from the cosmetic stream ---
+    // A ball of `kind` pops at `at`: a ring and a few sparks in its colour.
+    void popBall(const std::string& kind, Vec3 at);
+    // "+points" rising and fading at `at`.
+    void floatScore(int points, Vec3 at);
+    // A big group: a word over the board, sparkles, the fairy cheering.
+    void cheerGroup(int groupSize);
+    // The win's moment: the banner, the last balls' pops, sparkles, the fairy.
+    void celebrateWin();
+    // The word a group of this size earns, "" for a group too small to cheer.
+    static std::string cheerWord(int groupSize);
 
     // Timed sequences.
     Sequence burstBubbles(int num);
@@ -352,7 +365,13 @@ private:
     bool firstRunFoundObjects_ = false;
     // The inventory's and hints' own state (inventory.cpp, panel_taps.cpp, hints.cpp).
     Ref<SceneObject> panelPressed_;
+    std::vector<Ref<SceneObject>> panelButtons_; // the pressable buttons by name, as last found
+    std::size_t panelButtonsAtCount_ = 0;       // the scene's object count then
     bool hintsDismissedBefore_ = false;
+    // Where the balls of the last destroyList stood as they left (their centres), and whether a landing of a
+    // shot is being resolved (it shows its own points, a burst's and a fall's).
+    std::vector<Vec3> leavingAt_;
+    bool resolvingLanding_ = false;
     // The board was a stop of the focus in the frame before.
     bool focusBoardBefore_ = false;
     // Pause: where the moved objects stood, put back by the resume.

@@ -17,6 +17,9 @@ Sequence MainProject::onLevelComplete() {
     if (auto* rain = scene().find("sound Rain"))
         if (auto* source = rain->getComponent<AudioSource>()) tweenVolume(source, 0, 0.3f);
     playSound("level_passed");
+    // The 2.2 s before the level-complete screen are the win's own: a banner, the balls left on the board
+    // popping one after another, sparkles and the fairy's cheer. Looks only; the board stays as it was won.
+    celebrateWin();
     co_await wait(2.2);
     AutoFade::LoadLevel(3, 0.2f, 0.2f, {0, 0, 0, 1});
 }

@@ -38,9 +38,16 @@ bool under(const SceneObject* o, const Vec3& p) {
 std::vector<SceneObject*> MainProject::panelButtonsNow() {
     std::vector<SceneObject*> open;
     if (areYouSureHitBox || paused || targeting) return open;
-    for (const std::string& name : pressableNames()) {
-        SceneObject* o = scene().find(name);
-        if (!o || !o->activeInHierarchy() || !o->getComponent<PressHandler>()) continue;
+    // Asked every frame: the buttons are found by name again only when objects came or went.
+    const auto& names = pressableNames();
+    if (panelButtons_.size() != names.size() || scene().objectCount() != panelButtonsAtCount_) {
+        panelButtons_.clear();
+        for (const std::string& name : names) panelButtons_.push_back(Ref<SceneObject>(scene().find(name)));
+        panelButtonsAtCount_ = scene().objectCount();
+    }
+    for (const Ref<SceneObject>& ref : panelButtons_) {
+        SceneObject* o = ref.get();
+        if (!o || o->destroyed() || !o->activeInHierarchy() || !o->getComponent<PressHandler>()) continue;
         const auto* sr = o->getComponent<SpriteRenderer>();
         if (!sr || sr->color.a <= 0) continue;
         open.push_back(o);
@@ -71,7 +78,7 @@ bool MainProject::routePanelTap(const Vec3& point, const std::string& phase) {
     panelPressed_ = {};
     if (!hit || hit != pressed) return false;
     const auto* h = hit->getComponent<PressHandler>();
-    const std::string message = h->message, arg = h->arg;
+    const std::string message = h->handler, arg = h->arg;
     callHandler(message, arg);
     return true;
 }

@@ -2,7 +2,7 @@
 // was still under way is called off, and the set-up runs again (without the title and hints).
 #include <string>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/scene.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/visuals.hpp"

@@ -2,8 +2,10 @@
 // flight and its landing, the unfreeze and freeze of the aim; and the settling of a shot.
 #include <cmath>
 
-#include "board/connection_search.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/live_trace.hpp"
+#include "play/board_snapshot.hpp"
+#include "board/decide_landing.hpp"
+#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
@@ -19,11 +21,9 @@ namespace bg {
 namespace {
 float now(const Engine& e) { return e.realtimeSinceStartup(); }
 
-// A path cut at its limit never met anything: flown, the ball would settle in the air where it was cut.
-// The aim clamp keeps every aim that may be shot well inside the limit on an empty board; this is the last
-// guard (a chain of rebounds between wooden blocks).
-bool aimFlies(const std::vector<Vec3>& path) { return path.size() < std::size_t(GamePlayUtils::kMaxPathPoints); }
 } // namespace
+
+using GamePlayUtils::aimFlies;
 
 std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawingLines) {
     return GamePlayUtils::getProjecPath(*this, target, forDrawingLines);
@@ -337,8 +337,11 @@ void MainProject::onBallFinished() {
 }
 
 Sequence MainProject::laserShot() {
-    const BallList extra = GamePlayUtils::getExtraDropBalls(laserDropBalls);
-    laserDropBalls.insert(laserDropBalls.end(), extra.begin(), extra.end());
+    // What the beam passed goes, with what then falls: decided on the board as it stands.
+    const BoardSnapshot snap = snapshotBoard(*this);
+    std::vector<BallId> victims;
+    for (const SpriteRef& b : laserDropBalls) victims.push_back(snap.idOf(b.get()));
+    laserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
     if (!laserDropBalls.empty()) destroyList(laserDropBalls);
     playSound("laser");
     co_await wait(0.7);
@@ -384,8 +387,10 @@ Sequence MainProject::waterLaserShot() {
     }
     // Cut-off balls fall after every removal: what only the fire held falls with it.
     if (!waterLaserDropBalls.empty()) {
-        const BallList extra = GamePlayUtils::getExtraDropBalls(waterLaserDropBalls);
-        waterLaserDropBalls.insert(waterLaserDropBalls.end(), extra.begin(), extra.end());
+        const BoardSnapshot snap = snapshotBoard(*this);
+        std::vector<BallId> victims;
+        for (const SpriteRef& b : waterLaserDropBalls) victims.push_back(snap.idOf(b.get()));
+        waterLaserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
         destroyList(waterLaserDropBalls);
     }
     for (auto& w : waterLasers)

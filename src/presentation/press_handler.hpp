@@ -1,5 +1,6 @@
-// press_handler.hpp -- what a tap on a button sends: a handler name and its text argument, delivered to the
-// scene's controller when a press and its release both land on the button.
+// press_handler.hpp -- scene data on a button: the handler of the scene's controller that a tap on it calls
+// (when a press and its release both land on the button), with its text argument ("onLevelSelected" with
+// "12"). Taking it off a button makes the button dead. One class for the game scene and the screens alike.
 #pragma once
 #include <string>
 #include <utility>
@@ -11,10 +12,10 @@ namespace bg {
 class PressHandler : public Component {
 public:
     PressHandler() = default;
-    PressHandler(std::string messageName, std::string argument)
-        : message(std::move(messageName)), arg(std::move(argument)) {}
+    explicit PressHandler(std::string handlerName, std::string argument = {})
+        : handler(std::move(handlerName)), arg(std::move(argument)) {}
     bool isBehaviour() const override { return false; }
-    std::string message;
+    std::string handler;
     std::string arg;
 };
 

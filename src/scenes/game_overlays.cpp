@@ -52,6 +52,11 @@ void buildGameOverlays(Scene& s, float H) {
     kit::sprite(s, "youLooseMenu", "btn_menu", {274, midY - 60, -32}, lose)->setActive(false);
     kit::sprite(s, "youLooseReplay", "btn_replay", {494, midY - 60, -32}, lose)->setActive(false);
 
+    // The win: a banner over the board while the last balls pop (its words are set by the level's type).
+    auto* win = kit::sprite(s, "winBanner", "title_banner", {384, midY + 120, -10});
+    kit::text(s, "winBannerWords", "Grove cleared!", {0, 8, -0.1f}, 50, true, win, {1, 0.97f, 0.88f, 1});
+    win->setActive(false);
+
     // Quit dialog: a clear backdrop over the whole stage (it catches the touches) holding the dialog; the
     // shade behind it darkens the level as the dialog comes in.
     auto* sureShade = kit::box(s, "AreYouSureShade", "dim", {384, midY, -49}, 768, H, 0);

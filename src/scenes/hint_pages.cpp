@@ -176,7 +176,8 @@ void buildHintPages(Scene& s, float H) {
     skip->localScale = {0.5f, 1.3f, 1};
     skip->addComponent<PressHandler>("onHintSkip", "");
     // The words keep their shape on the stretched tag.
-    auto* skipWords = kit::text(s, "hintSkipLabel", "Skip all", {0, 0, -0.1f}, 26, true, skip, kCream);
+    auto* skipWords = kit::text(s, "hintSkipLabel", "Skip all", {0, 0, -0.1f}, 26, true, skip, kInk);
+    skipWords->getComponent<TextMesh>()->shadow = false;
     skipWords->localScale = {2.0f, 1 / 1.3f, 1};
     skip->setActive(false);
 

@@ -19,7 +19,8 @@ void buildLevelCompleteScene(Scene& s) {
     auto* title = parts::banner(s, "levelTitleBanner", "", {384, mid + 330, 8});
     if (auto* words = s.find("levelTitleBannerWords")) words->setName("levelTitle");
     (void)title;
-    kit::text(s, "wellDone", "Well done!", {384, mid + 215, 8}, 44, true, nullptr, parts::kInk);
+    // A line that suits the stars won (the controller sets it).
+    kit::text(s, "wellDone", "Well done!", {384, mid + 215, 8}, 40, true, nullptr, parts::kInk);
 
     // The star places, and the stars that pop into them; the middle one sits a little higher and larger.
     for (int i = 1; i <= 3; ++i) {
@@ -40,6 +41,14 @@ void buildLevelCompleteScene(Scene& s) {
     scoreBG->localScale = {1.5f, 1.5f, 1};
     scoreBG->setActive(false);
     kit::text(s, "Score", "", {0, 0, -0.5f}, 40, true, scoreBG);
+    // A win that beats the saved best says so, on the score panel's corner, once the count is over.
+    auto* badge = kit::sprite(s, "newBest", "tip_tag", {384 + 175, mid - 10, 7});
+    badge->localScale = {0.62f, 0.9f, 1};
+    badge->localRotation = 10;
+    auto* badgeWords = kit::text(s, "newBestWords", "New best!", {0, 0, -0.1f}, 30, true, badge, parts::kInk);
+    badgeWords->localScale = {1 / 0.62f, 1 / 0.9f, 1};
+    badgeWords->getComponent<TextMesh>()->shadow = false;
+    badge->setActive(false);
 
     // Hidden until the count is over.
     const struct {

@@ -54,6 +54,15 @@ void buildLevelSelectionScene(Scene& s) {
         kit::sprite(s, "pageDot" + std::to_string(i), "page_dot_off", {384 + 30.0f * (float(i) - 3.5f), 72, 4});
     parts::button(s, "closeBtn", "btn_close", {696, 72, 4}, "onClose");
 
+    // Which win opens a locked level, when its tile is tapped.
+    // Under the page's title, clear of the tiles and their stars.
+    auto* note = kit::sprite(s, "lockedNote", "tip_tag", {384, H - 196, 3});
+    note->localScale = {1.75f, 1, 1};
+    auto* words = kit::text(s, "lockedNoteWords", "", {0, 0, -0.1f}, 27, true, note, parts::kInk);
+    words->localScale = {1 / 1.75f, 1, 1};
+    words->getComponent<TextMesh>()->shadow = false;
+    note->setActive(false);
+
     parts::quitDialog(s, H);
     parts::menuMusic(s);
     s.create(ScreenController::kObjectName)->addComponent<SelectLevel>();

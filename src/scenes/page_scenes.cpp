@@ -67,8 +67,8 @@ void pageButtons(Scene& s) {
 void buildHighScoresScene(Scene& s) {
     const float H = parts::stageHeight(s);
     kit::sprite(s, "backdrop", "bg_menu", {384, 854, 40});
-    // 27 rows a column at the list's pitch below the heading; the page ends a row below the last.
-    const float pageHeight = 2000;
+    // 27 rows a column at the list's pitch below the heading; the page ends a row and its roll below the last.
+    const float pageHeight = 2120;
     auto* page = scrollPage(s, pageHeight);
     parts::banner(s, "title", "High scores", {0, pageHeight * 0.5f - 120, -0.3f}, page);
     kit::sprite(s, "totalStar", "star_full", {-60, pageHeight * 0.5f - 250, -0.3f}, page)->localScale = {0.6f, 0.6f, 1};

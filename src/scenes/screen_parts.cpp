@@ -5,7 +5,7 @@
 #include "engine/visuals.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/scene_kit.hpp"
-#include "screens/press_handler.hpp"
+#include "presentation/press_handler.hpp"
 
 namespace bg::parts {
 

@@ -27,6 +27,17 @@ bool LevelComplete::recordResult(int L, int S, int P) {
     return recordWin(L, S, P).saved;
 }
 
+bool LevelComplete::isNewBest(int stars, int score, int stars0, int score0) {
+    if (stars0 <= 0) return false;
+    return stars > stars0 || (stars == stars0 && score > score0);
+}
+
+const char* LevelComplete::starsLine(int stars) {
+    if (stars >= 3) return "Perfect: three stars!";
+    if (stars == 2) return "Well done!";
+    return "Cleared! Try it quicker";
+}
+
 void LevelComplete::start() {
     setUpQuitDialog();
     scene().scheduler().start(life().watch(), "initAnimations", initAnimations());
@@ -47,6 +58,9 @@ void LevelComplete::start() {
         previousScore = w.previousScore;
     }
     resultRecorded = false;
+    newBest = isNewBest(gotStars, gotScores, previousStars, previousScore);
+    if (auto* line = scene().find("wellDone"))
+        if (auto* t = line->getComponent<TextMesh>()) t->text = starsLine(gotStars);
     if (auto* title = scene().find("levelTitle"))
         if (auto* t = title->getComponent<TextMesh>()) t->text = "Level " + std::to_string(SelectLevelStatics::levelSelected);
 }
@@ -112,6 +126,13 @@ void LevelComplete::stopCountSound() {
 }
 
 Sequence LevelComplete::showButtons() {
+    if (newBest)
+        if (auto* badge = scene().find("newBest")) {
+            badge->setActive(true);
+            fx::setTextAlpha(badge, 1);
+            fx::popIn(badge, badge->localScale, 0.45f, 0.2f);
+            playEffect("star", 1.0f);
+        }
     fx::fadeWithTexts(menuButton, true, kButtonFade);
     co_await wait(0.1);
     fx::fadeWithTexts(replayButton, true, kButtonFade);

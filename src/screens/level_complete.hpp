@@ -26,11 +26,18 @@ public:
     // result, ordered by stars, then score. Writes the store to its file whenever it changed something.
     // Returns whether the file was written.
     static bool recordResult(int level, int stars, int score);
+    // Whether a win with `stars` and `score` beats a saved best of (`stars0`, `score0`): it takes the saved
+    // pair's place (more stars, or as many and more points). A first win beats nothing.
+    static bool isNewBest(int stars, int score, int stars0, int score0);
+    // The line under the level's title for a win with this many stars.
+    static const char* starsLine(int stars);
     // How much the shown score grows per fixed step while counting up to `score`.
     static int countStep(int score);
 
     SpriteRef menuButton, nextButton, replayButton;
     bool startCount = false;
+    // This win beat the saved best: "New best!" shows once the count is over.
+    bool newBest = false;
     int counter = 0;
 
 protected:

@@ -11,7 +11,7 @@
 #include "play/statics.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
-#include "screens/press_handler.hpp"
+#include "presentation/press_handler.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -163,7 +163,11 @@ void ScreenController::release(SceneObject* button, Vec3 point) {
 }
 
 std::vector<SceneObject*> ScreenController::focusStops() {
-    collectButtons();
+    // Looked for every frame: the scene's buttons are gathered again only when objects came or went.
+    if (scene().objectCount() != buttonsAtCount_) {
+        collectButtons();
+        buttonsAtCount_ = scene().objectCount();
+    }
     SceneObject* dialog = areYouSureBackground ? areYouSureBackground->gameObject() : nullptr;
     const float w = stage ? stage->width() : 768.0f, h = stage ? stage->height() : 1024.0f;
     std::vector<SceneObject*> stops;

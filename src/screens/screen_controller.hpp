@@ -90,6 +90,7 @@ private:
     void closeDialogClip();
 
     std::vector<Button> buttons_;
+    std::size_t buttonsAtCount_ = 0; // the scene's object count when the focus last gathered them
     bool buttonsCollected_ = false;
     bool sawBegin_ = false;
     Ref<SceneObject> pressed_;

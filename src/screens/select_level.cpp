@@ -9,7 +9,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "prefs/secured_player_prefs.hpp"
-#include "screens/press_handler.hpp"
+#include "presentation/press_handler.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -84,13 +84,73 @@ void SelectLevel::lockDisplay() {
     }
 }
 
-void SelectLevel::onPointer(const TouchPoint& p, Vec3) {
+namespace {
+// The note's paper is stretched this much sideways (the scene's own stretch).
+constexpr float kNoteScaleX = 1.75f;
+} // namespace
+
+int SelectLevel::lockedLevelAt(Vec3 point) {
+    for (int n = levelsOpen() + 1; n <= kLevels; ++n) {
+        SceneObject* tile = scene().find("level" + std::to_string(n));
+        if (tile && tile->activeInHierarchy() && Stage::isObjectUnderPoint(point, Sprite::wrap(tile))) return n;
+    }
+    return 0;
+}
+
+void SelectLevel::onLockedLevel(int n) {
+    if (n < 2 || n > kLevels) return;
+    const std::string num = std::to_string(n);
+    if (SceneObject* lock = scene().find("lock" + num)) {
+        // A wobble that dies away, about the lock's own upright.
+        scene().tweens().stopTagged(lock, "shake");
+        Ref<SceneObject> ref(lock);
+        TweenSpec s;
+        s.time = 0.45f;
+        s.tag = "shake";
+        s.onStep = [ref](float t) {
+            if (SceneObject* o = ref.get()) o->localRotation = t >= 1 ? 0.0f : 14.0f * (1 - t) * std::sin(t * 6.2831853f * 3);
+        };
+        scene().tweens().value(lock, std::move(s));
+    }
+    playEffect("locked", 0.8f);
+    if (SceneObject* note = scene().find("lockedNote")) {
+        if (SceneObject* words = note->findChild("lockedNoteWords"))
+            if (auto* t = words->getComponent<TextMesh>())
+                t->text = "Level " + num + " opens when you win level " + std::to_string(n - 1);
+        note->setActive(true);
+        scene().tweens().stopAll(note);
+        auto* paper = note->getComponent<SpriteRenderer>();
+        if (paper) paper->color.a = 1;
+        fx::setTextAlpha(note, 1);
+        fx::popIn(note, {kNoteScaleX, 1, 1}, 0.3f, 0.8f);
+        // It stays a moment, then fades away with its words.
+        Ref<SceneObject> ref(note);
+        TweenSpec fade;
+        fade.delay = 2.0f;
+        fade.time = 0.4f;
+        fade.onStep = [ref](float t) {
+            if (SceneObject* o = ref.get())
+                if (auto* sr = o->getComponent<SpriteRenderer>()) sr->color.a = 1 - t;
+        };
+        fade.onComplete = [ref] {
+            if (SceneObject* o = ref.get()) o->setActive(false);
+        };
+        scene().tweens().value(note, std::move(fade));
+        fx::fadeTexts(note, 0, 0.4f, 2.0f);
+    }
+}
+
+void SelectLevel::onPointer(const TouchPoint& p, Vec3 point) {
     if (p.phase == "end") {
         const float dx = float(p.x) - startPosition_x, dy = float(p.y) - startPosition_y;
         const float elapsed = engine().realtimeSinceStartup() - startTime;
         const int dir = swipeDirection(dx, dy, elapsed);
         if (dir > 0) onPreviousSet();
         else if (dir < 0) onNextSet();
+        else if (std::hypot(dx, dy) < 30)
+            // A tap, not a swipe: on a locked tile it says why nothing opens.
+            if (const int n = lockedLevelAt(point); n != 0 && n == lockedLevelAt({startPosition_x, startPosition_y, 0}))
+                onLockedLevel(n);
     } else if (p.phase == "begin") {
         startPosition_x = float(p.x);
         startPosition_y = float(p.y);

@@ -28,6 +28,10 @@ public:
     void onNextSet();
     void onLevelSelected(const std::string& level);
     void onMainMenu();
+    // A tap on locked level n: its lock shakes, a soft knock sounds and a note says which win opens it.
+    void onLockedLevel(int n);
+    // The locked level whose tile lies under a stage point, 0 for none.
+    int lockedLevelAt(Vec3 point);
 
     // The swipe rule: +1 for a swipe to the right (the previous page), -1 to the left (the next page), 0 for
     // none. Too short (67 units or less), too quick (0.15 s or less), too slow (2 s or more), too steep

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "board/board_state.hpp"
-#include "board/connection_search.hpp"
-#include "board/game_play_utils.hpp"
-#include "board/landing.hpp"
+#include "play/board_state.hpp"
+#include "play/connection_search.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/landing.hpp"
 #include "engine/engine_fixture.hpp"
 #include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"

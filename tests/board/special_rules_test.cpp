@@ -6,7 +6,7 @@
 #include <map>
 
 #include "board/kinds.hpp"
-#include "board/special_rules.hpp"
+#include "play/special_rules.hpp"
 #include "board_fixture.hpp"
 #include "engine/scene.hpp"
 

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "board/game_play_utils.hpp"
+#include "play/live_trace.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/log.hpp"
-#include "geometry/auto_aimer.hpp"
+#include "play/auto_aimer.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/shot_fixture.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.hpp"
-#include "geometry/ball_tween.hpp"
+#include "play/ball_tween.hpp"
 #include "geometry/shot_fixture.hpp"
 #include "presentation/spin_behaviours.hpp"
 

@@ -1,6 +1,7 @@
 // beams_test.cpp -- what the laser and water-laser beams stop at and which balls they take.
 #include <gtest/gtest.h>
 
+#include "play/live_trace.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/trajectory.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "play/live_trace.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/trajectory.hpp"

@@ -1,6 +1,7 @@
 // lattice_test.cpp -- the cell a landing settles in, on level-file and generated boards.
 #include <gtest/gtest.h>
 
+#include "play/live_trace.hpp"
 #include "geometry/lattice.hpp"
 #include "shot_fixture.hpp"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "play/live_trace.hpp"
 #include "geometry/projection_path.hpp"
 #include "shot_fixture.hpp"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "board/board_snapshot.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
 #include "engine/engine_fixture.hpp"
-#include "geometry/shot_state.hpp"
+#include "play/shot_state.hpp"
 #include "presentation/sprite.hpp"
 
 namespace bg::test {

@@ -3,7 +3,8 @@
 
 #include <cmath>
 
-#include "board/game_play_utils.hpp"
+#include "play/live_trace.hpp"
+#include "play/game_play_utils.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"

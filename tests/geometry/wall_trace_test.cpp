@@ -1,7 +1,8 @@
 // wall_trace_test.cpp -- where a ball meets the walls, the top line and the bottom line.
 #include <gtest/gtest.h>
 
-#include "board/game_play_utils.hpp"
+#include "play/live_trace.hpp"
+#include "play/game_play_utils.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/wall_trace.hpp"
@@ -33,7 +34,7 @@ TEST(WallTrace, SegmentsEndOnTheLineTheyFace) {
     };
     for (const auto& c : cases) {
         bool hitTop = !c.top;
-        EXPECT_EQ(getWallPoint(c.s, c.p, 39, &hitTop), c.expected) << c.what;
+        EXPECT_EQ(getWallPoint(c.s, c.p, 39, topLine(), &hitTop), c.expected) << c.what;
         EXPECT_EQ(hitTop, c.top) << c.what;
     }
 }
@@ -41,7 +42,7 @@ TEST(WallTrace, SegmentsEndOnTheLineTheyFace) {
 TEST(WallTrace, TopLineFollowsTheStageHeight) {
     test::ShotFixture f(1200);
     bool hitTop = false;
-    const LogicPoint q = getWallPoint({384, 91, 0}, {384, 500, 0}, 39, &hitTop);
+    const LogicPoint q = getWallPoint({384, 91, 0}, {384, 500, 0}, 39, topLine(), &hitTop);
     EXPECT_EQ(q.y, 1200 - 27 - 39);
     EXPECT_TRUE(hitTop);
 }
@@ -53,7 +54,7 @@ TEST(WallTrace, StartOnAWallLineNeverYieldsNaNOrTheOrigin) {
     for (const Vec3& s : starts)
         for (int deg = 0; deg < 360; deg += 15) {
             const float a = float(deg) * kPi / 180.0f;
-            const LogicPoint q = getWallPoint(s, {s.x + 100 * std::cos(a), s.y + 100 * std::sin(a), 0}, 39);
+            const LogicPoint q = getWallPoint(s, {s.x + 100 * std::cos(a), s.y + 100 * std::sin(a), 0}, 39, topLine());
             const bool onLine = q.x == 699 || q.x == 69 || q.y == 958 || q.y == -11;
             EXPECT_TRUE(onLine) << s.x << "," << s.y << " at " << deg << " -> " << q.x << "," << q.y;
         }
@@ -76,7 +77,7 @@ TEST(WallTrace, LaserRunsToTheNearerLineAhead) {
         {"no direction", {384, 91, 0}, {384, 91, 0}, 384, 91},
     };
     for (const auto& c : cases) {
-        const LogicPoint q = getWallPointLaser(c.s, c.p);
+        const LogicPoint q = getWallPointLaser(c.s, c.p, topLine());
         EXPECT_EQ(q.x, c.x) << c.what;
         EXPECT_EQ(q.y, c.y) << c.what;
         EXPECT_TRUE(q.validPoint);

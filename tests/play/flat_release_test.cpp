@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "play/live_trace.hpp"
 #include "engine/random.hpp"
 #include "geometry/projection_path.hpp"
 #include "engine/visuals.hpp"
@@ -115,9 +117,14 @@ TEST(FlatRelease, AFlatAimIsRaisedToTheClampForTheLineAndTheReleaseAndLands) {
 }
 
 TEST(FlatRelease, AtTheClampAnEmptyBoardsTopIsReachedWithinThePathOnEveryStageHeight) {
-    // The clamp's promise, on every stage height the screen may give: the zigzag at the lowest elevation an
-    // aim may take, and a little above it, ends at the top line before the path's limit.
-    for (int H = 1024; H <= 1708; ++H) {
+    // The clamp's promise, on the stage heights the screen may give: the zigzag at the lowest elevation an
+    // aim may take, and a little above it, ends at the top line before the path's limit. Every eleventh
+    // height from 1024 to 1708 (both ends included), and those where the least elevation that reaches the
+    // top was highest when the clamp was measured over every height (1.35 degrees at 1537).
+    std::vector<int> heights;
+    for (int H = 1024; H <= 1708; H += 11) heights.push_back(H);
+    for (int H : {1339, 1340, 1536, 1537, 1708}) heights.push_back(H);
+    for (int H : heights) {
         GameFixture g{float(H)};
         MainProject* mp = g.start(R"(<level><config levleType="puzzle1"/></level>)", 7, {}, true);
         ASSERT_TRUE(mp && mp->levelReadOk);

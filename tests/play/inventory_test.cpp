@@ -61,7 +61,7 @@ TEST(Inventory, EveryStockButtonGetsItsKindItsHandlerAndItsCount) {
         EXPECT_EQ(spriteOf(g, "btnBall" + std::to_string(k)), kinds[k - 1]);
         auto* h = b->getComponent<PressHandler>();
         ASSERT_NE(h, nullptr) << k;
-        EXPECT_EQ(h->message, "inventarBallSelect");
+        EXPECT_EQ(h->handler, "inventarBallSelect");
         EXPECT_EQ(h->arg, std::to_string(k));
     }
     EXPECT_EQ(textOf(g, "num1"), "8");

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/visuals.hpp"
 #include "play/game_fixture.hpp"
 #include "presentation/input_util.hpp"

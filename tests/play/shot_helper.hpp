@@ -1,7 +1,7 @@
 // shot_helper.hpp -- one shot on a real board without the pointer: the game's own trace from the launcher
 // towards a point, the flight, the landing resolution and destroyList.
 #pragma once
-#include "geometry/ball_tween.hpp"
+#include "play/ball_tween.hpp"
 #include "play/game_fixture.hpp"
 
 namespace bg::test {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "geometry/plane_math.hpp"
 #include "play/shot_helper.hpp"
 #include "tree_paths.hpp"

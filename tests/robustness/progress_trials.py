@@ -153,17 +153,18 @@ def damage(t, trials, rng):
             ["device-id"] + ["device-id.%d" % v for v in range(1, 6)]
     counts = {"recovered": 0, "reported": 0, "lost": 0, "aborted": 0}
     kinds = {"flip": 0, "truncate": 0, "append": 0}
+    by_mode = {}
     for n in range(trials):
         data = os.path.join(t.work, "damage%d" % n)
         shutil.copytree(seed_dir, data)
         # One file; now and then several at once, or every save file, so that some trials leave nothing good.
         roll = rng.random()
         if roll < 0.05:
-            victims = names[:6]
+            mode, victims = "every save file", names[:6]
         elif roll < 0.15:
-            victims = rng.sample(names, rng.randint(2, len(names)))
+            mode, victims = "several files", rng.sample(names, rng.randint(2, len(names)))
         else:
-            victims = [rng.choice(names)]
+            mode, victims = "one file", [rng.choice(names)]
         for name in victims:
             path = os.path.join(data, name)
             with open(path, "rb") as f:
@@ -179,21 +180,29 @@ def damage(t, trials, rng):
             with open(path, "wb") as f:
                 f.write(b)
         found = t.report(data)
+        outcome = "aborted" if found is None else None
         if found is None:
             counts["aborted"] += 1
         elif won(found[0], 7) and found[0].get("levelsLoaded") == 8:
             counts["recovered"] += 1
+            outcome = "recovered"
         elif UNREADABLE in found[1]:
             counts["reported"] += 1
+            outcome = "reported"
         else:
             counts["lost"] += 1
+            outcome = "lost"
             print("trial %d (%s): progress lost without a word" % (n, ", ".join(victims)))
+        by_mode.setdefault(mode, {}).setdefault(outcome, 0)
+        by_mode[mode][outcome] += 1
         shutil.rmtree(data)
     print("damage: %d trials (%d flips, %d truncations, %d appends): %d recovered from a copy, %d reported on "
           "screen, %d lost without a word, %d runner aborts" % (trials, kinds["flip"], kinds["truncate"],
                                                                 kinds["append"], counts["recovered"],
                                                                 counts["reported"], counts["lost"],
                                                                 counts["aborted"]))
+    for mode in sorted(by_mode):
+        print("  %s: %s" % (mode, ", ".join("%d %s" % (v, k) for k, v in sorted(by_mode[mode].items()))))
     return counts["lost"] == 0 and counts["aborted"] == 0
 
 

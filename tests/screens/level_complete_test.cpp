@@ -212,6 +212,49 @@ TEST(LevelComplete, EveryLoadOfTheGameEndsTheCurrentMusic) {
     }
 }
 
+// "New best!" when the win takes the saved pair's place, measured against the best the level had before the
+// win was recorded; a line that suits the stars won. Played through the game scene (a win of level 13 by its first
+// shot, three stars) and on the screen opened on its own.
+TEST(LevelComplete, NewBestAndALinePerStarCount) {
+    const struct {
+        const char* what;
+        const char* prefs;
+        bool best;
+    } played[] = {
+        {"a first win", "{}", false},
+        {"more stars than saved", R"({"LevelStars13": 2, "LevelScore13": 5000})", true},
+        {"as many stars, more points", R"({"LevelStars13": 3, "LevelScore13": 1000})", true},
+        {"as many stars, as many points", R"({"LevelStars13": 3, "LevelScore13": 1900})", false},
+        {"a better saved result", R"({"LevelStars13": 3, "LevelScore13": 2500})", false},
+    };
+    for (const auto& c : played) {
+        auto r = runScenarioText(std::string(R"({"level": 13, "level_file": "../scenarios/puzzle2_no_holders.xml",
+            "replay": true, "inspect": ["newBest", "wellDone"], "prefs": )") + c.prefs + R"(, "actions": [
+            {"call": "inventarBallSelectEx", "arg": "ball3"}, {"call": "inventarBallSelectEx", "arg": "ball3"},
+            {"call": "startGame"}, {"until": "ready", "timeout": 5}, {"shoot": [384, 700]},
+            {"until": "scene:3", "timeout": 5}, {"wait": 5}]})");
+        ASSERT_EQ(r["scene"], 3) << c.what;
+        EXPECT_EQ(r["gotStars"], 3) << c.what;
+        EXPECT_EQ(r["gotScores"], 1900) << c.what;
+        EXPECT_EQ(r["objects"]["newBest"]["active"], c.best) << c.what;
+        EXPECT_EQ(r["objects"]["wellDone"]["text"], "Perfect: three stars!") << c.what;
+    }
+    // Opened on its own, the screen measures against the store before recording; the line follows the stars.
+    const struct {
+        int stars, score;
+        const char* line;
+        bool best;
+    } shown[] = {{1, 300, "Cleared! Try it quicker", false}, {2, 900, "Well done!", true}, {3, 100, "Perfect: three stars!", true}};
+    for (const auto& c : shown) {
+        auto r = runScenarioText(R"({"level": 5, "start_scene": 3, "statics": {"gotStars": )" + std::to_string(c.stars) +
+                                 R"(, "gotScores": )" + std::to_string(c.score) +
+                                 R"(}, "prefs": {"LevelStars5": 1, "LevelScore5": 500}, "inspect": ["newBest", "wellDone"],
+                                 "actions": [{"wait": 6}]})");
+        EXPECT_EQ(r["objects"]["wellDone"]["text"], c.line) << c.stars;
+        EXPECT_EQ(r["objects"]["newBest"]["active"], c.best) << c.stars;
+    }
+}
+
 namespace {
 // Level 13 as a "puzzle2" level without holders: its first settled shot wins it.
 std::string winLevel13(const std::string& after) {

@@ -6,7 +6,7 @@
 
 #include "presentation/audio_manager.hpp"
 #include "engine/visuals.hpp"
-#include "screens/press_handler.hpp"
+#include "presentation/press_handler.hpp"
 #include "screens/select_level.hpp"
 #include "screens_fixture.hpp"
 
@@ -195,4 +195,37 @@ TEST(LevelSelection, BackAndMenuLeadToTheMainMenu) {
     auto arrow = runScenarioText(selection("{}", R"({"press": "nextBtn"}, {"wait": 1})", R"(["levelsHolder", "pageDot2"])"));
     EXPECT_FLOAT_EQ(arrow["objects"]["levelsHolder"]["x"].get<float>(), -481.2f);
     EXPECT_EQ(arrow["objects"]["pageDot2"]["sprite"], "page_dot_on");
+}
+
+// A tap on a locked tile answers: its lock shakes, a soft knock sounds and a note says which win opens it;
+// the game does not start. A swipe that begins on a locked tile changes the page and says nothing.
+TEST(LevelSelection, ATapOnALockedLevelShakesItsLockAndSaysWhichWinOpensIt) {
+    ScreensEngine g;
+    SecuredPlayerPrefs::SetInt("levelsLoaded", 2);
+    g.load(2);
+    g.frames(15);
+    SceneObject* note = g.find("lockedNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->activeSelf());
+    auto knocks = [&] {
+        int n = 0;
+        for (const auto& s : g.platform.sounds())
+            if (s.file == "locked.wav") ++n;
+        return n;
+    };
+    g.tapObject("level5");
+    g.frames(3);
+    EXPECT_EQ(g.scene(), 2) << "a locked level does not start";
+    EXPECT_TRUE(note->activeInHierarchy());
+    EXPECT_EQ(note->findChild("lockedNoteWords")->getComponent<TextMesh>()->text, "Level 5 opens when you win level 4");
+    EXPECT_EQ(knocks(), 1);
+    EXPECT_NE(g.find("lock5")->localRotation, 0.0f) << "the lock shakes";
+    g.frames(20);
+    EXPECT_EQ(g.find("lock5")->localRotation, 0.0f) << "and comes to rest upright";
+    g.seconds(2.5);
+    EXPECT_FALSE(note->activeInHierarchy()) << "the note fades away";
+    // An open level's tap says nothing of locks.
+    g.tapObject("level1");
+    g.frames(2);
+    EXPECT_EQ(knocks(), 1);
 }

@@ -180,6 +180,11 @@ TEST(PageScreen, TheLastLineClearsTheButtonsOnEveryStageHeight) {
             g.input.mouseDown = false;
             g.frame();
             EXPECT_GT(lowestInk(page), bandTop) << "scene " << scene << " at stage height " << H;
+            // Nor does the page's own bottom roll, drawn over the paper, hide the last line.
+            SceneObject* roll = page->findChild("pageBottom");
+            ASSERT_NE(roll, nullptr);
+            const float rollTop = roll->position().y + roll->getComponent<SpriteRenderer>()->frameHeight() * 0.5f;
+            EXPECT_GT(lowestInk(page), rollTop) << "scene " << scene << " at stage height " << H;
             // And the page's top still reaches the stage's top.
             g.input.mouseY = 900;
             g.input.mouseDown = true;

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <sstream>
 
-#include "board/connection_search.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/connection_search.hpp"
+#include "play/game_play_utils.hpp"
 #include "engine/scene.hpp"
 #include "play/game_fixture.hpp"
 #include "play/statics.hpp"

@@ -34,6 +34,7 @@ const EffectSpec kEffects[] = {
     {"sink", 0.3, 1.2},          {"row_scroll", 0.3, 1.0},    {"page_turn", 0.2, 0.7},     {"button", 0.03, 0.15},
     {"level_passed", 1.0, 3.0},  {"level_lost", 1.0, 3.0},    {"star", 0.4, 1.5},          {"score_tick", 0.01, 0.08},
     {"bottle_tick", 0.05, 0.3},  {"pause", 0.1, 0.4},         {"resume", 0.1, 0.4},        {"tutorial", 0.4, 1.5},
+    {"locked", 0.1, 0.5},        {"cheer", 0.3, 1.2},
 };
 const char* const kMusic[] = {"music_menu",   "music_world1", "music_world2", "music_world3",
                               "music_world4", "music_world5", "music_world6"};

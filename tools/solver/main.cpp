@@ -1,8 +1,5 @@
 // main.cpp -- bg_solver: solves the levels, checks each solution through the scenario runner and writes it
 // to data/solutions/levelN.json; --readme writes the difficulty figures of every solution found.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,9 +23,10 @@ using namespace bg::levels;
 namespace {
 
 void usage() {
-    std::cout << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--jobs N] [--beam N] [--no-branching]\n"
+    std::cout << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--beam N] [--no-branching]\n"
                  "          [--check] [--readme]\n"
-                 "  Solves each level on the real headless game and writes data/solutions/levelN.json.\n"
+                 "  Solves each level on the board model with the game's rules, plays the line found through the real\n"
+                 "  headless game and writes data/solutions/levelN.json.\n"
                  "  --check   only run the level checker\n"
                  "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
                  "  --readme  write data/solutions/README.md from the solutions present\n";
@@ -163,11 +161,12 @@ void writeReadme(const fs::path& root) {
     md << "# Level solutions\n\n"
           "Each `levelN.json` is a scenario that the scenario runner replays to a win of level N: the book's\n"
           "picks and the shots, in stage units at the stage height 1024, with a fixed seed. `bg_solver` (in\n"
-          "`tools/solver`) found them by playing the real headless game, and the level tests replay every one\n"
+          "`tools/solver`) found them by searching on the board model with the game's own rules and playing the\n"
+          "line found through the real headless game, and the level tests replay every one\n"
           "twice: as written (the fastest line, which must earn three stars) and at a human pace (1 s before\n"
           "each pick and each tap of the book, 2 s before each aim; at least two stars).\n\n"
           "Regenerate after a change to the rules or the levels:\n\n"
-          "    cmake --build build --target bg_solver && build/tools/solver/bg_solver --jobs 8 && \\\n"
+          "    cmake --build build --target bg_solver && build/tools/solver/bg_solver && \\\n"
           "      build/tools/solver/bg_solver --readme\n\n"
           "## Difficulty\n\n"
           "*Branching* is how forgiving a level is. For a puzzle level: of the first-shot aims of a 0.25-degree\n"
@@ -228,7 +227,6 @@ int main(int argc, char** argv) {
     fs::path root = bg::sourceTree();
     std::vector<int> levels;
     for (int i = 1; i <= 54; ++i) levels.push_back(i);
-    int jobs = 1;
     bool checkOnly = false, readme = false;
     SolverOptions opt;
     for (int i = 1; i < argc; ++i) {
@@ -242,7 +240,6 @@ int main(int argc, char** argv) {
         };
         if (a == "--root") root = next();
         else if (a == "--levels") levels = parseLevels(next());
-        else if (a == "--jobs") jobs = std::max(1, std::stoi(next()));
         else if (a == "--beam") opt.beam = std::stoi(next());
         else if (a == "--no-branching") opt.branching = false;
         else if (a == "--no-rebound") opt.noRebound = true;
@@ -271,41 +268,15 @@ int main(int argc, char** argv) {
         return bad ? 1 : 0;
     }
 
-    // One process per level, `jobs` at a time: the game's state is per process.
-    const fs::path tmp = fs::temp_directory_path() / ("bg_solver_" + std::to_string(::getpid()));
-    fs::create_directories(tmp);
-    std::map<pid_t, int> running;
-    std::size_t nextLevel = 0;
-    auto reap = [&]() {
-        int status = 0;
-        const pid_t pid = ::wait(&status);
-        if (pid > 0) running.erase(pid);
-    };
-    while (nextLevel < levels.size() || !running.empty()) {
-        while (nextLevel < levels.size() && int(running.size()) < jobs) {
-            const int level = levels[nextLevel++];
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                const nlohmann::json rep = solveOne(root, level, opt);
-                std::ofstream(tmp / (std::to_string(level) + ".json")) << rep.dump();
-                std::fflush(nullptr);
-                ::_exit(0);
-            }
-            running[pid] = level;
-        }
-        reap();
-    }
+    // One level after another in this process: the game's state (the store, the log, the random streams) is
+    // the process's.
+    std::map<int, nlohmann::json> reports;
+    for (int level : levels) reports[level] = solveOne(root, level, opt);
     int failed = 0;
     std::printf("%-6s %-8s %-4s %-6s %-9s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",
                 "fast (stars s)", "human (stars s)", "branching");
     for (int level : levels) {
-        std::ifstream in(tmp / (std::to_string(level) + ".json"));
-        const auto r = nlohmann::json::parse(in, nullptr, false);
-        if (r.is_discarded()) {
-            std::printf("%-6d (crashed)\n", level);
-            ++failed;
-            continue;
-        }
+        const nlohmann::json& r = reports[level];
         const bool won = r.value("won", false);
         if (!won) ++failed;
         char fast[32] = "", human[32] = "";
@@ -316,7 +287,5 @@ int main(int argc, char** argv) {
                     r.contains("branching") ? r["branching"][0].get<int>() : -1,
                     r.contains("branching") ? r["branching"][1].get<int>() : 0, r.value("note", "").c_str());
     }
-    std::error_code ec;
-    fs::remove_all(tmp, ec);
     return failed ? 1 : 0;
 }

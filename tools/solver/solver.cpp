@@ -1,10 +1,7 @@
-// solver.cpp -- the search: every candidate shot is played by the real game (a fresh session replays the
-// line so far, then one forked copy of it per candidate takes the shot), and the aims worth trying are
-// picked from a fine angle grid with the game's own landing rules.
+// solver.cpp -- the search: every candidate shot is played on the board model with the game's own trace and
+// landing (a position is a value the search copies), the aims worth trying are picked from a fine angle grid,
+// and the line found is then played by the real headless game, which records it as a scenario.
 #include "solver.hpp"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,17 +10,16 @@
 #include <map>
 #include <set>
 
-#include "board/connection_search.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/board_snapshot.hpp"
+#include "board/decide_landing.hpp"
 #include "board/kinds.hpp"
-#include "board/landing.hpp"
-#include "board/special_rules.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "game_session.hpp"
-#include "pace.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
+#include "model_game.hpp"
+#include "pace.hpp"
 #include "play/main_project.hpp"
 
 namespace bg::levels {
@@ -44,7 +40,7 @@ std::uint64_t fnv(const std::string& s, std::uint64_t h = 1469598103934665603ull
 int roundi(float v) { return int(std::lround(v)); }
 
 // ---------------------------------------------------------------------------------------------------------
-// Probing aims with the game's own rules, without playing them.
+// Probing aims with the game's own rules on the board model, without playing them.
 
 struct AimGroup {
     Target aim;
@@ -57,86 +53,48 @@ struct AimGroup {
     std::vector<int> indices;
 };
 
-std::vector<AimGroup> probeAims(MainProject& mp, const std::string& kind, const std::vector<Target>& grid) {
-    using namespace GamePlayUtils;
+// The aims of `grid` for a ball of `kind` in the launcher of `board`, grouped by what they come to.
+std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& kind, const std::vector<Target>& grid) {
     std::vector<AimGroup> out;
-    const SpriteRef shot = mp.ballShoot;
-    if (!shot || !shot->alive()) return out;
-    const std::string savedKind = shot->refName();
-    const float homeX = shot->x(), homeY = shot->y();
-    const float savedRot = shot->gameObject() ? shot->gameObject()->localRotation : 0;
-    const SpriteRef savedTouch = mp.lastBallTouch;
-    const BallList savedLaser = mp.laserDropBalls, savedWater = mp.waterLaserDropBalls;
-    if (kind != savedKind) shot->setRefName(kind);
+    if (boardIn.launcher == kNoSlot) return out;
+    BoardModel board = boardIn;
+    board.at(board.launcher).kind = kind;
+    const ModelBall& launcher = board.at(board.launcher);
+    const Vec3 home{launcher.x, launcher.y, 0};
+    const LandingShot shot{launcher.id, kind};
 
     std::map<std::uint64_t, std::size_t> index;
     for (std::size_t i = 0; i < grid.size(); ++i) {
         const Vec3 target{float(grid[i].x), float(grid[i].y), 0};
-        shot->setX(homeX);
-        shot->setY(homeY);
         AimGroup g;
         std::string sig;
-        if (kind == "ball14" || kind == "ball17") {
-            BallList victims;
-            if (kind == "ball14") {
-                getProjecPath(mp, target, false);
-                victims = mp.laserDropBalls;
-            } else {
-                mp.waterLaserDropBalls.clear();
-                const Vec3 L0 = shot->position();
-                const float a = getAngle(L0, target);
-                const float r = distance(L0, target);
-                for (float d : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f}) {
-                    const float rad = (a + d) * kPi / 180.0f;
-                    getProjecPath(mp, {L0.x + 2 * r * std::cos(rad), L0.y + 2 * r * std::sin(rad), 0}, false);
-                }
-                victims = mp.waterLaserDropBalls;
-            }
-            std::vector<std::string> names;
-            BallList distinct;
-            for (const auto& v : victims)
-                if (v && !containsBall(distinct, v)) {
-                    distinct.push_back(v);
-                    names.push_back(v->name());
-                }
-            std::sort(names.begin(), names.end());
-            for (const auto& n : names) sig += n + ",";
+        const GamePlayUtils::TraceResult path = GamePlayUtils::traceShot(board, kind, home, target, false);
+        if (path.points.empty() || !GamePlayUtils::aimFlies(path.points)) continue;
+        if (kind == kinds::LASER || kind == kinds::WATER_LASER) {
+            const std::vector<BallId> victims =
+                kind == kinds::LASER ? path.laserVictims : waterBeamVictims(board, home, target, path);
+            std::vector<BallId> distinct;
+            for (BallId v : victims)
+                if (std::find(distinct.begin(), distinct.end(), v) == distinct.end()) distinct.push_back(v);
+            std::vector<BallId> sorted = distinct;
+            std::sort(sorted.begin(), sorted.end());
+            for (BallId v : sorted) sig += std::to_string(v) + ",";
             g.bursts = !distinct.empty();
-            g.score = float(distinct.size());
-            if (kind == "ball14" && !distinct.empty()) g.score += float(getExtraDropBalls(distinct).size());
-            g.landY = 0;
             if (!g.bursts) continue;
+            g.score = float(decideBeam(board, distinct).size());
+            g.landY = 0;
         } else {
-            const std::vector<Vec3> path = getProjecPath(mp, target, false);
-            if (path.empty() || (gNoRebound && path.size() > 1)) continue;
-            const Vec3 land = path.back();
+            if (gNoRebound && path.points.size() > 1) continue;
+            const Vec3 land = path.points.back();
             // A ball that stops this low loses the level (or, at the very bottom, is simply gone).
             if (land.y < 230) continue;
-            const SpriteRef touched = mp.lastBallTouch;
-            shot->setX(land.x);
-            shot->setY(land.y);
-            addToCache(shot);
-            BallList list;
-            getColorConnected2(list, shot, touched);
-            g.holder = mp.levelType == "puzzle2" && checkIfOnHolder(mp, shot);
-            g.bursts = landingBursts(list, shot, touched);
-            if (g.bursts) {
-                const bool sink = touched && touched->refName() == "ball11";
-                if (sink) list = BallList{shot};
-                keepOwnKindBesideSpecial(list, shot, touched);
-                if (!sink) fireballRuleSimulated(list, shot, touched);
-                const BallList falling = getExtraDropBalls(list);
-                g.score = float(list.size() + falling.size());
-            } else {
-                bool burns = false;
-                for (const SpriteRef& n : getSurroundings(shot))
-                    if (n && n->refName() == "ball18") burns = true;
-                g.score = burns ? -1.0f : float(list.size());
-            }
-            removeFromCache(shot);
+            const LandingOutcome o = decideLanding(board, shot, land.x, land.y, path.touched, LandingMode::Trial);
+            g.holder = board.levelType == LevelType::Puzzle2 && o.onHolder;
+            g.bursts = o.burst;
+            g.score = o.burst ? float(o.destroyed.size()) : (o.burnsShot ? -1.0f : float(o.groupSize));
             g.landY = land.y;
             sig = std::to_string(roundi(land.x)) + "," + std::to_string(roundi(land.y)) + "," +
-                  (touched ? touched->name() : std::string("-"));
+                  std::to_string(path.touched);
         }
         g.sig = fnv(sig);
         auto it = index.find(g.sig);
@@ -161,20 +119,12 @@ std::vector<AimGroup> probeAims(MainProject& mp, const std::string& kind, const 
         }
         g.aim = grid[std::size_t(g.indices[bestStart + bestLen / 2])];
     }
-
-    shot->setX(homeX);
-    shot->setY(homeY);
-    if (kind != savedKind) shot->setRefName(savedKind);
-    if (shot->gameObject()) shot->gameObject()->localRotation = savedRot;
-    mp.lastBallTouch = savedTouch;
-    mp.laserDropBalls = savedLaser;
-    mp.waterLaserDropBalls = savedWater;
     return out;
 }
 
-float bestScore(MainProject& mp, const std::string& kind, const std::vector<Target>& grid) {
+float bestScore(const BoardModel& board, const std::string& kind, const std::vector<Target>& grid) {
     float best = 0;
-    for (const auto& g : probeAims(mp, kind, grid)) best = std::max(best, g.holder ? 10.0f : g.score);
+    for (const auto& g : probeAims(board, kind, grid)) best = std::max(best, g.holder ? 10.0f : g.score);
     return best;
 }
 
@@ -278,51 +228,28 @@ struct Summary {
     int counted = 0;
     int uncovered = 0;
     std::uint64_t sig = 0;
-    float elapsed = 0;
+    float elapsed = 0; // stage units flown: the quicker of two wins flies less
     std::vector<std::string> waiting; // collected balls waiting in the queue
     std::map<std::string, float> look; // per kind: the most the next shot of that kind could take
 };
 
-nlohmann::json toJson(const Summary& s) {
-    nlohmann::json look = nlohmann::json::object();
-    for (const auto& [k, v] : s.look) look[k] = v;
-    return {{"st", s.status}, {"c", s.counted}, {"u", s.uncovered}, {"sig", std::to_string(s.sig)},
-            {"e", s.elapsed}, {"w", s.waiting}, {"look", look}};
-}
-
-Summary summaryFrom(const nlohmann::json& j) {
-    Summary s;
-    s.status = j["st"];
-    s.counted = j["c"];
-    s.uncovered = j["u"];
-    s.sig = std::stoull(j["sig"].get<std::string>());
-    s.elapsed = j["e"];
-    s.waiting = j["w"].get<std::vector<std::string>>();
-    for (auto it = j["look"].begin(); it != j["look"].end(); ++it) s.look[it.key()] = it->get<float>();
-    return s;
-}
-
-Summary summarize(GameSession& s, int waitingFrom, const std::set<std::string>& lookKinds,
+Summary summarize(const ModelGame& g, int waitingFrom, const std::set<std::string>& lookKinds,
                   const std::vector<Target>& grid) {
     Summary out;
-    MainProject* mp = s.game();
-    if (!mp) {
-        out.status = 2;
-        return out;
-    }
-    out.status = mp->levelWon ? 1 : (mp->gameLost ? 2 : 0);
-    out.elapsed = s.elapsed();
+    out.status = g.won ? 1 : (g.lost ? 2 : 0);
+    out.elapsed = g.flight;
+    const BoardModel& m = g.board;
     std::vector<std::string> cells;
-    for (const auto& b : mp->balls) {
-        if (!b || b == mp->ballShoot) continue;
-        if (!kinds::isUncounted(b->refName())) ++out.counted;
-        cells.push_back(b->refName() + "@" + std::to_string(roundi(b->x())) + "," + std::to_string(roundi(b->y())));
+    for (Slot s = 0; s < m.size(); ++s) {
+        if (s == m.launcher) continue;
+        const ModelBall& b = m.at(s);
+        if (!kinds::isUncounted(b.kind)) ++out.counted;
+        cells.push_back(b.kind + "@" + std::to_string(roundi(b.x)) + "," + std::to_string(roundi(b.y)));
     }
-    for (const auto& h : mp->holders) {
+    for (const ModelHolder& h : m.holders) {
         bool covered = false;
-        for (const auto& b : mp->balls)
-            if (b && b->refName() == h->refName() && std::fabs(b->x() - h->x()) < 4 && std::fabs(b->y() - h->y()) < 4)
-                covered = true;
+        for (const ModelBall& b : m.balls)
+            if (b.kind == h.kind && std::fabs(b.x - h.x) < 4 && std::fabs(b.y - h.y) < 4) covered = true;
         if (!covered) ++out.uncovered;
     }
     std::sort(cells.begin(), cells.end());
@@ -330,37 +257,25 @@ Summary summarize(GameSession& s, int waitingFrom, const std::set<std::string>& 
     for (const auto& c : cells) all += c + ";";
     out.sig = fnv(all);
     if (out.status == 0) {
-        for (int i = waitingFrom; i <= 20; ++i) {
-            const std::string k = mp->queueSlotKind(i);
-            if (!k.empty() && k != "empty") out.waiting.push_back(k);
-        }
+        for (std::size_t i = std::size_t(std::max(waitingFrom - 1, 0)); i < g.queue.size(); ++i)
+            if (!g.queue[i].empty() && g.queue[i] != kinds::EMPTY) out.waiting.push_back(g.queue[i]);
         std::set<std::string> kindsToLook = lookKinds;
         for (const auto& w : out.waiting) kindsToLook.insert(w);
-        for (const auto& k : kindsToLook) out.look[k] = bestScore(*mp, k, grid);
+        for (const auto& k : kindsToLook) out.look[k] = bestScore(m, k, grid);
     }
     return out;
 }
 
-// Puts `kind` into the queue right behind the launcher ball, as if it had been picked before the start:
-// a forked copy of a position takes the ball that a replay of the longer line would have queued.
-void insertBehindLauncher(MainProject& mp, const std::string& kind) {
-    std::vector<std::string> rest;
-    for (int i = 2; i < mp.buildIndexInventar; ++i) rest.push_back(mp.queueSlotKind(i));
-    mp.inventarBallSelectEx(kind);
-    mp.setQueueSlotKind(2, kind);
-    for (std::size_t j = 0; j < rest.size(); ++j) mp.setQueueSlotKind(int(3 + j), rest[j]);
-    mp.setBubble(kind);
-    mp.nextBall = kind;
-}
-
 // ---------------------------------------------------------------------------------------------------------
-// Expanding a position: one replay, then one forked copy per candidate shot.
+// Expanding a position: every candidate shot played on a copy of it.
 
 struct ChildEval {
     Move move;
     int count = 0;
     AimGroup group;
     Summary sum;
+    ModelGame game; // the position after the shot
+    bool padded = false; // a stand-in ball sits right behind the launcher, for the next pick to replace
 };
 
 struct Expansion {
@@ -371,32 +286,13 @@ struct Expansion {
 enum class Filter { Promising, All };
 
 struct ExpandRequest {
-    Line node;
+    std::string pendingFront;     // brought to the launcher through the book before the shot
     std::string padKind;          // queued behind the launcher before the shot ("" none)
     int waitingFrom = 2;          // the first queue slot that holds collected balls after the shot
     std::set<std::string> lookKinds;
     Filter filter = Filter::Promising;
     int setupAims = 2;            // non-bursting aims kept besides the bursting ones
 };
-
-bool readAll(int fd, std::string& out) {
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) return false;
-        if (n == 0) return true;
-        out.append(buf, std::size_t(n));
-    }
-}
-
-void writeAll(int fd, const std::string& text) {
-    std::size_t off = 0;
-    while (off < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-        if (n <= 0) return;
-        off += std::size_t(n);
-    }
-}
 
 std::vector<AimGroup> candidates(const std::vector<AimGroup>& groups, const ExpandRequest& req) {
     if (req.filter == Filter::All) return groups;
@@ -414,76 +310,49 @@ std::vector<AimGroup> candidates(const std::vector<AimGroup>& groups, const Expa
     return keep;
 }
 
-Expansion expand(const LevelContext& ctx, const ExpandRequest& req, const std::vector<Target>& grid) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        GameSession s(ctx.stageHeight);
-        s.start(ctx.level, ctx.file, ctx.seed, !ctx.firstPlay);
-        Player p{s, ctx, false};
-        bool ok = p.prelude(req.node.picks);
-        for (const auto& m : req.node.moves) {
-            if (!ok) break;
-            ok = p.move(m) && !p.ended();
-        }
-        if (ok && !req.node.pendingFront.empty()) ok = p.bringFront(req.node.pendingFront);
-        MainProject* mp = s.game();
-        if (!ok || !mp || !mp->readyToAim()) {
-            writeAll(fds[1], "null\n");
-            ::_exit(0);
-        }
-        const auto groups = candidates(probeAims(*mp, mp->ballShoot->refName(), grid), req);
-        nlohmann::json all = nlohmann::json::array();
-        for (const auto& g : groups) {
-            int cfd[2];
-            if (::pipe(cfd) != 0) break;
-            const pid_t c = ::fork();
-            if (c == 0) {
-                ::close(cfd[0]);
-                if (!req.padKind.empty()) insertBehindLauncher(*s.game(), req.padKind);
-                p.shoot(g.aim);
-                // The look ahead only ranks positions: a coarser grid does.
-                static const std::vector<Target> coarse = aimGrid(ctx.stageHeight, 1.0f);
-                const Summary sum = summarize(s, req.waitingFrom, req.lookKinds, coarse);
-                writeAll(cfd[1], toJson(sum).dump());
-                ::_exit(0);
-            }
-            ::close(cfd[1]);
-            std::string text;
-            readAll(cfd[0], text);
-            ::close(cfd[0]);
-            int status = 0;
-            ::waitpid(c, &status, 0);
-            if (text.empty()) continue;
-            all.push_back({{"x", g.aim.x}, {"y", g.aim.y}, {"n", g.count}, {"b", g.bursts}, {"sc", g.score},
-                           {"s", nlohmann::json::parse(text)}});
-        }
-        writeAll(fds[1], all.dump() + "\n");
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    readAll(fds[0], text);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+Expansion expand(const LevelContext& ctx, const ModelGame& position, const ExpandRequest& req,
+                 const std::vector<Target>& grid) {
     Expansion e;
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) return e;
+    ModelGame g = position;
+    if (!req.pendingFront.empty() && !g.bringFront(req.pendingFront)) return e;
+    if (g.won || g.lost || g.board.launcher == kNoSlot) return e;
     e.ok = true;
-    for (const auto& c : j) {
-        ChildEval ce;
-        ce.move.front = req.node.pendingFront;
-        ce.move.aim = {c["x"].get<int>(), c["y"].get<int>()};
-        ce.count = c["n"];
-        ce.group.bursts = c["b"];
-        ce.group.score = c["sc"];
-        ce.sum = summaryFrom(c["s"]);
-        e.children.push_back(ce);
+    // The look ahead only ranks positions: a coarser grid does.
+    const std::vector<Target> coarse = aimGrid(ctx.stageHeight, 1.0f);
+    for (const AimGroup& group : candidates(probeAims(g.board, g.launcherKind(), grid), req)) {
+        ChildEval c;
+        c.game = g;
+        if (!req.padKind.empty()) {
+            c.game.queueNext(req.padKind);
+            c.padded = true;
+        }
+        if (!shoot(c.game, {float(group.aim.x), float(group.aim.y), 0}).flew) continue;
+        c.move.front = req.pendingFront;
+        c.move.aim = group.aim;
+        c.count = group.count;
+        c.group = group;
+        c.sum = summarize(c.game, req.waitingFrom, req.lookKinds, coarse);
+        e.children.push_back(std::move(c));
     }
     return e;
+}
+
+// The position after a padded shot with `kind` in the stand-in's place (the pick made for the next ball), or
+// with the stand-in taken away ("" : the next ball is a collected special brought through the book).
+ModelGame withNext(const ChildEval& c, const std::string& kind) {
+    ModelGame g = c.game;
+    if (!c.padded || g.queue.empty() || g.board.launcher == kNoSlot) return g;
+    if (!kind.empty()) {
+        g.queue.front() = kind;
+    } else {
+        g.queue.erase(g.queue.begin());
+        if (g.queue.empty()) {
+            g.lost = true;
+            return g;
+        }
+    }
+    g.board.at(g.board.launcher).kind = g.queue.front();
+    return g;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -516,6 +385,7 @@ std::vector<int> openButtons(const StockInfo& st, const std::vector<int>& picks)
 
 struct Node {
     Line line;
+    ModelGame game; // the position the line has come to, its next move still to choose
     double score = 0;
     std::uint64_t key = 0;
 };
@@ -533,7 +403,7 @@ struct SearchOutcome {
     float elapsed = 0;
 };
 
-// Beam search over the queue (when `fixedPicks` is empty) and the aims, shortest line first.
+// Beam search over the queue (unless `fixedQueue`) and the aims, shortest line first.
 SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& start, int beamWidth, int maxShots,
                            const std::vector<Target>& grid, bool fixedQueue,
                            const std::chrono::steady_clock::time_point& deadline) {
@@ -547,7 +417,7 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
         for (const Node& node : beam) {
             if (std::chrono::steady_clock::now() > deadline) return best;
             ExpandRequest req;
-            req.node = node.line;
+            req.pendingFront = node.line.pendingFront;
             std::vector<int> open;
             if (!fixedQueue) {
                 open = openButtons(st, node.line.picks);
@@ -558,7 +428,7 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
                 if (int(node.line.picks.size()) > int(node.line.moves.size()) + 1)
                     req.lookKinds.insert(st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
             }
-            const Expansion e = expand(ctx, req, grid);
+            const Expansion e = expand(ctx, node.game, req, grid);
             if (!e.ok) continue;
             for (const ChildEval& c : e.children) {
                 Line base = node.line;
@@ -573,11 +443,12 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
                     continue;
                 }
                 if (c.sum.status != 0) continue;
-                auto addChild = [&](Line l, const std::string& nextKind) {
+                auto addChild = [&](Line l, const std::string& nextKind, ModelGame g) {
                     const std::uint64_t key = fnv(nextKind + "|" + std::to_string(c.sum.waiting.size()), c.sum.sig);
                     if (!seen.insert(key).second) return;
                     Node n;
                     n.line = std::move(l);
+                    n.game = std::move(g);
                     n.score = heuristic(ctx, c.sum, nextKind);
                     n.key = key;
                     next.push_back(std::move(n));
@@ -586,10 +457,11 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
                     for (int b : open) {
                         Line l = base;
                         l.picks.push_back(b);
-                        addChild(l, st.kinds[std::size_t(b - 1)]);
+                        const std::string& kind = st.kinds[std::size_t(b - 1)];
+                        addChild(l, kind, withNext(c, kind));
                     }
                 } else if (int(node.line.picks.size()) > int(node.line.moves.size()) + 1) {
-                    addChild(base, st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
+                    addChild(base, st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)], c.game);
                 }
                 std::set<std::string> specials;
                 for (const auto& w : c.sum.waiting)
@@ -597,7 +469,7 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
                 for (const auto& sk : specials) {
                     Line l = base;
                     l.pendingFront = sk;
-                    addChild(l, sk);
+                    addChild(l, sk, fixedQueue ? c.game : withNext(c, ""));
                 }
             }
         }
@@ -609,13 +481,39 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
     return best;
 }
 
+// The level as it stands when play begins: the real game set up and started with `picks` queued, read into
+// the board model; the queue as the book holds it.
+bool startingPosition(const LevelContext& ctx, const std::vector<int>& picks, ModelGame& out) {
+    GameSession s(ctx.stageHeight);
+    s.start(ctx.level, ctx.file, ctx.seed, !ctx.firstPlay);
+    Player p{s, ctx, false};
+    if (!p.prelude(picks)) return false;
+    MainProject* mp = s.game();
+    out = ModelGame{};
+    out.board = snapshotBoard(*mp).model;
+    for (int i = 1; i <= 20; ++i) {
+        const std::string k = mp->queueSlotKind(i);
+        if (!k.empty() && k != kinds::EMPTY) out.queue.push_back(k);
+    }
+    return out.board.launcher != kNoSlot && !out.queue.empty();
+}
+
 SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const std::vector<Target>& grid) {
     SolveReport r;
     const StockInfo st = stockOf(ctx.desc);
     std::vector<Node> start;
-    for (int b : openButtons(st, {})) {
+    ModelGame first;
+    const std::vector<int> open = openButtons(st, {});
+    if (open.empty() || !startingPosition(ctx, {open.front()}, first)) {
+        r.note = "the level does not start";
+        return r;
+    }
+    for (int b : open) {
         Node n;
         n.line.picks = {b};
+        n.game = first;
+        n.game.queue = {st.kinds[std::size_t(b - 1)]};
+        n.game.board.at(n.game.board.launcher).kind = n.game.queue.front();
         start.push_back(n);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
@@ -634,12 +532,12 @@ SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const
     r.shots = int(found.line.moves.size());
     for (int b : r.line.picks) r.queue.push_back(st.kinds[std::size_t(b - 1)]);
 
-    if (opt.branching) {
+    ModelGame whole;
+    if (opt.branching && startingPosition(ctx, r.line.picks, whole)) {
         // Every first-shot outcome with the solution's queue: does a win still follow?
         ExpandRequest req;
-        req.node.picks = r.line.picks;
         req.filter = Filter::All;
-        const Expansion e = expand(ctx, req, grid);
+        const Expansion e = expand(ctx, whole, req, grid);
         r.branchingTotal = int(grid.size());
         r.branchingWins = 0;
         const auto branchDeadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
@@ -653,6 +551,7 @@ SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const
             Node n;
             n.line.picks = r.line.picks;
             n.line.moves = {c.move};
+            n.game = c.game;
             const SearchOutcome o = searchPuzzle(ctx, {n}, opt.branchingBeam,
                                                  int(r.line.picks.size()) + 2, grid, true, branchDeadline);
             if (o.found) r.branchingWins += c.count;
@@ -673,7 +572,7 @@ PlayResult botPlay(const LevelContext& ctx, const std::vector<Target>& grid, int
         for (int shot = 0; shot < maxShots && !p.ended(); ++shot) {
             MainProject* mp = s.game();
             if (!mp || !mp->readyToAim()) break;
-            const auto groups = probeAims(*mp, mp->ballShoot->refName(), grid);
+            const auto groups = probeAims(snapshotBoard(*mp).model, mp->ballShoot->refName(), grid);
             const AimGroup* best = nullptr;
             for (const auto& g : groups) {
                 if (!best) {

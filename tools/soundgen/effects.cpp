@@ -326,6 +326,34 @@ Mono tutorialBell(Noise&) {
     return m;
 }
 
+// A locked level's tile: a soft, low wooden knock, twice, the second lower: "not yet".
+Mono lockedKnock(Noise& noise) {
+    auto knock = [&](double f) {
+        Mono m = additiveTone(f, 0.14, {{1.0, 1.0, 0.045}, {2.3, 0.35, 0.02}, {3.9, 0.12, 0.01}}, 0.0015);
+        Svf thud;
+        mixInto(m, synth(0.03, [&](double t) {
+                    thud.process(noise.white(), 500, 0.7);
+                    return thud.lp * percEnv(t, 0.0005, 0.012) * 0.4;
+                }),
+                0);
+        return m;
+    };
+    Mono m = knock(note("D4"));
+    mixInto(m, knock(note("A3")), samplesFor(0.11));
+    return m;
+}
+
+// A big group: a quick bright run up the major chord with a sparkle on top.
+Mono cheer(Noise& noise) {
+    Mono m;
+    const char* run[] = {"C6", "E6", "G6", "C7"};
+    for (int k = 0; k < 4; ++k) mixInto(m, renderNote(Voice::MusicBox, note(run[k]), 0.18, 0.55, noise), samplesFor(0.06 * k));
+    mixInto(m, chime(note("E7"), 0.5, 0.3), samplesFor(0.24));
+    m.resize(std::size_t(samplesFor(0.8)), 0.0f);
+    fadeEdges(m, 0.0, 0.2);
+    return m;
+}
+
 std::uint64_t seedOf(std::string_view name) {
     std::uint64_t h = 1469598103934665603ull; // FNV-1a: each effect keeps its own noise whatever the others do
     for (char c : name) h = (h ^ std::uint64_t(static_cast<unsigned char>(c))) * 1099511628211ull;
@@ -344,6 +372,7 @@ const std::vector<EffectRecipe>& effectRecipes() {
         {"button", -3, button},            {"level_passed", 1, levelPassed}, {"level_lost", 0, levelLost},
         {"star", 0, star},                 {"score_tick", -6, scoreTick},   {"bottle_tick", -4, bottleTick},
         {"pause", -3, pauseBlip},          {"resume", -3, resumeBlip},      {"tutorial", 0, tutorialBell},
+        {"locked", -4, lockedKnock},       {"cheer", -2, cheer},
     };
     return recipes;
 }

@@ -8,7 +8,12 @@ const sleep = (page, ms) => page.waitForTimeout(ms);
 
 // Read through the DevTools protocol, as no gesture of the player's (page_kit.mjs).
 async function evaluate(page, expression) {
-  const r = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true });
+  let timer;
+  const late = new Promise((_, no) => {
+    timer = setTimeout(() => no(new Error(`the page did not answer ${expression.slice(0, 80)} in 60 s`)), 60000);
+  });
+  const r = await Promise.race([page.cdp.send('Runtime.evaluate', { expression, returnByValue: true }), late])
+    .finally(() => clearTimeout(timer));
   if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
   return r.result.value;
 }

@@ -55,8 +55,14 @@ export const browserArgs = () => launchArgs;
 // Evaluates an expression in the page through the DevTools protocol, as no player's gesture: Playwright's own
 // page.evaluate counts as one (it would let the page's sound start, for one), so the kit reads the page this way.
 export async function cdpEval(page, expression) {
-  const r = await page.cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true,
-                                                      userGesture: false });
+  // A page that stopped answering (stuck in a dialog, crashed) fails the test instead of holding it for ever.
+  let timer;
+  const late = new Promise((_, no) => {
+    timer = setTimeout(() => no(new Error(`the page did not answer ${expression.slice(0, 80)} in 60 s`)), 60000);
+  });
+  const r = await Promise.race([page.cdp.send('Runtime.evaluate', { expression, returnByValue: true,
+                                                                    awaitPromise: true, userGesture: false }),
+                                late]).finally(() => clearTimeout(timer));
   if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
   return r.result.value;
 }

@@ -3,9 +3,9 @@
 #pragma once
 #include <vector>
 
-#include "board/ball_list.hpp"
+#include "play/ball_list.hpp"
 #include "board/board_model.hpp"
-#include "board/board_state.hpp"
+#include "play/board_state.hpp"
 
 namespace bg {
 

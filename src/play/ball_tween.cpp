@@ -1,4 +1,4 @@
-#include "geometry/ball_tween.hpp"
+#include "play/ball_tween.hpp"
 
 #include <cmath>
 #include <sstream>

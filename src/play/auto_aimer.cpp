@@ -1,6 +1,7 @@
-#include "geometry/auto_aimer.hpp"
+#include "play/live_trace.hpp"
+#include "play/auto_aimer.hpp"
 
-#include "board/board_snapshot.hpp"
+#include "play/board_snapshot.hpp"
 #include "board/decide_landing.hpp"
 #include "engine/engine.hpp"
 #include "geometry/projection_path.hpp"

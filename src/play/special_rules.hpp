@@ -1,8 +1,8 @@
 // special_rules.hpp -- what the special shots add to a landing: the chameleon's, line sweeper's and bomb's
 // lists, the fireball's burn, and the sweep and blast effects a landed sweeper or bomb shows.
 #pragma once
-#include "board/ball_list.hpp"
-#include "board/board_state.hpp"
+#include "play/ball_list.hpp"
+#include "play/board_state.hpp"
 
 namespace bg {
 class LandingHost;

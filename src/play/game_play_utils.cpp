@@ -1,5 +1,5 @@
 // game_play_utils.cpp -- the neighbour cache and the lattice queries.
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "board/ball_list.hpp"
-#include "board/board_state.hpp"
+#include "play/ball_list.hpp"
+#include "play/board_state.hpp"
 #include "presentation/sprite.hpp"
 
 namespace bg::GamePlayUtils {

@@ -1,8 +1,8 @@
 // shot_state.hpp -- what a shot trace reads and writes on the game-scene controller: the board, plus the
 // victim lists that the laser and water-laser beams fill.
 #pragma once
-#include "board/ball_list.hpp"
-#include "board/board_state.hpp"
+#include "play/ball_list.hpp"
+#include "play/board_state.hpp"
 
 namespace bg {
 

@@ -1,14 +1,14 @@
 // landing.cpp -- landing resolution and the removal of balls from the board.
-#include "board/landing.hpp"
+#include "play/landing.hpp"
 
 #include <unordered_set>
 
-#include "board/board_snapshot.hpp"
-#include "board/connection_search.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/connection_search.hpp"
 #include "board/decide_landing.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
-#include "board/special_rules.hpp"
+#include "play/special_rules.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
@@ -83,6 +83,7 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
         }
         if (!o.swallowed) GamePlayUtils::landingEffects(host, shot, o.sweepLeft, o.sweepRight);
         BallList list = snap.spritesOf(o.destroyed);
+        result.fallen = o.falling;
         destroyList(state, host, list);
         result.destroyed = std::move(list);
         return result;
@@ -109,6 +110,7 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
             host.startSequence("onLevelComplete", 0);
         }
     }
+    host.ballsLeaving(list);
     host.startSequence("burstBubbles", n);
     host.addGotScores(10 * n);
     state.startCount = true;

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "board/ball_list.hpp"
-#include "board/board_state.hpp"
+#include "play/ball_list.hpp"
+#include "play/board_state.hpp"
 #include "engine/random.hpp"
 
 namespace bg {
@@ -33,6 +33,9 @@ public:
     // An effect object on the board that a menu covering the board hides (the fire of a burning ball); a
     // host without menus keeps nothing.
     virtual void addToHideOnMenu(SceneObject* effect) { (void)effect; }
+    // The balls of a destroyList are about to leave the board (in the list's order, duplicates kept),
+    // still where they were: the host may show them going. Looks only: nothing here may touch the rules.
+    virtual void ballsLeaving(const BallList& list) { (void)list; }
     // The stream the first falling side is drawn from.
     virtual Random& rulesStream() { return rulesRandom(); }
 };
@@ -40,6 +43,7 @@ public:
 struct LandingResult {
     bool burst = false;
     BallList destroyed; // what was handed to destroyList (empty when nothing left the board)
+    std::size_t fallen = 0; // how many entries at the end of `destroyed` fell rather than burst
     int sweepLeft = 0, sweepRight = 0; // the cells a bursting sweeper's effects reach on each side
 };
 

@@ -1,9 +1,9 @@
 // board_snapshot.cpp -- reading the live board into a model.
-#include "board/board_snapshot.hpp"
+#include "play/board_snapshot.hpp"
 
 #include <unordered_map>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 
 namespace bg {
 

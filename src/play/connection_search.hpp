@@ -1,7 +1,7 @@
 // connection_search.hpp -- the colour and support searches of a landing: which balls burst, which fall.
 // Every search is depth first in the neighbour cache's order, so its result order is fixed.
 #pragma once
-#include "board/ball_list.hpp"
+#include "play/ball_list.hpp"
 
 namespace bg::GamePlayUtils {
 

@@ -1,13 +1,13 @@
 // connection_search.cpp -- colour groups and support, walked with explicit stacks: a huge board cannot
 // overflow the call stack, and the visiting order is the one a recursive walk would give.
-#include "board/connection_search.hpp"
+#include "play/connection_search.hpp"
 
 #include <string>
 #include <unordered_set>
 
-#include "board/game_play_utils.hpp"
+#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
-#include "board/special_rules.hpp"
+#include "play/special_rules.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "geometry/shot_state.hpp"
+#include "play/shot_state.hpp"
 #include "presentation/sprite.hpp"
 
 namespace bg {

@@ -1,13 +1,13 @@
 // special_rules.cpp -- the special shots' landing rules and the effects they leave on the board.
-#include "board/special_rules.hpp"
+#include "play/special_rules.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "board/connection_search.hpp"
-#include "board/game_play_utils.hpp"
+#include "play/connection_search.hpp"
+#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
-#include "board/landing.hpp"
+#include "play/landing.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 
