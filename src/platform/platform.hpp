@@ -21,7 +21,7 @@ struct Vec2 {
 
 // Everything below is in stage units: origin bottom-left of the visible area, y up.
 struct DrawSprite {
-    std::string image;        // sprite definition name; the file is <assets>/sprites/<image>.png
+    std::string image;        // sprite definition name; the file is <assets>/sprites/[<density>/]<image>.png or .jpg
     float x = 0, y = 0;       // centre of the frame
     float width = 0, height = 0; // untrimmed frame size before scale
     float scaleX = 1, scaleY = 1;

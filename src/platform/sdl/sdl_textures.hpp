@@ -1,4 +1,5 @@
-// sdl_textures.hpp -- sprite textures loaded lazily from <assets>/sprites/<name>.png and kept for the run.
+// sdl_textures.hpp -- sprite textures loaded lazily from <assets>/sprites (the density set the window needs, else
+// the 2x <name>.png) and kept until the set changes.
 #pragma once
 #include <SDL.h>
 
