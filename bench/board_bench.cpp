@@ -1,19 +1,24 @@
-// board_bench.cpp -- the neighbour cache built over a full board, and a landing that cuts off a large cluster.
+// board_bench.cpp -- the neighbour cache built over a full board, and a landing that cuts off a large
+// cluster.
 #include <benchmark/benchmark.h>
 
-#include "play/connection_search.hpp"
-#include "play/game_play_utils.hpp"
-#include "play/landing.hpp"
 #include "engine/engine_fixture.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
+#include "play/connection_search.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/landing.hpp"
 
 namespace {
 
 using namespace bg;
 
-float cellX(int xPos, int yPos) { return float((yPos % 2 ? 39 : 79) + (xPos - 1) * 79 + 27); }
-float cellY(int yPos) { return ((1024.0f - 27.0f) - 39.0f) + (39.0f * -1.7318182f) * float(yPos - 1); }
+float cellX(int xPos, int yPos) {
+    return float((yPos % 2 ? 39 : 79) + (xPos - 1) * 79 + 27);
+}
+float cellY(int yPos) {
+    return ((1024.0f - 27.0f) - 39.0f) + (39.0f * -1.7318182f) * float(yPos - 1);
+}
 
 struct Host : LandingHost {
     void inventarBallSelectEx(const std::string&) override {}
@@ -30,7 +35,8 @@ struct Board {
     BoardState state;
     int made = 0;
     Board() {
-        for (int i = 1; i <= 18; ++i) atlas.add({"ball" + std::to_string(i), 79, 79});
+        for (int i = 1; i <= 18; ++i)
+            atlas.add({"ball" + std::to_string(i), 79, 79});
         GamePlayUtils::stage = &stage;
         GamePlayUtils::setGamePlayReference(&state);
     }
@@ -50,7 +56,8 @@ struct Board {
     // Rows 1..rows filled; kinds cycle so colour groups stay small.
     void fill(int rows) {
         for (int y = 1; y <= rows; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x) put("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
+            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+                put("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
     }
 };
 
@@ -90,10 +97,13 @@ void BM_landingCutsOffCluster(benchmark::State& st) {
         st.PauseTiming();
         auto b = std::make_unique<Board>();
         Host host;
-        for (int x = 1; x <= 9; ++x) b->put(x == 1 ? "ball6" : "ball12", x, 1);
-        for (int x = 2; x <= 8; ++x) b->put("ball6", x, 2);
+        for (int x = 1; x <= 9; ++x)
+            b->put(x == 1 ? "ball6" : "ball12", x, 1);
+        for (int x = 2; x <= 8; ++x)
+            b->put("ball6", x, 2);
         for (int y = 3; y <= rows; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x) b->put("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
+            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+                b->put("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
         GamePlayUtils::initialiseAllCache();
         b->state.ballShoot = b->put("ball6", 1, 2);
         b->state.lastBallTouch = nullptr;

@@ -55,10 +55,11 @@ void BM_autoAimRelease(benchmark::State& st) {
         float best = -1;
         for (int i = 0; i < aims; ++i) {
             const Vec3 aim{80.0f + 600.0f * float(i) / float(aims), 700.0f, 0};
-            const GamePlayUtils::TraceResult r = GamePlayUtils::traceShot(b.m, launcher.kind, home, aim, false);
+            const GamePlayUtils::TraceResult r =
+                GamePlayUtils::traceShot(b.m, launcher.kind, home, aim, false);
             const Vec3 land = r.points.empty() ? home : r.points.back();
-            const LandingOutcome o =
-                decideLanding(b.m, {launcher.id, launcher.kind}, land.x, land.y, r.touched, LandingMode::Trial);
+            const LandingOutcome o = decideLanding(b.m, {launcher.id, launcher.kind}, land.x, land.y,
+                                                   r.touched, LandingMode::Trial);
             best = std::max(best, trialCount(b.m, o));
         }
         benchmark::DoNotOptimize(best);

@@ -16,9 +16,9 @@
 #include "fuzz/memory_file_system.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
-#include "tree_paths.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
+#include "tree_paths.hpp"
 
 using namespace bg;
 
@@ -29,7 +29,8 @@ std::string levelPath;
 // FNV-1a: the level number, the seed and the aim follow from the file, so that every input replays exactly.
 std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
     std::uint32_t h = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 16777619u;
     return h;
 }
 
@@ -59,8 +60,8 @@ void play(const std::uint32_t h) {
     // The level reader and the set-up are what is under test: once the game leaves its scene (a refused file
     // goes to the level selection, an ended level on) nothing more of the file is read, and building those
     // screens would take most of the time of an input.
-    for (int other : {scenes::Boot, scenes::LevelSelection, scenes::LevelComplete, scenes::HighScores, scenes::End,
-                      scenes::Help, scenes::MainMenu})
+    for (int other : {scenes::Boot, scenes::LevelSelection, scenes::LevelComplete, scenes::HighScores,
+                      scenes::End, scenes::Help, scenes::MainMenu})
         g.engine.setSceneBuilder(other, [](Scene&) {});
     g.engine.loadScene(scenes::Game);
     g.engine.applyPendingLoad();
@@ -71,10 +72,12 @@ void play(const std::uint32_t h) {
     if (!mp) return;
     if (mp->levelType == "puzzle1" || mp->levelType == "puzzle2") {
         const std::vector<std::string> stock = mp->inventarTypes;
-        for (std::size_t i = 0; i < stock.size() && i < 3; ++i) mp->callHandler("inventarBallSelectEx", stock[i]);
+        for (std::size_t i = 0; i < stock.size() && i < 3; ++i)
+            mp->callHandler("inventarBallSelectEx", stock[i]);
         mp->callHandler("startGame", "");
     }
-    for (int i = 0; i < 3; ++i) g.frame();
+    for (int i = 0; i < 3; ++i)
+        g.frame();
     // One shot, aimed by the file's hash, and its landing.
     g.input.mouseX = 40.0f + float((h >> 8) % 690);
     g.input.mouseY = 500.0f + float((h >> 20) % 500);
@@ -102,7 +105,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("BG_ASSET_DIR", bg::treeDataFolder().c_str(), 0);
     // In memory where the machine has it: the file is rewritten for every input.
     std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                     : std::filesystem::temp_directory_path();
+                                                                    : std::filesystem::temp_directory_path();
     dir /= "bg-fuzz-level-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     levelPath = (dir / "level.xml").string();
@@ -119,8 +122,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Level files are a few kilobytes; far larger inputs only slow the search.
     if (size > 65536) return 0;
-    std::ofstream(levelPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                       std::streamsize(size));
+    std::ofstream(levelPath, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     const std::uint32_t h = hashOf(data, size);
     // Most mutated files are no longer XML, and the game refuses every such file the same way, before it has
     // read anything of it: one in 32 of them is still played, to keep that path in the search, and the time

@@ -1,4 +1,5 @@
-// memory_file_system.hpp -- the save files held in memory, so that a fuzzer or a seed writer runs without disk I/O.
+// memory_file_system.hpp -- the save files held in memory, so that a fuzzer or a seed writer runs without
+// disk I/O.
 #pragma once
 #include <map>
 #include <string>

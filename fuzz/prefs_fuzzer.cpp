@@ -1,5 +1,5 @@
-// prefs_fuzzer.cpp -- the save-file loader on fuzzed files: decryption, JSON, signature and every typed getter,
-// then a save and a reload that must give the same table back.
+// prefs_fuzzer.cpp -- the save-file loader on fuzzed files: decryption, JSON, signature and every typed
+// getter, then a save and a reload that must give the same table back.
 //
 // The first byte picks what the rest is: 0 the save file's bytes as they lie on the disk; 1 the JSON text,
 // encrypted with the game's key first; 2 the JSON text, signed and then encrypted, so that the search also
@@ -28,7 +28,9 @@ const std::string kDeviceId = "0123456789abcdef0123456789abcdef";
 
 using Prefs = SecuredPlayerPrefs;
 
-std::string keyText() { return deriveKeyText(gameKeyPhrase(), kDeviceId); }
+std::string keyText() {
+    return deriveKeyText(gameKeyPhrase(), kDeviceId);
+}
 
 std::string encrypt(const std::string& json) {
     const std::string k = keyText();
@@ -37,7 +39,8 @@ std::string encrypt(const std::string& json) {
     return bytes;
 }
 
-// The JSON text with a signature member put in front of the others, made over the table that the text reads as.
+// The JSON text with a signature member put in front of the others, made over the table that the text reads
+// as.
 std::string signJson(const std::string& json) {
     PrefTable table;
     std::string error;
@@ -67,9 +70,12 @@ std::string snapshot() {
         out += k + ": " + std::to_string(Prefs::HasKey(k)) + " " + Prefs::GetString(k, "d") + " " +
                std::to_string(Prefs::GetInt(k, -7)) + " " + std::to_string(Prefs::GetFloat(k, -7)) + " " +
                std::to_string(Prefs::GetBool(k, true));
-        for (std::int32_t v : Prefs::GetIntArray(k, {-7})) out += " i" + std::to_string(v);
-        for (const std::string& v : Prefs::GetStringArray(k, {"d"})) out += " s" + v;
-        for (float v : Prefs::GetFloatArray(k, {-7})) out += " f" + std::to_string(v);
+        for (std::int32_t v : Prefs::GetIntArray(k, {-7}))
+            out += " i" + std::to_string(v);
+        for (const std::string& v : Prefs::GetStringArray(k, {"d"}))
+            out += " s" + v;
+        for (float v : Prefs::GetFloatArray(k, {-7}))
+            out += " f" + std::to_string(v);
         const Vec2 v2 = Prefs::GetVector2(k, {-1, -2});
         const Vec3 v3 = Prefs::GetVector3(k, {-1, -2, -3});
         const Color c = Prefs::GetColor(k, {0.1f, 0.2f, 0.3f, 0.4f});
@@ -78,7 +84,8 @@ std::string snapshot() {
             out += " " + std::to_string(v);
         out += "\n";
     }
-    for (const auto& [k, v] : Prefs::integerValues()) out += k + "=" + std::to_string(v) + "\n";
+    for (const auto& [k, v] : Prefs::integerValues())
+        out += k + "=" + std::to_string(v) + "\n";
     return out;
 }
 
@@ -106,7 +113,8 @@ void writeSeeds(const std::string& dir) {
         // The signed mode signs again: the seed is the text without its signature.
         readJson(json, table, error);
         table.erase(std::string(PREFS_SIGNATURE_KEY));
-        std::ofstream(dir + "/" + name + "_signed", std::ios::binary) << std::string(1, '\2') << writeJson(table);
+        std::ofstream(dir + "/" + name + "_signed", std::ios::binary)
+            << std::string(1, '\2') << writeJson(table);
     };
     save("progress", [] {
         Prefs::SetInt("levelsLoaded", 9);
@@ -147,9 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int mode = data[0] % 3;
     const std::string payload(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string file;
-    if (mode == 0) file = payload;
-    else if (mode == 1) file = encrypt(payload);
-    else file = encrypt(signJson(payload));
+    if (mode == 0)
+        file = payload;
+    else if (mode == 1)
+        file = encrypt(payload);
+    else
+        file = encrypt(signJson(payload));
 
     clearLog();
     fuzz::MemoryFileSystem fs;

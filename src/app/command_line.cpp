@@ -19,8 +19,7 @@ const char* usageText() {
 }
 
 namespace {
-template <class T>
-bool number(const char* text, T& out) {
+template <class T> bool number(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto [p, ec] = std::from_chars(text, end, out);
     return ec == std::errc() && p == end && p != text;

@@ -6,7 +6,7 @@
 namespace bg {
 
 class FullscreenSwitch {
-public:
+  public:
     static constexpr const char* kKey = "fullscreen";
     // The saved choice, applied once the store is loaded.
     static void restore(Platform& platform);

@@ -9,8 +9,8 @@
 #include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
-#include "engine/scene.hpp"
 #include "engine/random.hpp"
+#include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
@@ -66,7 +66,8 @@ int runWindow(const CommandLine& cl) {
         stats = std::fopen(path, "w");
         if (stats) {
             std::setvbuf(stats, nullptr, _IOLBF, 0);
-            std::fprintf(stats, "# frame scene presented pixels window_pixels items hidden seconds regions\n");
+            std::fprintf(stats,
+                         "# frame scene presented pixels window_pixels items hidden seconds regions\n");
         }
     }
     double last = platform.realSeconds();
@@ -81,9 +82,10 @@ int runWindow(const CommandLine& cl) {
         platform.render(engine.drawList());
         if (stats) {
             const SdlPlatform::FrameStats& f = platform.lastFrame();
-            std::fprintf(stats, "%lld %d %d %.0f %.0f %d %d %.3f %d\n", static_cast<long long>(engine.frameCount()),
-                         engine.scene().buildIndex(), f.presented ? 1 : 0, f.pixels, f.windowPixels, f.items,
-                         f.hidden, platform.realSeconds(), f.regions);
+            std::fprintf(stats, "%lld %d %d %.0f %.0f %d %d %.3f %d\n",
+                         static_cast<long long>(engine.frameCount()), engine.scene().buildIndex(),
+                         f.presented ? 1 : 0, f.pixels, f.windowPixels, f.items, f.hidden,
+                         platform.realSeconds(), f.regions);
         }
         if (engine.quitRequested()) break;
         if (cl.frames && ++frames >= *cl.frames) {

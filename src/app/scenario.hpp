@@ -26,7 +26,8 @@ struct Scenario {
 };
 
 // The actions, each one JSON object with one verb (the command line's contract; tools rely on it):
-//   {"down": [x, y]}, {"move": [x, y]}, {"up": true}   the pointer in stage units, one frame each ("touch": true
+//   {"down": [x, y]}, {"move": [x, y]}, {"up": true}   the pointer in stage units, one frame each ("touch":
+//   true
 //                                                      makes it a finger instead of the mouse)
 //   {"shoot": [x, y]}          down, up there, then frames until the next ball is ready or the level ended
 //   {"press": "name"}          a tap at the named object's centre, through the real hit test
@@ -36,16 +37,18 @@ struct Scenario {
 //   {"key": K, "hold": n, "fine": true}   key K held n frames (1 if left out), then let go for one frame;
 //        K is back (Escape), left, right, up, down, enter, space, tab, shift+tab, shift, f11 or alt+enter;
 //        "fine" holds Shift with it (the aim's fine turn)
-//   {"pad": B, "hold": n, "fine": true}   a pad's button B the same way: a, b, y, start, left, right, up, down
+//   {"pad": B, "hold": n, "fine": true}   a pad's button B the same way: a, b, y, start, left, right, up,
+//   down
 //        (the d-pad), shoulder; {"pad": "stick", "tilt": t, "hold": n} tilts the left stick across, -1 to 1
 //   {"wheel": lines}           the mouse wheel (or a two-finger scroll) for one frame, positive away (up)
-// Besides the board, score, flags and log, the result has `keyAim` (the keys' aim: angle in degrees, 90 straight
-// up, the whole-number point x, y it aims at, and whether it is active), `focus` (the focused button's name,
-// null on the board; `board`; `visible`: whether the ring shows; `stops`: the buttons in focus order) and
-// `fullscreen`.
+// Besides the board, score, flags and log, the result has `keyAim` (the keys' aim: angle in degrees, 90
+// straight up, the whole-number point x, y it aims at, and whether it is active), `focus` (the focused
+// button's name, null on the board; `board`; `visible`: whether the ring shows; `stops`: the buttons in focus
+// order) and `fullscreen`.
 //
 // Reads a scenario; on a malformed one returns nullopt with a message naming what is wrong.
-std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir, std::string& error);
+std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir,
+                                      std::string& error);
 // Runs it and returns the result object. A bad action is reported through `error` (and the run stops).
 // Among its fields: `queue`, the kinds shown by the twenty queue slots "useBall1".."useBall20" ("empty" for a
 // free slot), and `stock`, one {kind, count} per stock entry of the level, the count as its label shows it
@@ -59,6 +62,7 @@ std::string resultText(const nlohmann::json& result);
 nlohmann::json runScenario(const Scenario& scenario, std::string& error,
                            const std::function<void(Engine& engine)>& afterShot);
 // The command-line entry: prints the result on stdout; 0 on success, 2 for a malformed scenario.
-int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride, std::optional<std::string> dataDir);
+int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride,
+                    std::optional<std::string> dataDir);
 
 } // namespace bg

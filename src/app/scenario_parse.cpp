@@ -12,8 +12,10 @@ namespace bg {
 namespace {
 const std::set<std::string> kActions = {"down", "move", "up",    "wait",  "shoot",  "call",  "until",
                                         "key",  "pad",  "wheel", "press", "frames", "cancel"};
-const std::set<std::string> kKeys = {"back", "left", "right", "up", "down", "enter", "space", "tab", "shift+tab", "shift", "f11", "alt+enter"};
-const std::set<std::string> kPadButtons = {"a", "b", "y", "start", "left", "right", "up", "down", "shoulder", "stick"};
+const std::set<std::string> kKeys = {"back",  "left", "right",     "up",    "down", "enter",
+                                     "space", "tab",  "shift+tab", "shift", "f11",  "alt+enter"};
+const std::set<std::string> kPadButtons = {"a",     "b",  "y",    "start",    "left",
+                                           "right", "up", "down", "shoulder", "stick"};
 // A scenario nests four levels deep. Copying or printing a JSON value recurses once per level, so a text
 // nested far deeper is refused while it is read, before anything is built of it.
 constexpr int kMaxDepth = 32;
@@ -27,10 +29,13 @@ bool isInt(const nlohmann::json& v) {
 }
 
 // A coordinate that a 32-bit float holds (a larger double has no float; the conversion is undefined).
-bool isCoordinate(const nlohmann::json& v) { return v.is_number() && std::fabs(v.get<double>()) <= double(FLT_MAX); }
+bool isCoordinate(const nlohmann::json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= double(FLT_MAX);
+}
 } // namespace
 
-std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir, std::string& error) {
+std::optional<Scenario> parseScenario(const std::string& text, const std::string& baseDir,
+                                      std::string& error) {
     bool tooDeep = false;
     auto depthGuard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
         if (depth > kMaxDepth) tooDeep = true;
@@ -69,7 +74,8 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         s.seed = j["seed"].get<unsigned>();
     }
     if (j.contains("stage_height")) {
-        if (!j["stage_height"].is_number() || j["stage_height"].get<double>() < 200 || j["stage_height"].get<double>() > 4000)
+        if (!j["stage_height"].is_number() || j["stage_height"].get<double>() < 200 ||
+            j["stage_height"].get<double>() > 4000)
             return bad("\"stage_height\" must be a number from 200 to 4000");
         s.stageHeight = j["stage_height"].get<float>();
     }
@@ -87,9 +93,12 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         if (!st.is_object()) return bad("\"statics\" must be an object");
         for (auto it = st.begin(); it != st.end(); ++it) {
             if (!isInt(*it)) return bad("\"statics\"." + it.key() + " must be a whole number");
-            if (it.key() == "gotScores") s.gotScores = it->get<int>();
-            else if (it.key() == "gotStars") s.gotStars = it->get<int>();
-            else return bad("\"statics\" knows gotScores and gotStars, not " + it.key());
+            if (it.key() == "gotScores")
+                s.gotScores = it->get<int>();
+            else if (it.key() == "gotStars")
+                s.gotStars = it->get<int>();
+            else
+                return bad("\"statics\" knows gotScores and gotStars, not " + it.key());
         }
     }
     if (j.contains("actions")) {
@@ -116,14 +125,18 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
                 return bad(where + ": \"" + verb + "\" takes true");
             if (verb == "wait" && (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 36000))
                 return bad(where + ": \"wait\" takes seconds (0 to 36000)");
-            if (verb == "frames" && (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1080000))
+            if (verb == "frames" &&
+                (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 1080000))
                 return bad(where + ": \"frames\" takes a whole number of frames");
-            if ((verb == "call" || verb == "press" || verb == "until" || verb == "key" || verb == "pad") && !v.is_string())
+            if ((verb == "call" || verb == "press" || verb == "until" || verb == "key" || verb == "pad") &&
+                !v.is_string())
                 return bad(where + ": \"" + verb + "\" takes a name");
             if (verb == "key" && !kKeys.count(v.get<std::string>()))
-                return bad(where + ": \"key\" takes back, left, right, up, down, enter, space, tab, shift+tab, shift, f11 or alt+enter");
+                return bad(where + ": \"key\" takes back, left, right, up, down, enter, space, tab, "
+                                   "shift+tab, shift, f11 or alt+enter");
             if (verb == "pad" && !kPadButtons.count(v.get<std::string>()))
-                return bad(where + ": \"pad\" takes a, b, y, start, left, right, up, down, shoulder or stick");
+                return bad(where +
+                           ": \"pad\" takes a, b, y, start, left, right, up, down, shoulder or stick");
             if (a.contains("hold") && (verb != "key" && verb != "pad"))
                 return bad(where + ": \"hold\" goes with \"key\" or \"pad\"");
             if (a.contains("hold") && (!a["hold"].is_number_integer() || a["hold"].get<long long>() < 1 ||
@@ -131,7 +144,8 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
                 return bad(where + ": \"hold\" takes a whole number of frames (1 or more)");
             if (a.contains("fine") && (verb != "key" && verb != "pad"))
                 return bad(where + ": \"fine\" goes with \"key\" or \"pad\"");
-            if (a.contains("fine") && !a["fine"].is_boolean()) return bad(where + ": \"fine\" takes true or false");
+            if (a.contains("fine") && !a["fine"].is_boolean())
+                return bad(where + ": \"fine\" takes true or false");
             if (verb == "pad" && v.get<std::string>() == "stick") {
                 if (!a.contains("tilt") || !a["tilt"].is_number() || std::fabs(a["tilt"].get<double>()) > 1)
                     return bad(where + ": a \"stick\" takes a \"tilt\" from -1 (left) to 1 (right)");
@@ -147,10 +161,11 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
                     return bad(where + ": \"until\" takes ready, won, lost or scene:N (0-7)");
             }
             // Bounded as a wait is: a timeout beyond the frame counter's range was read as no time at all.
-            if (a.contains("timeout") &&
-                (!a["timeout"].is_number() || a["timeout"].get<double>() < 0 || a["timeout"].get<double>() > 36000))
+            if (a.contains("timeout") && (!a["timeout"].is_number() || a["timeout"].get<double>() < 0 ||
+                                          a["timeout"].get<double>() > 36000))
                 return bad(where + ": \"timeout\" takes seconds (0 to 36000)");
-            if (a.contains("touch") && !a["touch"].is_boolean()) return bad(where + ": \"touch\" takes true or false");
+            if (a.contains("touch") && !a["touch"].is_boolean())
+                return bad(where + ": \"touch\" takes true or false");
             if (a.contains("arg") && !a["arg"].is_string()) return bad(where + ": \"arg\" takes a text");
         }
         s.actions = j["actions"];

@@ -1,28 +1,28 @@
 // scenario_run.cpp -- drives the real frame loop from a scenario's actions and reports the result.
 #include <charconv>
 #include <cmath>
-#include <unistd.h>
-#include <optional>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
-#include <filesystem>
+#include <unistd.h>
 
 #include "app/fullscreen_switch.hpp"
 #include "app/scenario.hpp"
+#include "engine/audio_source.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/notices.hpp"
-#include "engine/utf8.hpp"
 #include "engine/random.hpp"
+#include "engine/utf8.hpp"
 #include "engine/visuals.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
+#include "prefs/secured_player_prefs.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/notice_toast.hpp"
 #include "presentation/sprite.hpp"
-#include "engine/audio_source.hpp"
-#include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 #include "screens/screen_controller.hpp"
 
@@ -49,12 +49,14 @@ struct Runner {
         FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
         // Touch phases last one frame; a held finger is stationary afterwards, a lifted one gone.
         for (auto& t : input.touches) {
-            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)
+                t.phase = TouchPhase::Stationary;
             t.deltaX = t.deltaY = 0;
         }
         input.touches.erase(std::remove_if(input.touches.begin(), input.touches.end(),
                                            [](const Touch& t) {
-                                               return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                               return t.phase == TouchPhase::Ended ||
+                                                      t.phase == TouchPhase::Canceled;
                                            }),
                             input.touches.end());
         input.backDown = false;
@@ -65,16 +67,26 @@ struct Runner {
     void key(const std::string& name, bool pad, long long hold, bool fine, float tilt) {
         std::uint32_t bits = 0;
         bool back = false;
-        if (name == "back" || name == "b" || name == "start") back = true;
-        else if (name == "left") bits = std::uint32_t(GameKey::Left);
-        else if (name == "right") bits = std::uint32_t(GameKey::Right);
-        else if (name == "up") bits = std::uint32_t(GameKey::Up);
-        else if (name == "down") bits = std::uint32_t(GameKey::Down);
-        else if (name == "enter" || name == "space" || name == "a") bits = std::uint32_t(GameKey::Confirm);
-        else if (name == "tab" || name == "y") bits = std::uint32_t(GameKey::Next);
-        else if (name == "shift+tab") bits = std::uint32_t(GameKey::Previous);
-        else if (name == "shift" || name == "shoulder") bits = std::uint32_t(GameKey::Fine);
-        else if (name == "f11" || name == "alt+enter") bits = std::uint32_t(GameKey::Fullscreen);
+        if (name == "back" || name == "b" || name == "start")
+            back = true;
+        else if (name == "left")
+            bits = std::uint32_t(GameKey::Left);
+        else if (name == "right")
+            bits = std::uint32_t(GameKey::Right);
+        else if (name == "up")
+            bits = std::uint32_t(GameKey::Up);
+        else if (name == "down")
+            bits = std::uint32_t(GameKey::Down);
+        else if (name == "enter" || name == "space" || name == "a")
+            bits = std::uint32_t(GameKey::Confirm);
+        else if (name == "tab" || name == "y")
+            bits = std::uint32_t(GameKey::Next);
+        else if (name == "shift+tab")
+            bits = std::uint32_t(GameKey::Previous);
+        else if (name == "shift" || name == "shoulder")
+            bits = std::uint32_t(GameKey::Fine);
+        else if (name == "f11" || name == "alt+enter")
+            bits = std::uint32_t(GameKey::Fullscreen);
         (void)pad;
         if (fine) bits |= std::uint32_t(GameKey::Fine);
         for (long long i = 0; i < hold && !engine.quitRequested(); ++i) {
@@ -88,7 +100,8 @@ struct Runner {
         frame();
     }
     void frames(long long n) {
-        for (long long i = 0; i < n && !engine.quitRequested(); ++i) frame();
+        for (long long i = 0; i < n && !engine.quitRequested(); ++i)
+            frame();
     }
     void wait(double seconds) { frames(std::llround(seconds * engine.targetFrameRate)); }
 
@@ -123,7 +136,8 @@ struct Runner {
             return false;
         }
         const long long limit = std::llround(timeout * engine.targetFrameRate);
-        for (long long i = 0; i < limit && !*cond() && !engine.quitRequested(); ++i) frame();
+        for (long long i = 0; i < limit && !*cond() && !engine.quitRequested(); ++i)
+            frame();
         return true;
     }
 
@@ -168,8 +182,10 @@ nlohmann::json objectJson(SceneObject* o) {
         j["alpha"] = nullptr;
         j["sprite"] = nullptr;
     }
-    if (auto* t = o->getComponent<TextMesh>()) j["text"] = t->text;
-    else j["text"] = nullptr;
+    if (auto* t = o->getComponent<TextMesh>())
+        j["text"] = t->text;
+    else
+        j["text"] = nullptr;
     return j;
 }
 
@@ -186,11 +202,14 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     // The keys' focus: the focused button (null on the board or with none), whether its ring shows, and the
     // stops in their order.
     const FocusRing* focus = nullptr;
-    if (mp) focus = &mp->focus;
-    else if (ScreenController* sc = ScreenController::find(scene)) focus = &sc->focus;
+    if (mp)
+        focus = &mp->focus;
+    else if (ScreenController* sc = ScreenController::find(scene))
+        focus = &sc->focus;
     if (focus) {
         nlohmann::json stops = nlohmann::json::array();
-        for (SceneObject* o : focus->stops()) stops.push_back(o ? o->name() : "");
+        for (SceneObject* o : focus->stops())
+            stops.push_back(o ? o->name() : "");
         SceneObject* f = focus->focused();
         out["focus"] = {{"name", f ? nlohmann::json(f->name()) : nlohmann::json(nullptr)},
                         {"board", focus->onBoard()},
@@ -204,22 +223,27 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         out["levelType"] = mp->levelType;
         out["state"] = mp->levelWon ? "won" : (mp->gameLost ? "lost" : "playing");
         out["counter"] = mp->counter;
-        for (auto& b : mp->balls) balls.push_back(spriteJson(b));
-        for (auto& h : mp->holders) holders.push_back(spriteJson(h));
+        for (auto& b : mp->balls)
+            balls.push_back(spriteJson(b));
+        for (auto& h : mp->holders)
+            holders.push_back(spriteJson(h));
         out["ballShoot"] = spriteJson(mp->ballShoot);
         out["nextBall"] = mp->nextBall;
         out["lastBallTouch"] = spriteJson(mp->lastBallTouch);
         out["scoresObtained"] = mp->scoresObtained;
         const Vec3 aim = mp->keyAimPoint();
         out["keyAim"] = {{"angle", mp->keyAimAngle}, {"x", aim.x}, {"y", aim.y}, {"active", mp->keyAiming}};
-        out["flags"] = {{"levelStarted", mp->levelStarted}, {"paused", mp->paused},     {"gameLost", mp->gameLost},
-                        {"inventarMode", mp->inventarMode}, {"scrolling", mp->scrolling}, {"shooting", mp->shooting},
+        out["flags"] = {{"levelStarted", mp->levelStarted}, {"paused", mp->paused},
+                        {"gameLost", mp->gameLost},         {"inventarMode", mp->inventarMode},
+                        {"scrolling", mp->scrolling},       {"shooting", mp->shooting},
                         {"targeting", mp->targeting},       {"isTutorialOn", mp->isTutorialOn}};
-        out["time"] = {{"game", r.engine.time()}, {"real", r.engine.realtimeSinceStartup()},
+        out["time"] = {{"game", r.engine.time()},
+                       {"real", r.engine.realtimeSinceStartup()},
                        {"startsCurrentTiming", mp->startsCurrentTiming}};
         // What each stock entry's label shows now: a count, or "infinite".
         nlohmann::json stock = nlohmann::json::array();
-        for (const auto& [kind, count] : mp->stockCounts()) stock.push_back({{"kind", kind}, {"count", count}});
+        for (const auto& [kind, count] : mp->stockCounts())
+            stock.push_back({{"kind", kind}, {"count", count}});
         out["stock"] = stock;
     } else {
         out["levelType"] = nullptr;
@@ -231,7 +255,8 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         out["scoresObtained"] = nullptr;
         out["keyAim"] = nullptr;
         out["flags"] = nullptr;
-        out["time"] = {{"game", r.engine.time()}, {"real", r.engine.realtimeSinceStartup()},
+        out["time"] = {{"game", r.engine.time()},
+                       {"real", r.engine.realtimeSinceStartup()},
                        {"startsCurrentTiming", nullptr}};
         out["stock"] = nlohmann::json::array();
     }
@@ -246,8 +271,10 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     out["queue"] = queue;
     nlohmann::json destroyed = nlohmann::json::array(), lastPath = nlohmann::json::array();
     if (mp) {
-        for (const auto& b : mp->lastDestroyed) destroyed.push_back(b ? b->name() : "");
-        for (const auto& p : mp->lastPath) lastPath.push_back({p.x, p.y});
+        for (const auto& b : mp->lastDestroyed)
+            destroyed.push_back(b ? b->name() : "");
+        for (const auto& p : mp->lastPath)
+            lastPath.push_back({p.x, p.y});
     }
     out["destroyed"] = destroyed;
     out["lastPath"] = lastPath;
@@ -262,7 +289,8 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     }
     if (SecuredPlayerPrefs::isLoaded()) {
         nlohmann::json prefs = nlohmann::json::object();
-        for (const auto& [k, v] : SecuredPlayerPrefs::integerValues()) prefs[k] = v;
+        for (const auto& [k, v] : SecuredPlayerPrefs::integerValues())
+            prefs[k] = v;
         out["prefs"] = prefs;
     } else {
         out["prefs"] = nullptr;
@@ -272,7 +300,8 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         if (!name.empty() && name.back() == '*') {
             const std::string prefix = name.substr(0, name.size() - 1);
             // Every object whose name starts so; the first of each name.
-            for (const auto& entry : scene.namesWithPrefix(prefix)) objects[entry] = objectJson(scene.find(entry));
+            for (const auto& entry : scene.namesWithPrefix(prefix))
+                objects[entry] = objectJson(scene.find(entry));
         } else {
             objects[name] = objectJson(scene.find(name));
         }
@@ -280,10 +309,12 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     out["objects"] = objects;
     // The notes the player was shown (or would have been) during the run.
     nlohmann::json notices = nlohmann::json::array();
-    for (const auto& n : noticesPosted()) notices.push_back(n);
+    for (const auto& n : noticesPosted())
+        notices.push_back(n);
     out["notices"] = notices;
     nlohmann::json log = nlohmann::json::array();
-    for (const auto& l : logLines()) log.push_back(l.text);
+    for (const auto& l : logLines())
+        log.push_back(l.text);
     out["log"] = log;
     return out;
 }
@@ -296,12 +327,14 @@ nlohmann::json validText(const nlohmann::json& j) {
     if (j.is_string()) return validUtf8(j.get_ref<const std::string&>());
     if (j.is_array()) {
         nlohmann::json out = nlohmann::json::array();
-        for (const auto& e : j) out.push_back(validText(e));
+        for (const auto& e : j)
+            out.push_back(validText(e));
         return out;
     }
     if (j.is_object()) {
         nlohmann::json out = nlohmann::json::object();
-        for (auto it = j.begin(); it != j.end(); ++it) out[validUtf8(it.key())] = validText(it.value());
+        for (auto it = j.begin(); it != j.end(); ++it)
+            out[validUtf8(it.key())] = validText(it.value());
         return out;
     }
     return j;
@@ -314,9 +347,12 @@ std::string resultText(const nlohmann::json& result) {
     return validText(result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-nlohmann::json runScenario(const Scenario& s, std::string& error) { return runScenario(s, error, {}); }
+nlohmann::json runScenario(const Scenario& s, std::string& error) {
+    return runScenario(s, error, {});
+}
 
-nlohmann::json runScenario(const Scenario& s, std::string& error, const std::function<void(Engine& engine)>& afterShot) {
+nlohmann::json runScenario(const Scenario& s, std::string& error,
+                           const std::function<void(Engine& engine)>& afterShot) {
     clearLog();
     clearNotices();
     NoticeToast::reset();
@@ -344,7 +380,8 @@ nlohmann::json runScenario(const Scenario& s, std::string& error, const std::fun
     SecuredPlayerPrefs::setDataFolder(dataDir);
     SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
     if (!s.prefs.empty()) {
-        for (auto it = s.prefs.begin(); it != s.prefs.end(); ++it) SecuredPlayerPrefs::SetInt(it.key(), it->get<int>());
+        for (auto it = s.prefs.begin(); it != s.prefs.end(); ++it)
+            SecuredPlayerPrefs::SetInt(it.key(), it->get<int>());
         SecuredPlayerPrefs::Save();
     }
 
@@ -359,25 +396,28 @@ nlohmann::json runScenario(const Scenario& s, std::string& error, const std::fun
     for (const auto& a : s.actions) {
         if (r.engine.quitRequested()) break;
         const bool asTouch = a.value("touch", false);
-        if (a.contains("down")) r.pointer(a["down"][0].get<float>(), a["down"][1].get<float>(), 0, asTouch);
-        else if (a.contains("move")) r.pointer(a["move"][0].get<float>(), a["move"][1].get<float>(), 1, asTouch);
+        if (a.contains("down"))
+            r.pointer(a["down"][0].get<float>(), a["down"][1].get<float>(), 0, asTouch);
+        else if (a.contains("move"))
+            r.pointer(a["move"][0].get<float>(), a["move"][1].get<float>(), 1, asTouch);
         else if (a.contains("up")) {
             // A finger lifts where it is; the mouse's position is another pointer's.
             const bool finger = asTouch && !r.input.touches.empty();
             r.pointer(finger ? r.input.touches.front().x : r.input.mouseX,
                       finger ? r.input.touches.front().y : r.input.mouseY, 2, asTouch);
-        }
-        else if (a.contains("cancel")) {
+        } else if (a.contains("cancel")) {
             // The system takes the finger's gesture: the touch is cancelled for one frame, then gone.
-            for (auto& t : r.input.touches) t.phase = TouchPhase::Canceled;
+            for (auto& t : r.input.touches)
+                t.phase = TouchPhase::Canceled;
             r.frame();
-        }
-        else if (a.contains("wait")) r.wait(a["wait"].get<double>());
-        else if (a.contains("frames")) r.frames(a["frames"].get<long long>());
+        } else if (a.contains("wait"))
+            r.wait(a["wait"].get<double>());
+        else if (a.contains("frames"))
+            r.frames(a["frames"].get<long long>());
         else if (a.contains("key") || a.contains("pad")) {
             const bool pad = a.contains("pad");
-            r.key(a[pad ? "pad" : "key"].get<std::string>(), pad, a.value("hold", 1LL), a.value("fine", false),
-                  a.value("tilt", 0.0f));
+            r.key(a[pad ? "pad" : "key"].get<std::string>(), pad, a.value("hold", 1LL),
+                  a.value("fine", false), a.value("tilt", 0.0f));
         } else if (a.contains("wheel")) {
             r.input.wheel = a["wheel"].get<float>();
             r.frame();
@@ -419,7 +459,8 @@ nlohmann::json runScenario(const Scenario& s, std::string& error, const std::fun
     return out;
 }
 
-int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride, std::optional<std::string> dataDir) {
+int runScenarioFile(const std::string& path, std::optional<unsigned> seedOverride,
+                    std::optional<std::string> dataDir) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "bubblegrove: cannot read the scenario " << path << "\n";

@@ -24,8 +24,8 @@
 #include "play/main_project.hpp"
 #include "play/statics.hpp"
 #include "prefs/prefs_file_system.hpp"
-#include "presentation/sprite.hpp"
 #include "prefs/secured_player_prefs.hpp"
+#include "presentation/sprite.hpp"
 #include "scenes/scene_table.hpp"
 
 namespace bg {
@@ -91,9 +91,9 @@ void syncDataFolder() {
 }
 
 // A screen that changed shape (a phone rotated, a window resized) gets a stage of its shape once the size has
-// held for a few frames (a rotation reports several sizes on its way). The screens without a game going on are
-// built again at the new shape; a level and the level-complete screen keep their stage, letterboxed, until the
-// next screen, so that nothing of the game in play is lost.
+// held for a few frames (a rotation reports several sizes on its way). The screens without a game going on
+// are built again at the new shape; a level and the level-complete screen keep their stage, letterboxed,
+// until the next screen, so that nothing of the game in play is lost.
 void refitStage(WebGame& g) {
     const int w = g.sdl.screenWidth(), h = g.sdl.screenHeight();
     if (w != g.screenW || h != g.screenH) {
@@ -180,9 +180,11 @@ nlohmann::json stateJson(const std::string& names) {
             if (b && b->alive()) balls.push_back({{"kind", b->refName()}, {"x", b->x()}, {"y", b->y()}});
         out["balls"] = balls;
         out["keyAim"] = {{"angle", mp->keyAimAngle}, {"active", mp->keyAiming}};
-        out["focus"] = mp->focus.focused() ? nlohmann::json(mp->focus.focused()->name()) : nlohmann::json(nullptr);
+        out["focus"] =
+            mp->focus.focused() ? nlohmann::json(mp->focus.focused()->name()) : nlohmann::json(nullptr);
         if (mp->ballShoot && mp->ballShoot->alive())
-            out["ballShoot"] = {{"kind", mp->ballShoot->refName()}, {"x", mp->ballShoot->x()}, {"y", mp->ballShoot->y()}};
+            out["ballShoot"] = {
+                {"kind", mp->ballShoot->refName()}, {"x", mp->ballShoot->x()}, {"y", mp->ballShoot->y()}};
         else
             out["ballShoot"] = nullptr;
     } else {
@@ -210,7 +212,8 @@ nlohmann::json stateJson(const std::string& names) {
                        {"pixelRatio", ratio}};
     }
     nlohmann::json prefs = nlohmann::json::object();
-    for (const auto& [k, v] : SecuredPlayerPrefs::integerValues()) prefs[k] = v;
+    for (const auto& [k, v] : SecuredPlayerPrefs::integerValues())
+        prefs[k] = v;
     out["prefs"] = prefs;
     nlohmann::json objects = nlohmann::json::object();
     std::stringstream list(names);
@@ -270,7 +273,9 @@ int runWeb(const CommandLine& cl) {
 extern "C" {
 
 // Game frames run since the start (a double: JavaScript has no 64-bit integers without BigInt).
-EMSCRIPTEN_KEEPALIVE double bg_web_frames() { return bg::game ? double(bg::game->pacer.gameFrames()) : 0; }
+EMSCRIPTEN_KEEPALIVE double bg_web_frames() {
+    return bg::game ? double(bg::game->pacer.gameFrames()) : 0;
+}
 
 // The browser's back gesture: one press of the back key at the next game frame.
 EMSCRIPTEN_KEEPALIVE void bg_web_back() {
@@ -300,7 +305,8 @@ EMSCRIPTEN_KEEPALIVE void bg_web_save_taken() {
     bg::SecuredPlayerPrefs::reloadDroppingChanges(bg::SecuredPlayerPrefs::gameKeyPhrase());
     bool raised = false;
     for (const auto& [key, value] : mine) {
-        const bool best = key == "levelsLoaded" || key.rfind("LevelScore", 0) == 0 || key.rfind("LevelStars", 0) == 0;
+        const bool best =
+            key == "levelsLoaded" || key.rfind("LevelScore", 0) == 0 || key.rfind("LevelStars", 0) == 0;
         if (!best || bg::SecuredPlayerPrefs::GetInt(key, 0) >= value) continue;
         bg::SecuredPlayerPrefs::SetInt(key, value);
         raised = true;
@@ -315,7 +321,9 @@ EMSCRIPTEN_KEEPALIVE void bg_web_touch_cancel(double fingerId) {
 }
 
 // How often the sound device has mixed: 0 until the browser lets the page's audio run.
-EMSCRIPTEN_KEEPALIVE double bg_web_audio_mixes() { return double(bg::SoundMixer::mixes()); }
+EMSCRIPTEN_KEEPALIVE double bg_web_audio_mixes() {
+    return double(bg::SoundMixer::mixes());
+}
 
 // The game's state as JSON, for the page's tests: scene, level state, the board, stars, saved integers, the
 // stage's place on the page, and for each object named in the comma-separated list where it is on the stage

@@ -73,7 +73,8 @@ void BoardModel::removeBall(Slot s) {
     removeFromCache(s);
     balls.erase(balls.begin() + s);
     auto shift = [s](Slot v) { return v == s ? kNoSlot : (v > s ? v - 1 : v); };
-    for (ModelBall& b : balls) b.neighbours.remap(shift);
+    for (ModelBall& b : balls)
+        b.neighbours.remap(shift);
     launcher = shift(launcher);
 }
 
@@ -118,7 +119,8 @@ void BoardModel::removeFromCache(Slot target) {
 
 const SlotList& BoardModel::getSurroundings(Slot s) const {
     if (s >= 0 && s < size() && at(s).cached) return at(s).neighbours;
-    debugLog("Error =>getSurroundings key doesn't exist for " + (s >= 0 && s < size() ? at(s).name : std::string()));
+    debugLog("Error =>getSurroundings key doesn't exist for " +
+             (s >= 0 && s < size() ? at(s).name : std::string()));
     return noSlots();
 }
 

@@ -21,7 +21,7 @@ inline constexpr Slot kNoSlot = -1;
 // An ordered list of slots, kept inline while it is short: a neighbour list holds six in a honeycomb,
 // so a copy of the whole board allocates nothing.
 class SlotList {
-public:
+  public:
     static constexpr int kInline = 8;
     SlotList() = default;
     int size() const { return heap_.empty() ? n_ : int(heap_.size()); }
@@ -32,8 +32,7 @@ public:
     // Takes out every entry equal to `s`.
     void erase(Slot s);
     // Every entry through `f` (slots renumbered after a removal); entries mapped to kNoSlot are dropped.
-    template <class F>
-    void remap(F f) {
+    template <class F> void remap(F f) {
         SlotList out;
         for (int i = 0; i < size(); ++i)
             if (const Slot m = f((*this)[i]); m != kNoSlot) out.push_back(m);
@@ -44,7 +43,7 @@ public:
         heap_.clear();
     }
 
-private:
+  private:
     std::array<Slot, kInline> inline_{};
     int n_ = 0;
     std::vector<Slot> heap_; // used alone once the list outgrows the inline slots
@@ -56,10 +55,10 @@ LevelType levelTypeOf(const std::string& name);
 struct ModelBall {
     BallId id = kNoBall;
     std::string kind;
-    std::string name;   // only for the log
-    float x = 0, y = 0; // centre, stage units
-    float height = 79;  // the sprite's height (the top-row test uses it)
-    bool alive = true;  // a ball whose object is gone stays listed but is met by no trace
+    std::string name;    // only for the log
+    float x = 0, y = 0;  // centre, stage units
+    float height = 79;   // the sprite's height (the top-row test uses it)
+    bool alive = true;   // a ball whose object is gone stays listed but is met by no trace
     bool cached = false; // has an entry in the neighbour cache
     SlotList neighbours; // the cache entry: `balls` order at build time, later arrivals at the end
 };
@@ -72,12 +71,12 @@ struct ModelHolder {
 struct BoardModel {
     std::vector<ModelBall> balls; // in the game's `balls` order: board balls and the launcher ball
     std::vector<ModelHolder> holders;
-    Slot launcher = kNoSlot;     // the ball in the launcher (or in flight), skipped by the traces
-    float stageHeight = 1024;    // H, the top edge of the visible area
-    bool hasStage = true;        // without a stage no ball counts as in the top row
-    int newLine = 8;             // length of the next arcade row, 8 or 9
+    Slot launcher = kNoSlot;  // the ball in the launcher (or in flight), skipped by the traces
+    float stageHeight = 1024; // H, the top edge of the visible area
+    bool hasStage = true;     // without a stage no ball counts as in the top row
+    int newLine = 8;          // length of the next arcade row, 8 or 9
     LevelType levelType = LevelType::Other;
-    BallId nextId = 0;           // the id the next added ball gets
+    BallId nextId = 0; // the id the next added ball gets
 
     // --- the balls ---
     Slot slotOf(BallId id) const;
@@ -106,7 +105,8 @@ struct BoardModel {
     bool isMostTop(Slot s) const;
     // A holder of the ball's own kind sits at its place (the first holder within 4 on both axes decides).
     bool checkIfOnHolder(Slot s) const;
-    // Counted balls are gone ("puzzle1", "arcade") or every holder is covered by a ball of its kind ("puzzle2").
+    // Counted balls are gone ("puzzle1", "arcade") or every holder is covered by a ball of its kind
+    // ("puzzle2").
     bool isLevelWon() const;
 };
 

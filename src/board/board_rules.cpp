@@ -20,7 +20,8 @@ constexpr float kRightWallLine = 738.0f, kLeftWallLine = 30.0f, kHalfBall = 39.0
 struct Marks {
     explicit Marks(const BoardModel& m) : in(std::size_t(m.size()), 0) {}
     Marks(const BoardModel& m, const SlotVec& list) : Marks(m) {
-        for (Slot s : list) set(s);
+        for (Slot s : list)
+            set(s);
     }
     bool has(Slot s) const { return s >= 0 && std::size_t(s) < in.size() && in[std::size_t(s)]; }
     void set(Slot s) {
@@ -55,16 +56,21 @@ void depthFirst(const BoardModel& m, Slot start, SlotVec& out, Marks& in, Accept
 
 } // namespace
 
-bool contains(const SlotVec& list, Slot s) { return std::find(list.begin(), list.end(), s) != list.end(); }
+bool contains(const SlotVec& list, Slot s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
 
-bool bombSpares(std::string_view kind) { return kinds::isOneOf(kind, {kinds::STONE_BLOCK, kinds::SINK, kinds::BURNING}); }
+bool bombSpares(std::string_view kind) {
+    return kinds::isOneOf(kind, {kinds::STONE_BLOCK, kinds::SINK, kinds::BURNING});
+}
 
 bool stopsSweep(std::string_view kind) {
     return kinds::isOneOf(kind, {kinds::STONE_BLOCK, kinds::DRY_WOOD, kinds::WOODEN_BLOCK});
 }
 
 bool shrugsOffChameleonAndFire(std::string_view kind) {
-    return kinds::isOneOf(kind, {kinds::WOODEN_BLOCK, kinds::SINK, kinds::STONE_BLOCK, kinds::DRY_WOOD, kinds::BURNING});
+    return kinds::isOneOf(
+        kind, {kinds::WOODEN_BLOCK, kinds::SINK, kinds::STONE_BLOCK, kinds::DRY_WOOD, kinds::BURNING});
 }
 
 void getColorConnected(const BoardModel& m, SlotVec& srcList, Slot target, std::string_view startKind) {
@@ -151,10 +157,14 @@ void bombRule(const BoardModel& m, SlotVec& srcList, Slot bomb) {
 void getColorConnected2(const BoardModel& m, SlotVec& srcList, Slot target, Slot touched, Sweep* sweep) {
     if (target == kNoSlot) return;
     const std::string& kind = m.at(target).kind;
-    if (kind == kinds::CHAMELEON) chameleonRule(m, srcList, target);
-    else if (kind == kinds::LINE_SWEEPER) lineSweeperRule(m, srcList, target, sweep);
-    else if (kind == kinds::BOMB) bombRule(m, srcList, target);
-    else getColorConnected(m, srcList, target);
+    if (kind == kinds::CHAMELEON)
+        chameleonRule(m, srcList, target);
+    else if (kind == kinds::LINE_SWEEPER)
+        lineSweeperRule(m, srcList, target, sweep);
+    else if (kind == kinds::BOMB)
+        bombRule(m, srcList, target);
+    else
+        getColorConnected(m, srcList, target);
     if (touched != kNoSlot && kinds::isCollectable(m.at(touched).kind) && !contains(srcList, touched))
         srcList.push_back(touched);
 }
@@ -243,8 +253,10 @@ SlotVec getExtraDropBalls(const BoardModel& m, const SlotVec& chain) {
 }
 
 bool landingBursts(const BoardModel& m, const SlotVec& list, Slot shot, Slot touched) {
-    const std::string_view shotKind = shot == kNoSlot ? std::string_view() : std::string_view(m.at(shot).kind);
-    const std::string_view touchedKind = touched == kNoSlot ? std::string_view() : std::string_view(m.at(touched).kind);
+    const std::string_view shotKind =
+        shot == kNoSlot ? std::string_view() : std::string_view(m.at(shot).kind);
+    const std::string_view touchedKind =
+        touched == kNoSlot ? std::string_view() : std::string_view(m.at(touched).kind);
     const bool touchedSpecial = touched != kNoSlot && kinds::isCollectable(touchedKind);
     const bool touchedHole = touched != kNoSlot && touchedKind == kinds::SINK;
     return list.size() > 2 || shotKind == kinds::LINE_SWEEPER || shotKind == kinds::BOMB || touchedSpecial ||
@@ -257,7 +269,8 @@ void keepOwnKindBesideSpecial(const BoardModel& m, SlotVec& list, Slot shot, Slo
     // The touched special is collected even when it is of the shot's kind.
     for (std::size_t i = list.size(); i-- > 0;) {
         const Slot b = list[i];
-        if (b != shot && b != touched && m.at(b).kind == shotKind) list.erase(list.begin() + std::ptrdiff_t(i));
+        if (b != shot && b != touched && m.at(b).kind == shotKind)
+            list.erase(list.begin() + std::ptrdiff_t(i));
     }
 }
 

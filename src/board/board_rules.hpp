@@ -41,7 +41,8 @@ void bombRule(const BoardModel& m, SlotVec& srcList, Slot bomb);
 
 // Fills `srcList` with what a landing of `target` takes with it before support is judged: the special
 // shots' own rules, otherwise the colour group; then the touched ball when it is collectable.
-void getColorConnected2(const BoardModel& m, SlotVec& srcList, Slot target, Slot touched, Sweep* sweep = nullptr);
+void getColorConnected2(const BoardModel& m, SlotVec& srcList, Slot target, Slot touched,
+                        Sweep* sweep = nullptr);
 
 // Extends `target` by everything connected to it, never through fixed kinds or `blockExceptions`; nothing
 // when `counter` exceeds 32 (callers pass 0).

@@ -11,20 +11,23 @@ namespace {
 std::vector<BallId> idsOf(const BoardModel& m, const rules::SlotVec& slots) {
     std::vector<BallId> out;
     out.reserve(slots.size());
-    for (Slot s : slots) out.push_back(m.at(s).id);
+    for (Slot s : slots)
+        out.push_back(m.at(s).id);
     return out;
 }
 
 // The board is won once these slots are gone.
 bool wonWithout(const BoardModel& m, const rules::SlotVec& gone) {
     std::vector<char> out(std::size_t(m.size()), 0);
-    for (Slot s : gone) out[std::size_t(s)] = 1;
+    for (Slot s : gone)
+        out[std::size_t(s)] = 1;
     if (m.levelType == LevelType::Puzzle2) {
         for (const ModelHolder& h : m.holders) {
             bool covered = false;
             for (Slot s = 0; s < m.size() && !covered; ++s) {
                 const ModelBall& b = m.at(s);
-                covered = !out[std::size_t(s)] && b.kind == h.kind && std::fabs(b.x - h.x) < lattice::HOLDER_REACH &&
+                covered = !out[std::size_t(s)] && b.kind == h.kind &&
+                          std::fabs(b.x - h.x) < lattice::HOLDER_REACH &&
                           std::fabs(b.y - h.y) < lattice::HOLDER_REACH;
             }
             if (!covered) return false;
@@ -67,7 +70,8 @@ LandingOutcome decideLandingIn(BoardModel& m, const LandingShot& shotIn, float x
                 m, list, shot, touched,
                 [&](Slot g) {
                     out.burns.push_back({m.at(g).id, {}});
-                    if (mode == LandingMode::Real) m.at(g).kind = std::string(kinds::BURNING); // it burns from now on
+                    if (mode == LandingMode::Real)
+                        m.at(g).kind = std::string(kinds::BURNING); // it burns from now on
                 },
                 [&](Slot n) { out.burns.back().added.push_back(m.at(n).id); });
         }
@@ -91,8 +95,8 @@ LandingOutcome decideLandingIn(BoardModel& m, const LandingShot& shotIn, float x
     return out;
 }
 
-LandingOutcome decideLanding(const BoardModel& model, const LandingShot& shot, float x, float y, BallId touched,
-                             LandingMode mode) {
+LandingOutcome decideLanding(const BoardModel& model, const LandingShot& shot, float x, float y,
+                             BallId touched, LandingMode mode) {
     BoardModel work = model;
     return decideLandingIn(work, shot, x, y, touched, mode);
 }
@@ -109,7 +113,8 @@ std::vector<BallId> decideBeam(const BoardModel& m, const std::vector<BallId>& v
         if (const Slot s = m.slotOf(id); s != kNoSlot) chain.push_back(s);
     const rules::SlotVec extra = rules::getExtraDropBalls(m, chain);
     std::vector<BallId> out = victims;
-    for (Slot s : extra) out.push_back(m.at(s).id);
+    for (Slot s : extra)
+        out.push_back(m.at(s).id);
     return out;
 }
 

@@ -22,13 +22,13 @@ enum class LandingMode {
 };
 
 struct LandingOutcome {
-    BallId shot = kNoBall;     // the landed ball's id (new balls get one)
+    BallId shot = kNoBall; // the landed ball's id (new balls get one)
     bool burst = false;
-    bool swallowed = false;    // the shot touched a sink: only the shot (and what falls) goes
+    bool swallowed = false; // the shot touched a sink: only the shot (and what falls) goes
     // Every entry the removal takes, in order, duplicates kept: the landing's list, then the balls that fall.
     std::vector<BallId> destroyed;
-    std::size_t falling = 0;   // how many entries at the end of `destroyed` fell for want of support
-    bool burnsShot = false;    // no burst, beside a burning ball: the shot itself burns (and is `destroyed`)
+    std::size_t falling = 0; // how many entries at the end of `destroyed` fell for want of support
+    bool burnsShot = false;  // no burst, beside a burning ball: the shot itself burns (and is `destroyed`)
     // Dry wood set alight by a fireball, in order, each with the balls its fire added to the list.
     struct Burn {
         BallId ball = kNoBall;
@@ -45,8 +45,8 @@ struct LandingOutcome {
 
 // Decides the landing of `shot` at (x, y) after a flight that touched `touched` (or nothing), on a copy of
 // `model`: changes nothing else.
-LandingOutcome decideLanding(const BoardModel& model, const LandingShot& shot, float x, float y, BallId touched,
-                             LandingMode mode = LandingMode::Real);
+LandingOutcome decideLanding(const BoardModel& model, const LandingShot& shot, float x, float y,
+                             BallId touched, LandingMode mode = LandingMode::Real);
 // The same on `work` itself, which it leaves as the landing's rules left it (the shot in the cache, dry
 // wood burning in Real mode), the removal not yet made: for callers that then apply the outcome.
 LandingOutcome decideLandingIn(BoardModel& work, const LandingShot& shot, float x, float y, BallId touched,

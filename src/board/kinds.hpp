@@ -1,7 +1,7 @@
 // kinds.hpp -- ball kinds are sprite-definition names compared as text; these are the sets the rules test.
 #pragma once
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace bg::kinds {
@@ -33,9 +33,13 @@ inline bool isCollectable(std::string_view k) {
     return isOneOf(k, {"ball7", "ball8", "ball10", "ball14", "ball16", "ball17"});
 }
 // A ball next to one of these never falls.
-inline bool isAnchor(std::string_view k) { return isOneOf(k, {"ball9", "ball11", "ball12", "ball13", "ball18"}); }
+inline bool isAnchor(std::string_view k) {
+    return isOneOf(k, {"ball9", "ball11", "ball12", "ball13", "ball18"});
+}
 // Never matched by colour and never carried along by the connection searches.
-inline bool isFixed(std::string_view k) { return isOneOf(k, {"ball9", "ball11", "ball12", "ball13"}); }
+inline bool isFixed(std::string_view k) {
+    return isOneOf(k, {"ball9", "ball11", "ball12", "ball13"});
+}
 // Left out when checking whether the board is cleared.
 inline bool isUncounted(std::string_view k) {
     return isOneOf(k, {"ball7", "ball8", "ball9", "ball10", "ball11", "ball12", "ball13", "ball14", "ball16",
@@ -50,6 +54,8 @@ inline bool isSpecial(std::string_view k) {
     return isOneOf(k, {"ball7", "ball8", "ball9", "ball10", "ball11", "ball12", "ball13", "ball14", "ball15",
                        "ball16", "ball17", "ball18"});
 }
-inline bool isPlainColour(std::string_view k) { return !isSpecial(k); }
+inline bool isPlainColour(std::string_view k) {
+    return !isSpecial(k);
+}
 
 } // namespace bg::kinds

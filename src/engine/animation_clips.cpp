@@ -13,7 +13,8 @@ void AnimationClips::add(const std::string& name, float length, Clip play) {
 bool AnimationClips::play(const std::string& name) {
     auto it = clips_.find(name);
     if (it == clips_.end() || !gameObject()) {
-        debugLog("clip " + name + " not found on " + (gameObject() ? gameObject()->name() : std::string("?")));
+        debugLog("clip " + name + " not found on " +
+                 (gameObject() ? gameObject()->name() : std::string("?")));
         return false;
     }
     last_ = name;

@@ -10,7 +10,7 @@
 namespace bg {
 
 class AnimationClips : public Component {
-public:
+  public:
     using Clip = std::function<void(SceneObject& object)>;
     bool isBehaviour() const override { return false; }
 
@@ -24,7 +24,7 @@ public:
     // The clip played last, "" before any.
     const std::string& lastPlayed() const { return last_; }
 
-private:
+  private:
     struct Entry {
         float length = 0;
         Clip play;

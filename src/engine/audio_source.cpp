@@ -24,7 +24,9 @@ float clampVolume(float v) {
 
 } // namespace
 
-Platform* AudioSource::platform() const { return gameObject() ? &engine().platform() : nullptr; }
+Platform* AudioSource::platform() const {
+    return gameObject() ? &engine().platform() : nullptr;
+}
 
 void AudioSource::play() {
     Platform* p = platform();
@@ -45,7 +47,8 @@ void AudioSource::stop() {
     Platform* p = platform();
     if (!p) return;
     if (id_ >= 0) p->stopSound(id_);
-    for (const OneShot& s : oneShots_) p->stopSound(s.id);
+    for (const OneShot& s : oneShots_)
+        p->stopSound(s.id);
     id_ = -1;
     oneShots_.clear();
     paused_ = false;
@@ -56,7 +59,8 @@ void AudioSource::pause() {
     if (!p || paused_) return;
     paused_ = true;
     if (id_ >= 0) p->setSoundPaused(id_, true);
-    for (const OneShot& s : oneShots_) p->setSoundPaused(s.id, true);
+    for (const OneShot& s : oneShots_)
+        p->setSoundPaused(s.id, true);
 }
 
 void AudioSource::unPause() {
@@ -64,7 +68,8 @@ void AudioSource::unPause() {
     if (!p || !paused_) return;
     paused_ = false;
     if (id_ >= 0) p->setSoundPaused(id_, false);
-    for (const OneShot& s : oneShots_) p->setSoundPaused(s.id, false);
+    for (const OneShot& s : oneShots_)
+        p->setSoundPaused(s.id, false);
 }
 
 bool AudioSource::isPlaying() const {
@@ -95,7 +100,8 @@ void AudioSource::applyVolume() {
     if (!p) return;
     const float v = clampVolume(volume);
     if (id_ >= 0) p->setSoundVolume(id_, v);
-    for (const OneShot& s : oneShots_) p->setSoundVolume(s.id, clampVolume(v * s.scale));
+    for (const OneShot& s : oneShots_)
+        p->setSoundVolume(s.id, clampVolume(v * s.scale));
     applied_ = v;
 }
 
@@ -117,7 +123,9 @@ void AudioSource::update() {
     forgetFinishedOneShots();
 }
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 TweenId tweenVolume(AudioSource* source, float to, float seconds, std::function<void()> onComplete, Ease ease,
                     float delay) {

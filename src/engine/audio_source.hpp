@@ -13,7 +13,7 @@
 namespace bg {
 
 class AudioSource : public Component {
-public:
+  public:
     AudioSource() = default;
     explicit AudioSource(std::string clipFile, float volume = 1.0f, bool loop = false)
         : clip(std::move(clipFile)), volume(volume), loop(loop) {}
@@ -45,7 +45,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     struct OneShot {
         SoundId id;
         float scale;

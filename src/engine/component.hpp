@@ -11,7 +11,7 @@ class Scene;
 class Engine;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     // Called once, before the component's first update, in the frame after it was attached.
     virtual void start() {}
@@ -33,7 +33,7 @@ public:
     const Life& life() const { return life_; }
     bool enabled = true;
 
-private:
+  private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;

@@ -28,11 +28,15 @@ std::string executableFolder() {
     return exe.parent_path().string();
 }
 
-std::string normalised(const fs::path& p) { return p.lexically_normal().string(); }
+std::string normalised(const fs::path& p) {
+    return p.lexically_normal().string();
+}
 
 } // namespace
 
-void setProgramFolder(const std::string& folder) { programFolderSetting() = folder; }
+void setProgramFolder(const std::string& folder) {
+    programFolderSetting() = folder;
+}
 
 std::string programFolder() {
     if (!programFolderSetting().empty()) return programFolderSetting();
@@ -66,7 +70,8 @@ std::string assetDir() {
 
 std::string missingDataMessage() {
     std::string text = "Bubble Grove cannot find its data (the levels, pictures and sounds). It looked in:";
-    for (const auto& c : dataFolderCandidates()) text += "\n  " + c;
+    for (const auto& c : dataFolderCandidates())
+        text += "\n  " + c;
     text += "\nReinstall the game, or set BG_ASSET_DIR to the folder that holds levels/ and sprites/.";
     return text;
 }

@@ -24,11 +24,17 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
-void Engine::setSceneBuilder(int buildIndex, SceneBuilder build) { builders_[buildIndex] = std::move(build); }
+void Engine::setSceneBuilder(int buildIndex, SceneBuilder build) {
+    builders_[buildIndex] = std::move(build);
+}
 
-void Engine::loadScene(int buildIndex) { pending_ = buildIndex; }
+void Engine::loadScene(int buildIndex) {
+    pending_ = buildIndex;
+}
 
 float Engine::stageHeightFor(int screenW, int screenH) const {
     if (stageHeightOverride > 0) return stageHeightOverride;
@@ -47,9 +53,12 @@ void Engine::applyPendingLoad() {
     auto* cam = cameraObject->addComponent<Camera>();
     cam->height = stageHeightFor(platform_->screenWidth(), platform_->screenHeight());
     auto it = builders_.find(index);
-    if (it != builders_.end()) it->second(*scene_);
-    else if (fallback_) fallback_(*scene_, index);
-    else errorLog("no scene with build index " + std::to_string(index));
+    if (it != builders_.end())
+        it->second(*scene_);
+    else if (fallback_)
+        fallback_(*scene_, index);
+    else
+        errorLog("no scene with build index " + std::to_string(index));
 }
 
 void Engine::frame(double seconds, const InputFrame& input) {
@@ -64,7 +73,8 @@ void Engine::frame(double seconds, const InputFrame& input) {
 
     scene_->startPending();
     const std::int64_t due = (ticks_ - fixedTicks_) / kTicksPerFixedStep;
-    if (due > kMaxStepsPerFrame) fixedTicks_ += (due - kMaxStepsPerFrame) * kTicksPerFixedStep; // drop the backlog
+    if (due > kMaxStepsPerFrame)
+        fixedTicks_ += (due - kMaxStepsPerFrame) * kTicksPerFixedStep; // drop the backlog
     while (fixedTicks_ + kTicksPerFixedStep <= ticks_) {
         fixedTicks_ += kTicksPerFixedStep;
         timeNow_ = double(fixedTicks_) / double(kTicksPerSecond);

@@ -13,10 +13,10 @@
 namespace bg {
 
 class Engine {
-public:
+  public:
     static constexpr std::int64_t kTicksPerSecond = 3000;
     static constexpr std::int64_t kTicksPerFixedStep = 60; // 0.02 s
-    static constexpr int kMaxStepsPerFrame = 10;            // catch-up cap after a stall
+    static constexpr int kMaxStepsPerFrame = 10;           // catch-up cap after a stall
     static constexpr float fixedDeltaTime = 0.02f;
 
     explicit Engine(Platform& platform);
@@ -60,7 +60,7 @@ public:
 
     DrawList drawList() const;
 
-private:
+  private:
     Platform* platform_;
     // Every sound the game starts passes the player's sound and music switches (sound_gain.hpp).
     std::unique_ptr<GainedPlatform> gained_;

@@ -25,10 +25,20 @@ void write(bool error, std::string_view line) {
 }
 } // namespace
 
-void debugLog(std::string_view line) { write(false, line); }
-void errorLog(std::string_view line) { write(true, line); }
-const std::vector<LogLine>& logLines() { return sink(); }
-void clearLog() { sink().clear(); }
-void setLogEcho(bool on) { echo() = on; }
+void debugLog(std::string_view line) {
+    write(false, line);
+}
+void errorLog(std::string_view line) {
+    write(true, line);
+}
+const std::vector<LogLine>& logLines() {
+    return sink();
+}
+void clearLog() {
+    sink().clear();
+}
+void setLogEcho(bool on) {
+    echo() = on;
+}
 
 } // namespace bg

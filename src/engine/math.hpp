@@ -23,9 +23,13 @@ inline std::int32_t toIntSat(double v) {
 }
 
 // "Rounded" in the rules: nearest, halves to even.
-inline std::int32_t roundToInt(double v) { return toIntSat(std::nearbyint(v)); }
+inline std::int32_t roundToInt(double v) {
+    return toIntSat(std::nearbyint(v));
+}
 
-inline float clampUnit(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
+inline float clampUnit(float v) {
+    return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+}
 
 inline float distance2d(float ax, float ay, float bx, float by) {
     const float dx = ax - bx, dy = ay - by;

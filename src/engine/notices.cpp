@@ -25,7 +25,9 @@ std::vector<std::string> takeNotices() {
     return out;
 }
 
-const std::vector<std::string>& noticesPosted() { return posted(); }
+const std::vector<std::string>& noticesPosted() {
+    return posted();
+}
 
 void clearNotices() {
     waiting().clear();

@@ -22,19 +22,25 @@ Vec3 rotated(const Vec3& v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Eye candy only: a particle never draws from the rules' stream.
-float jitter(float amount) { return amount == 0.0f ? 0.0f : cosmeticRandom().range(-amount, amount); }
+float jitter(float amount) {
+    return amount == 0.0f ? 0.0f : cosmeticRandom().range(-amount, amount);
+}
 
 } // namespace
 
 void ParticleEmitter::burst(int count) {
-    for (int i = 0; i < count; ++i) emitOne();
+    for (int i = 0; i < count; ++i)
+        emitOne();
 }
 
 int ParticleEmitter::liveCount() const {
-    return int(std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; }));
+    return int(
+        std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; }));
 }
 
 void ParticleEmitter::emitOne() {
@@ -59,7 +65,8 @@ void ParticleEmitter::emitOne() {
     }
     if (!slot->object) {
         SceneObject* o = self->scene().create("particle", self);
-        o->addComponent<SpriteRenderer>()->setSprite(collection ? collection : &mainCollection(), settings.image);
+        o->addComponent<SpriteRenderer>()->setSprite(collection ? collection : &mainCollection(),
+                                                     settings.image);
         slot->object = Ref<SceneObject>(o);
     }
 
@@ -133,7 +140,9 @@ void ParticleEmitter::step(float dt) {
     }
 }
 
-void ParticleEmitter::update() { step(engine().deltaTime()); }
+void ParticleEmitter::update() {
+    step(engine().deltaTime());
+}
 
 void ParticleEmitter::onDestroy() {
     // Taken off an object that stays: its particles go with it.

@@ -15,15 +15,15 @@ class SceneObject;
 class SpriteCollection;
 
 struct ParticleSettings {
-    std::string image = "spark"; // sprite definition of every particle
-    float ratePerSecond = 0;     // steady emission while `emitting`; 0 for bursts only
-    int maxParticles = 48;       // a full emitter skips new particles rather than growing
+    std::string image = "spark";                  // sprite definition of every particle
+    float ratePerSecond = 0;                      // steady emission while `emitting`; 0 for bursts only
+    int maxParticles = 48;                        // a full emitter skips new particles rather than growing
     float lifetime = 1.0f, lifetimeJitter = 0.0f; // seconds, +- jitter
     float speed = 60.0f, speedJitter = 0.0f;      // stage units per second, +- jitter
-    float direction = 90.0f;     // degrees in the emitter's own frame, so it turns with the object
-    float spread = 180.0f;       // +- degrees around `direction`
-    Vec3 gravity;                // stage units per second squared, world axes
-    float spawnRadius = 0.0f;    // particles start anywhere within this distance of the emitter
+    float direction = 90.0f;  // degrees in the emitter's own frame, so it turns with the object
+    float spread = 180.0f;    // +- degrees around `direction`
+    Vec3 gravity;             // stage units per second squared, world axes
+    float spawnRadius = 0.0f; // particles start anywhere within this distance of the emitter
     float startSize = 12.0f, endSize = 4.0f; // drawn diameter in stage units
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
@@ -34,7 +34,7 @@ struct ParticleSettings {
 };
 
 class ParticleEmitter : public Component {
-public:
+  public:
     struct Particle {
         Ref<SceneObject> object;
         Vec3 position; // world, or local to the emitter when not worldSpace
@@ -60,11 +60,11 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void emitOne();
     void place(Particle& p, float lifeFraction);
     std::vector<Particle> particles_;
-    float owed_ = 0;   // fractional particles carried from one step to the next
+    float owed_ = 0; // fractional particles carried from one step to the next
     float elapsed_ = 0;
 };
 

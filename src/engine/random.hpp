@@ -7,13 +7,14 @@
 namespace bg {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed = 1) : gen_(seed) {}
     void seed(std::uint32_t s) { gen_.seed(s); }
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int range(int minInclusive, int maxExclusive) {
         if (maxExclusive <= minInclusive) return minInclusive;
-        const std::uint32_t span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+        const std::uint32_t span =
+            static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
         // Rejection keeps every value equally likely.
         const std::uint32_t limit = std::uint32_t(0xFFFFFFFFu) - (std::uint32_t(0xFFFFFFFFu) % span);
         std::uint32_t r;
@@ -27,7 +28,7 @@ public:
     // Uniform float in [minInclusive, maxInclusive].
     float range(float a, float b) { return a + (b - a) * value(); }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 

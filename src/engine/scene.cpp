@@ -8,8 +8,12 @@
 
 namespace bg {
 
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
 
 Scene::Scene(Engine& engine, const double* gameTime, const double* realTime)
     : engine_(&engine), scheduler_(gameTime, realTime), gameTime_(gameTime) {}
@@ -17,7 +21,8 @@ Scene::Scene(Engine& engine, const double* gameTime, const double* realTime)
 Scene::~Scene() {
     scheduler_.clear();
     tweens_.clear();
-    while (!objects_.empty()) destroyNow(objects_.back().get());
+    while (!objects_.empty())
+        destroyNow(objects_.back().get());
 }
 
 SceneObject* Scene::create(std::string name, SceneObject* parent) {
@@ -57,12 +62,15 @@ void Scene::destroy(SceneObject* obj, float delay) {
     if (!obj) return;
     if (delay <= 0) {
         obj->destroyPending_ = true;
-        for (auto* c : obj->children()) c->destroyPending_ = true;
+        for (auto* c : obj->children())
+            c->destroyPending_ = true;
     }
     markDestroyed(obj, *gameTime_ + std::max(0.0f, delay));
 }
 
-void Scene::registerTemplate(const std::string& name, Template make) { templates_[name] = std::move(make); }
+void Scene::registerTemplate(const std::string& name, Template make) {
+    templates_[name] = std::move(make);
+}
 
 SceneObject* Scene::instantiate(const std::string& name) {
     auto it = templates_.find(name);
@@ -98,11 +106,11 @@ void Scene::startPending() {
         c->started_ = true;
         c->start();
     }
-    for (auto& r : waiting) unstarted_.push_back(r);
+    for (auto& r : waiting)
+        unstarted_.push_back(r);
 }
 
-template <class F>
-void Scene::forEachLiveBehaviour(F&& f) {
+template <class F> void Scene::forEachLiveBehaviour(F&& f) {
     std::vector<Ref<Component>> live;
     for (auto& o : objects_)
         for (auto& c : o->components())
@@ -129,9 +137,12 @@ void Scene::lateTick(float dt) {
 }
 
 void Scene::destroyNow(SceneObject* obj) {
-    while (!obj->children_.empty()) destroyNow(obj->children_.back());
-    for (auto& c : obj->components_) c->onDestroy();
-    for (auto& c : obj->components_) c->life_.end();
+    while (!obj->children_.empty())
+        destroyNow(obj->children_.back());
+    for (auto& c : obj->components_)
+        c->onDestroy();
+    for (auto& c : obj->components_)
+        c->life_.end();
     if (obj->parent_) obj->parent_->detachChild(obj);
     obj->parent_ = nullptr;
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == obj; });
@@ -148,8 +159,10 @@ void Scene::endOfFrame(double now) {
         std::vector<std::pair<double, Ref<SceneObject>>> later;
         for (auto& [at, ref] : doomed_) {
             if (!ref) continue;
-            if (at <= now + 1e-9) due.push_back(ref);
-            else later.push_back({at, ref});
+            if (at <= now + 1e-9)
+                due.push_back(ref);
+            else
+                later.push_back({at, ref});
         }
         doomed_ = std::move(later);
         if (due.empty()) break;
@@ -171,7 +184,8 @@ void Scene::unload(int nextBuildIndex) {
     std::vector<Ref<SceneObject>> refs(gone.begin(), gone.end());
     for (auto& r : refs)
         if (auto* o = r.get()) destroyNow(o);
-    doomed_.erase(std::remove_if(doomed_.begin(), doomed_.end(), [](auto& d) { return !d.second; }), doomed_.end());
+    doomed_.erase(std::remove_if(doomed_.begin(), doomed_.end(), [](auto& d) { return !d.second; }),
+                  doomed_.end());
     templates_.clear();
     buildIndex_ = nextBuildIndex;
 }

@@ -18,7 +18,7 @@ class Engine;
 class Camera;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, const double* gameTime, const double* realTime);
     ~Scene();
     Engine& engine() const { return *engine_; }
@@ -57,11 +57,10 @@ public:
     void unload(int nextBuildIndex);
     void collectDrawList(DrawList& out) const;
 
-private:
+  private:
     void markDestroyed(SceneObject* obj, double at);
     void destroyNow(SceneObject* obj);
-    template <class F>
-    void forEachLiveBehaviour(F&& f);
+    template <class F> void forEachLiveBehaviour(F&& f);
 
     Engine* engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;

@@ -9,7 +9,9 @@ namespace bg {
 
 SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() { life_.end(); }
+SceneObject::~SceneObject() {
+    life_.end();
+}
 
 bool SceneObject::activeInHierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)

@@ -1,4 +1,5 @@
-// scene_object.hpp -- a named object of the scene: active flag, local transform, parent, children, components.
+// scene_object.hpp -- a named object of the scene: active flag, local transform, parent, children,
+// components.
 #pragma once
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@ namespace bg {
 class Scene;
 
 class SceneObject {
-public:
+  public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -45,21 +46,18 @@ public:
     const std::vector<SceneObject*>& children() const { return children_; }
     SceneObject* findChild(const std::string& name) const; // direct children, then deeper
 
-    template <class T, class... Args>
-    T* addComponent(Args&&... args) {
+    template <class T, class... Args> T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         attach(std::move(c));
         return raw;
     }
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -68,8 +66,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Takes the first component of that type off the object; it stops at once and is freed at the end of
     // the frame (it may be the one running).
-    template <class T>
-    bool removeComponent() {
+    template <class T> bool removeComponent() {
         for (auto& c : components_)
             if (dynamic_cast<T*>(c.get())) {
                 retire(c.get());
@@ -82,7 +79,7 @@ public:
     // Survives scene loads.
     bool persistent = false;
 
-private:
+  private:
     friend class Scene;
     void attach(std::unique_ptr<Component> c);
     void retire(Component* c);

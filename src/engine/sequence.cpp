@@ -14,7 +14,9 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) const noexcept {
     if (seconds <= 0) p.resumeAt = -1;
 }
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 void Scheduler::start(const std::weak_ptr<char>& owner, std::string name, Sequence seq) {
     auto e = std::make_shared<Entry>();
@@ -97,7 +99,8 @@ std::size_t Scheduler::count() const {
 std::vector<std::pair<std::string, std::weak_ptr<char>>> Scheduler::live() const {
     std::vector<std::pair<std::string, std::weak_ptr<char>>> out;
     for (auto& e : entries_)
-        if (!e->stopped && !e->owner.expired() && e->handle && !e->handle.done()) out.emplace_back(e->name, e->owner);
+        if (!e->stopped && !e->owner.expired() && e->handle && !e->handle.done())
+            out.emplace_back(e->name, e->owner);
     return out;
 }
 

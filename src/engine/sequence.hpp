@@ -16,12 +16,14 @@ namespace bg {
 class Scheduler;
 
 class Sequence {
-public:
+  public:
     struct promise_type {
-        double resumeAt = 0;   // game time at which the sequence wants to go on
+        double resumeAt = 0;    // game time at which the sequence wants to go on
         bool realClock = false; // resumeAt is in real time
         Scheduler* scheduler = nullptr;
-        Sequence get_return_object() { return Sequence(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
+        }
         co::suspend_always initial_suspend() noexcept { return {}; }
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -47,7 +49,7 @@ public:
         return h;
     }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -63,11 +65,19 @@ struct WaitAwaiter {
     void await_suspend(Sequence::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitAwaiter wait(double seconds) { return {seconds, false}; }
-inline WaitAwaiter waitReal(double seconds) { return {seconds, true}; }
+inline WaitAwaiter wait(double seconds) {
+    return {seconds, false};
+}
+inline WaitAwaiter waitReal(double seconds) {
+    return {seconds, true};
+}
 // The length of an animation, as the sequences of the game name it.
-inline WaitAwaiter waitFor(double animationLength) { return {animationLength, false}; }
-inline WaitAwaiter nextFrame() { return {0, false}; }
+inline WaitAwaiter waitFor(double animationLength) {
+    return {animationLength, false};
+}
+inline WaitAwaiter nextFrame() {
+    return {0, false};
+}
 
 // co_await waitUntil(t): go on once game time reaches t (a schedule that does not drift with frames).
 struct WaitUntilAwaiter {
@@ -79,12 +89,15 @@ struct WaitUntilAwaiter {
     }
     void await_resume() const noexcept {}
 };
-inline WaitUntilAwaiter waitUntil(double gameTime) { return {gameTime}; }
+inline WaitUntilAwaiter waitUntil(double gameTime) {
+    return {gameTime};
+}
 
 // Runs the sequences and repeating timers of one scene.
 class Scheduler {
-public:
-    explicit Scheduler(const double* gameTime, const double* realTime) : gameTime_(gameTime), realTime_(realTime) {}
+  public:
+    explicit Scheduler(const double* gameTime, const double* realTime)
+        : gameTime_(gameTime), realTime_(realTime) {}
     ~Scheduler();
     // Starts a sequence owned by `owner` (its life token); runs it at once up to its first wait.
     void start(const std::weak_ptr<char>& owner, std::string name, Sequence seq);
@@ -101,7 +114,7 @@ public:
     double gameTime() const { return *gameTime_; }
     double realTime() const { return *realTime_; }
 
-private:
+  private:
     struct Entry {
         std::weak_ptr<char> owner;
         std::string name;

@@ -12,7 +12,9 @@
 namespace bg {
 namespace {
 
-float lerp(float a, float b, float u) { return a + (b - a) * u; }
+float lerp(float a, float b, float u) {
+    return a + (b - a) * u;
+}
 
 // The keys bracketing t and how far t is between them; outside the keys the nearest one holds.
 template <class Key>
@@ -22,7 +24,8 @@ void bracket(const std::vector<Key>& keys, double t, const Key*& a, const Key*& 
         u = 0;
         return;
     }
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Key& k) { return v < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](double v, const Key& k) { return v < k.time; });
     if (next == keys.end()) {
         a = b = &keys.back();
         u = 0;
@@ -49,8 +52,7 @@ void samplePair(const std::vector<PairKey>& keys, double t, float& x, float& y) 
     y = lerp(a->y, b->y, u);
 }
 
-template <class Key>
-void sortByTime(std::vector<Key>& keys) {
+template <class Key> void sortByTime(std::vector<Key>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const Key& l, const Key& r) { return l.time < r.time; });
 }
 
@@ -165,7 +167,9 @@ void SkeletonAnimation::update() {
     }
 }
 
-void SkeletonAnimation::addSlot(const std::string& slot, const std::string& objectName) { slots_[slot] = objectName; }
+void SkeletonAnimation::addSlot(const std::string& slot, const std::string& objectName) {
+    slots_[slot] = objectName;
+}
 
 SpriteRenderer* SkeletonAnimation::slotRenderer(const std::string& slot) const {
     auto it = slots_.find(slot);

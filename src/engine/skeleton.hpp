@@ -34,7 +34,7 @@ struct BoneTimeline {
 };
 
 class SkeletonAnimation : public Component {
-public:
+  public:
     // Registers (or replaces) an animation. Keys may come in any order; they are sorted by time.
     void addAnimation(const std::string& name, float length, std::vector<BoneTimeline> bones);
     bool hasAnimation(const std::string& name) const { return animations_.count(name) != 0; }
@@ -65,7 +65,7 @@ public:
     // Advances the current animation by this frame's game time.
     void update() override;
 
-private:
+  private:
     struct Animation {
         float length = 0;
         std::vector<BoneTimeline> bones;

@@ -26,15 +26,24 @@ constexpr int kPruneEvery = 32;
 void SoundGain::set(float effects, float music) {
     g_effects = clamp01(effects);
     g_music = clamp01(music);
-    for (GainedPlatform* w : wrappers()) w->reapply();
+    for (GainedPlatform* w : wrappers())
+        w->reapply();
 }
 
-float SoundGain::effects() { return g_effects; }
-float SoundGain::music() { return g_music; }
+float SoundGain::effects() {
+    return g_effects;
+}
+float SoundGain::music() {
+    return g_music;
+}
 
-bool SoundGain::isMusic(const std::string& file) { return file.rfind("music", 0) == 0; }
+bool SoundGain::isMusic(const std::string& file) {
+    return file.rfind("music", 0) == 0;
+}
 
-GainedPlatform::GainedPlatform(Platform& inner) : inner_(&inner) { wrappers().push_back(this); }
+GainedPlatform::GainedPlatform(Platform& inner) : inner_(&inner) {
+    wrappers().push_back(this);
+}
 
 GainedPlatform::~GainedPlatform() {
     auto& list = wrappers();
@@ -72,14 +81,17 @@ float GainedPlatform::requestedVolume(SoundId id) const {
 
 void GainedPlatform::reapply() {
     forgetFinished();
-    for (const auto& [id, s] : live_) inner_->setSoundVolume(id, s.volume * (s.music ? g_music : g_effects));
+    for (const auto& [id, s] : live_)
+        inner_->setSoundVolume(id, s.volume * (s.music ? g_music : g_effects));
 }
 
 void GainedPlatform::forgetFinished() {
     playsSincePrune_ = 0;
     for (auto it = live_.begin(); it != live_.end();) {
-        if (inner_->soundPlaying(it->first)) ++it;
-        else it = live_.erase(it);
+        if (inner_->soundPlaying(it->first))
+            ++it;
+        else
+            it = live_.erase(it);
     }
 }
 

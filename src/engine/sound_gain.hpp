@@ -11,7 +11,7 @@
 namespace bg {
 
 class SoundGain {
-public:
+  public:
     // Gains from 0 to 1 (NaN counts as 0), process-wide; applied to every live sound of every engine.
     static void set(float effects, float music);
     static float effects();
@@ -23,7 +23,7 @@ public:
 // Passes everything to the platform it wraps, and the volumes of its sounds through the gains. The engine
 // hands this to the game as its platform, so no sound can bypass the switches.
 class GainedPlatform : public Platform {
-public:
+  public:
     explicit GainedPlatform(Platform& inner);
     ~GainedPlatform() override;
     GainedPlatform(const GainedPlatform&) = delete;
@@ -48,7 +48,7 @@ public:
     // The volume the game asked for (before the gain), or -1 for a sound this wrapper does not know.
     float requestedVolume(SoundId id) const;
 
-private:
+  private:
     friend class SoundGain;
     struct Live {
         float volume = 1; // as the game asked

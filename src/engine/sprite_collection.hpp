@@ -13,14 +13,14 @@ struct SpriteDefinition {
 };
 
 class SpriteCollection {
-public:
+  public:
     // Reads a manifest: one "<name> <file.svg> <width> <height>" per line, '#' comments. False if unreadable.
     bool loadManifest(const std::string& path);
     void add(SpriteDefinition def) { defs_[def.name] = std::move(def); }
     const SpriteDefinition* find(const std::string& name) const;
     std::size_t size() const { return defs_.size(); }
 
-private:
+  private:
     std::map<std::string, SpriteDefinition> defs_;
 };
 

@@ -18,7 +18,9 @@ TweenId Tweens::add(SceneObject* owner, TweenSpec spec, std::function<void()> on
     return t->id;
 }
 
-TweenId Tweens::value(SceneObject* owner, TweenSpec spec) { return add(owner, std::move(spec)); }
+TweenId Tweens::value(SceneObject* owner, TweenSpec spec) {
+    return add(owner, std::move(spec));
+}
 
 TweenId Tweens::moveTo(SceneObject* obj, Vec3 target, float time, Ease ease, float delay,
                        std::function<void()> onComplete) {
@@ -48,7 +50,8 @@ Vec3 catmullRom(const std::vector<Vec3>& pts, float t) {
     auto at = [&](int k) { return pts[std::clamp(k, 0, segments)]; };
     const Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
     auto c = [&](float a, float b, float cc, float d) {
-        return 0.5f * ((2 * b) + (-a + cc) * f + (2 * a - 5 * b + 4 * cc - d) * f * f + (-a + 3 * b - 3 * cc + d) * f * f * f);
+        return 0.5f * ((2 * b) + (-a + cc) * f + (2 * a - 5 * b + 4 * cc - d) * f * f +
+                       (-a + 3 * b - 3 * cc + d) * f * f * f);
     };
     return {c(p0.x, p1.x, p2.x, p3.x), c(p0.y, p1.y, p2.y, p3.y), c(p0.z, p1.z, p2.z, p3.z)};
 }
@@ -142,14 +145,16 @@ void Tweens::tick(float dt) {
         t->elapsed += step;
         const bool done = t->spec.time <= 0 || t->elapsed >= t->spec.time;
         const float u = done ? 1.0f : t->elapsed / t->spec.time;
-        const float v = done ? t->spec.to : t->spec.from + (t->spec.to - t->spec.from) * applyEase(t->spec.ease, u);
+        const float v =
+            done ? t->spec.to : t->spec.from + (t->spec.to - t->spec.from) * applyEase(t->spec.ease, u);
         if (t->spec.onStep) t->spec.onStep(v);
         if (done && !t->dead) {
             t->dead = true;
             if (t->spec.onComplete && !(t->owner && t->ownerLife.expired())) t->spec.onComplete();
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->dead; }), tweens_.end());
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->dead; }),
+                  tweens_.end());
 }
 
 } // namespace bg

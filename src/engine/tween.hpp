@@ -27,7 +27,7 @@ struct TweenSpec {
 };
 
 class Tweens {
-public:
+  public:
     // A value tween from -> to; onStep gets every value, the last exactly `to`, then onComplete.
     TweenId value(SceneObject* owner, TweenSpec spec);
     // Moves the object's world position to `target`.
@@ -43,7 +43,8 @@ public:
     void stopTagged(SceneObject* obj, const std::string& tag);
     void stop(TweenId id);
     bool anyRunning(SceneObject* obj) const;
-    // Whether a tween of that tag ("move", "fade", "punch") is on the object, waiting out its delay or running.
+    // Whether a tween of that tag ("move", "fade", "punch") is on the object, waiting out its delay or
+    // running.
     bool anyRunning(SceneObject* obj, const std::string& tag) const;
     std::size_t count() const;
 
@@ -51,7 +52,7 @@ public:
     void tick(float dt);
     void clear() { tweens_.clear(); }
 
-private:
+  private:
     struct Tween {
         TweenId id = 0;
         SceneObject* owner = nullptr;

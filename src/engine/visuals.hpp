@@ -12,7 +12,7 @@ namespace bg {
 
 // Draws one definition of a sprite collection, tinted.
 class SpriteRenderer : public Component {
-public:
+  public:
     bool isBehaviour() const override { return false; }
     void setSprite(const SpriteCollection* collection, const std::string& definition) {
         collection_ = collection;
@@ -30,13 +30,13 @@ public:
     // Drawn this far from the object's position (a shake), without moving the object itself.
     float offsetX = 0, offsetY = 0;
 
-private:
+  private:
     const SpriteCollection* collection_ = nullptr;
     std::string definition_;
 };
 
 class TextMesh : public Component {
-public:
+  public:
     bool isBehaviour() const override { return false; }
     std::string text;
     float size = 40;
@@ -49,7 +49,7 @@ public:
 };
 
 class LineRenderer : public Component {
-public:
+  public:
     bool isBehaviour() const override { return false; }
     std::vector<Vec2> points;
     std::vector<Color> colors;
@@ -59,7 +59,7 @@ public:
 
 // The stage camera: it sees [0, width] x [0, height] in stage units.
 class Camera : public Component {
-public:
+  public:
     bool isBehaviour() const override { return false; }
     float width = 768, height = 1024;
     // Screen pixels (origin bottom-left) of a screen of the given size to stage units, through the letterbox.

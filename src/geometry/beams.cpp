@@ -49,8 +49,9 @@ LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R
     return out;
 }
 
-void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Vec3& s, const Vec3& p, float reach,
-                        bool forDrawingLines, std::vector<BallId>& laserVictims, std::vector<BallId>& waterVictims) {
+void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Vec3& s, const Vec3& p,
+                        float reach, bool forDrawingLines, std::vector<BallId>& laserVictims,
+                        std::vector<BallId>& waterVictims) {
     const bool laser = shotKind == "ball14";
     const bool water = shotKind == "ball17" && !forDrawingLines;
     if (!laser && !water) return;

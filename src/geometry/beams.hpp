@@ -14,7 +14,9 @@ namespace bg::GamePlayUtils {
 // A beam meets a ball whose centre lies within this many radii of its line.
 inline constexpr float kBeamReach = 1.3f;
 
-inline bool isBeamKind(std::string_view kind) { return kind == "ball14" || kind == "ball17"; }
+inline bool isBeamKind(std::string_view kind) {
+    return kind == "ball14" || kind == "ball17";
+}
 
 // Where a beam from `sourceTarget` towards `directionPoint` meets the top line (H - 27) or a side line
 // (738 or 30), whichever is nearer; lines behind the beam do not count (a beam aimed below the horizon runs
@@ -28,7 +30,8 @@ LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R
 // in `laserVictims` every ball met before the end except "ball11" and "ball18"; a "ball17" (not for the
 // aiming line) appends the "ball18" balls met to `waterVictims`. The launcher ball and balls whose object is
 // gone are not met.
-void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Vec3& s, const Vec3& p, float reach,
-                        bool forDrawingLines, std::vector<BallId>& laserVictims, std::vector<BallId>& waterVictims);
+void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Vec3& s, const Vec3& p,
+                        float reach, bool forDrawingLines, std::vector<BallId>& laserVictims,
+                        std::vector<BallId>& waterVictims);
 
 } // namespace bg::GamePlayUtils

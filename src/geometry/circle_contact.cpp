@@ -35,14 +35,19 @@ Contact contactOf(const Vec3& s, const Vec3& c, const Vec3& p, float R) {
 
 } // namespace
 
-LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
-                                   float R) {
+LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint,
+                                   const Vec3& directionPoint, float R) {
     const Contact k = contactOf(sourceTarget, testPoint, directionPoint, R);
     if (!k.hit) return {};
     // The cosine is clamped: a head-on hit rounds a hair above 1 in 32-bit floats.
     const float alpha = steady::acos(clampUnit(k.d * steady::sin(k.gamma - k.beta) / (2.0f * R)));
     const float turn = kPi - k.gamma - 2.0f * alpha;
-    return {toIntSat(k.kx - 100.0f * steady::cos(turn)), toIntSat(k.ky + 100.0f * steady::sin(turn)), true, false, 0, 0};
+    return {toIntSat(k.kx - 100.0f * steady::cos(turn)),
+            toIntSat(k.ky + 100.0f * steady::sin(turn)),
+            true,
+            false,
+            0,
+            0};
 }
 
 LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
@@ -58,8 +63,10 @@ LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoin
 
     const float sx = sourceTarget.x, sy = sourceTarget.y, px = directionPoint.x, py = directionPoint.y;
     const float X = float(out.x), Y = float(out.y);
-    const bool behind = (X < sx && sx < px) || (px < sx && sx < X) || (Y < sy && sy < py) || (py < sy && sy < Y);
-    out.validPoint = k.d * steady::sin(FindAngle(testPoint, sourceTarget, directionPoint)) < 2.0f * R && !behind;
+    const bool behind =
+        (X < sx && sx < px) || (px < sx && sx < X) || (Y < sy && sy < py) || (py < sy && sy < Y);
+    out.validPoint =
+        k.d * steady::sin(FindAngle(testPoint, sourceTarget, directionPoint)) < 2.0f * R && !behind;
     out.isFinal = false;
     return out;
 }

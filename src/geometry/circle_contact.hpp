@@ -13,7 +13,7 @@ LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoin
                                   float R);
 // The point 100 units from that contact in the direction mirrored in the line through the contact and the
 // ball's centre.
-LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
-                                   float R);
+LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint,
+                                   const Vec3& directionPoint, float R);
 
 } // namespace bg::GamePlayUtils

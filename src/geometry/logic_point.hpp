@@ -4,9 +4,9 @@
 namespace bg::GamePlayUtils {
 
 struct LogicPoint {
-    int x = 0, y = 0;     // the point found, truncated toward zero
+    int x = 0, y = 0; // the point found, truncated toward zero
     bool validPoint = false;
-    bool isFinal = false; // the path ends here
+    bool isFinal = false;           // the path ends here
     int reflectX = 0, reflectY = 0; // the next segment runs from (x, y) towards this point; 0, 0 when unused
     bool operator==(const LogicPoint&) const = default;
 };

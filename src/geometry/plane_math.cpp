@@ -25,7 +25,9 @@ float wallAngle(float u, float v) {
     return a;
 }
 
-float distance(const Vec3& a, const Vec3& b) { return distance2d(a.x, a.y, b.x, b.y); }
+float distance(const Vec3& a, const Vec3& b) {
+    return distance2d(a.x, a.y, b.x, b.y);
+}
 
 float FindAngle(const Vec3& A, const Vec3& B, const Vec3& C) {
     const float ab = distance(A, B), bc = distance(B, C), ac = distance(A, C);

@@ -17,10 +17,12 @@ float flightLength(const Vec3& from, const std::vector<Vec3>& path) {
     return length;
 }
 
-bool aimFlies(const std::vector<Vec3>& path) { return path.size() < std::size_t(kMaxPathPoints); }
+bool aimFlies(const std::vector<Vec3>& path) {
+    return path.size() < std::size_t(kMaxPathPoints);
+}
 
-TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from, const Vec3& target,
-                      bool forDrawingLines) {
+TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const Vec3& from,
+                      const Vec3& target, bool forDrawingLines) {
     TraceResult r;
     const bool beam = isBeamKind(shotKind);
     Vec3 s = from;
@@ -43,7 +45,8 @@ TraceResult traceShot(const BoardModel& board, std::string_view shotKind, const 
 
     // Where the ball settles: the cell of the board's lattice that the traced landing points to.
     const bool landing = !r.ended || r.end == SegmentEnd::Top || r.end == SegmentEnd::Ball;
-    if (!forDrawingLines && !beam && landing && !r.points.empty()) r.points.back() = snapToLattice(board, r.points.back());
+    if (!forDrawingLines && !beam && landing && !r.points.empty())
+        r.points.back() = snapToLattice(board, r.points.back());
     return r;
 }
 

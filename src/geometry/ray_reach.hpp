@@ -19,8 +19,8 @@ class RayReach {
     RayReach(const Vec3& s, const Vec3& p) : sx_(s.x), sy_(s.y) {
         const double dx = double(p.x) - sx_, dy = double(p.y) - sy_;
         const double len = std::sqrt(dx * dx + dy * dy);
-        usable_ = traceSkipsFarBalls && std::isfinite(len) && len > 1e-3 && len < kFar && std::fabs(sx_) < kFar &&
-                  std::fabs(sy_) < kFar;
+        usable_ = traceSkipsFarBalls && std::isfinite(len) && len > 1e-3 && len < kFar &&
+                  std::fabs(sx_) < kFar && std::fabs(sy_) < kFar;
         if (usable_) {
             ux_ = dx / len;
             uy_ = dy / len;
@@ -36,14 +36,14 @@ class RayReach {
         if (!(std::fabs(rx) < kFar && std::fabs(ry) < kFar)) return false; // NaN too
         const double along = rx * ux_ + ry * uy_;
         const double across = std::fabs(rx * uy_ - ry * ux_);
-        if (across > reach + kSlack) return true;          // beside the line
-        if (along + reach < -kSlack) return true;          // wholly behind the start
-        return along - reach - kSlack > double(within);    // not before what was already found
+        if (across > reach + kSlack) return true;       // beside the line
+        if (along + reach < -kSlack) return true;       // wholly behind the start
+        return along - reach - kSlack > double(within); // not before what was already found
     }
 
   private:
-    static constexpr double kFar = 1.0e5;  // stage units; boards and aims are a few thousand at most
-    static constexpr double kSlack = 8.0;  // units of doubt granted to the exact tests' rounding
+    static constexpr double kFar = 1.0e5; // stage units; boards and aims are a few thousand at most
+    static constexpr double kSlack = 8.0; // units of doubt granted to the exact tests' rounding
     double sx_, sy_, ux_ = 0, uy_ = 0;
     bool usable_ = false;
 };

@@ -18,17 +18,25 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // sin r and cos r on |r| <= pi/4: Taylor series in Horner form, truncated past double precision.
 double sinKernel(double r) {
     const double z = r * r;
-    const double p = -1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 +
-                     z * (-1.0 / 39916800 + z * (1.0 / 6227020800.0 + z * (-1.0 / 1307674368000.0 +
-                     z * (1.0 / 355687428096000.0)))))));
+    const double p =
+        -1.0 / 6 +
+        z * (1.0 / 120 +
+             z * (-1.0 / 5040 +
+                  z * (1.0 / 362880 + z * (-1.0 / 39916800 +
+                                           z * (1.0 / 6227020800.0 + z * (-1.0 / 1307674368000.0 +
+                                                                          z * (1.0 / 355687428096000.0)))))));
     return r + r * z * p;
 }
 
 double cosKernel(double r) {
     const double z = r * r;
-    const double p = 1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800 +
-                     z * (1.0 / 479001600 + z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0 +
-                     z * (-1.0 / 6402373705728000.0)))))));
+    const double p =
+        1.0 / 24 +
+        z * (-1.0 / 720 +
+             z * (1.0 / 40320 + z * (-1.0 / 3628800 +
+                                     z * (1.0 / 479001600 + z * (-1.0 / 87178291200.0 +
+                                                                 z * (1.0 / 20922789888000.0 +
+                                                                      z * (-1.0 / 6402373705728000.0)))))));
     return 1.0 - 0.5 * z + z * z * p;
 }
 
@@ -51,7 +59,8 @@ double atanUnit(double x) {
     }
     const double z = x * x;
     double s = 0.0;
-    for (int n = 31; n >= 3; n -= 2) s = (n % 4 == 1 ? 1.0 : -1.0) / n + z * s;
+    for (int n = 31; n >= 3; n -= 2)
+        s = (n % 4 == 1 ? 1.0 : -1.0) / n + z * s;
     return base + (x + x * z * s);
 }
 
@@ -61,10 +70,14 @@ double sinD(double x) {
     if (!std::isfinite(x)) return kNaN;
     double r;
     switch (reduce(x, r)) {
-    case 0: return sinKernel(r);
-    case 1: return cosKernel(r);
-    case 2: return -sinKernel(r);
-    default: return -cosKernel(r);
+    case 0:
+        return sinKernel(r);
+    case 1:
+        return cosKernel(r);
+    case 2:
+        return -sinKernel(r);
+    default:
+        return -cosKernel(r);
     }
 }
 
@@ -72,10 +85,14 @@ double cosD(double x) {
     if (!std::isfinite(x)) return kNaN;
     double r;
     switch (reduce(x, r)) {
-    case 0: return cosKernel(r);
-    case 1: return -sinKernel(r);
-    case 2: return -cosKernel(r);
-    default: return sinKernel(r);
+    case 0:
+        return cosKernel(r);
+    case 1:
+        return -sinKernel(r);
+    case 2:
+        return -cosKernel(r);
+    default:
+        return sinKernel(r);
     }
 }
 
@@ -86,9 +103,15 @@ double atanD(double x) {
     return std::signbit(x) ? -v : v;
 }
 
-float sin(float x) { return float(sinD(x)); }
-float cos(float x) { return float(cosD(x)); }
-float atan(float x) { return float(atanD(x)); }
+float sin(float x) {
+    return float(sinD(x));
+}
+float cos(float x) {
+    return float(cosD(x));
+}
+float atan(float x) {
+    return float(atanD(x));
+}
 
 float atan2(float y, float x) {
     if (std::isnan(x) || std::isnan(y)) return std::numeric_limits<float>::quiet_NaN();
@@ -117,9 +140,12 @@ float acos(float x) {
     const double s = std::sqrt((1.0 - xd) * (1.0 + xd));
     // acos x = atan2(s, x), kept in double
     double a;
-    if (xd == 0.0) a = kHalfPi;
-    else if (s <= std::fabs(xd)) a = atanD(s / std::fabs(xd));
-    else a = kHalfPi - atanD(std::fabs(xd) / s);
+    if (xd == 0.0)
+        a = kHalfPi;
+    else if (s <= std::fabs(xd))
+        a = atanD(s / std::fabs(xd));
+    else
+        a = kHalfPi - atanD(std::fabs(xd) / s);
     return float(xd < 0 ? kPiD - a : a);
 }
 

@@ -64,8 +64,8 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
     const float reach = beam ? kBeamReach * kBallRadius : 2.0f * kBallRadius;
     float bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
     // Where the shot meets what it ends at (the wall point or the contact point, before any snap), and the
-    // first sink the flight reaches on the way: a real shot that reaches a sink is swallowed by it, even where
-    // a ball farther along snaps to a cell that lies nearer (beside or in the sink's own cell).
+    // first sink the flight reaches on the way: a real shot that reaches a sink is swallowed by it, even
+    // where a ball farther along snaps to a cell that lies nearer (beside or in the sink's own cell).
     float chosenContact = bestDistance;
     const bool swallowing = !beam && !forDrawingLines;
     Slot sink = kNoSlot;
@@ -77,7 +77,8 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         const Vec3 centre{b.x, b.y, 0};
         const std::string_view kind = b.kind;
         const bool isSink = swallowing && kind == "ball11";
-        if (ray.missed(centre.x, centre.y, reach, isSink ? std::numeric_limits<float>::max() : bestDistance)) continue;
+        if (ray.missed(centre.x, centre.y, reach, isSink ? std::numeric_limits<float>::max() : bestDistance))
+            continue;
         LogicPoint c;
         if (beam) {
             c = getLaserPoint(s, centre, p, kBallRadius);
@@ -118,7 +119,9 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
     }
     if (sink != kNoSlot && sinkDistance < chosenContact && trace.touched != board.at(sink).id) {
         const Vec3 centre{board.at(sink).x, board.at(sink).y, 0};
-        const float m = snapContactAngle(getAngle(centre, Vec3{float(sinkContact.x), float(sinkContact.y), 0})) * kPi / 180.0f;
+        const float m =
+            snapContactAngle(getAngle(centre, Vec3{float(sinkContact.x), float(sinkContact.y), 0})) * kPi /
+            180.0f;
         trace.touched = board.at(sink).id;
         best.x = toIntSat(centre.x + kSnapDistance * steady::cos(m));
         best.y = toIntSat(centre.y + kSnapDistance * steady::sin(m));
@@ -130,8 +133,8 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
     }
 
     if (beam) {
-        collectBeamVictims(board, shot, s, p, distance(s, Vec3{float(best.x), float(best.y), 0}), forDrawingLines,
-                           trace.laserVictims, waterVictims);
+        collectBeamVictims(board, shot, s, p, distance(s, Vec3{float(best.x), float(best.y), 0}),
+                           forDrawingLines, trace.laserVictims, waterVictims);
         best.isFinal = true;
     }
     trace.end = how;

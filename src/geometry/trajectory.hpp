@@ -12,13 +12,13 @@ namespace bg::GamePlayUtils {
 
 // How a traced segment ended.
 enum class SegmentEnd {
-    SideWall,  // reflected by a side wall; the path goes on
-    Top,       // the top line: a landing in the top row
-    Bottom,    // the bottom line
-    Ball,      // a board ball: a landing next to it (or, for a beam, the beam's stop)
-    Mirror,    // a "ball9": reflected, the path goes on
-    BeamLine,  // a beam that ran to the top line or a side line
-    NoMove,    // a direction of zero length: the path ends where it is
+    SideWall, // reflected by a side wall; the path goes on
+    Top,      // the top line: a landing in the top row
+    Bottom,   // the bottom line
+    Ball,     // a board ball: a landing next to it (or, for a beam, the beam's stop)
+    Mirror,   // a "ball9": reflected, the path goes on
+    BeamLine, // a beam that ran to the top line or a side line
+    NoMove,   // a direction of zero length: the path ends where it is
 };
 
 // Radius with which a real shot (not the aiming line) meets a sink, "ball11": it slips past a sink it only
@@ -41,7 +41,6 @@ struct SegmentTrace {
 LogicPoint getNextPoint(const BoardModel& board, std::string_view shotKind, const Vec3& sourcePosition,
                         const Vec3& target, bool forDrawingLines, SegmentTrace& trace,
                         std::vector<BallId>& waterVictims);
-
 
 // The x of the top-row cell that a top-line hit at `x` settles in: the columns of a 9-cell top row
 // (`newLine` 8) or of an 8-cell one (`newLine` 9), kept inside the row.

@@ -22,8 +22,8 @@ LogicPoint make(float x, float y, float rx, float ry, bool isFinal) {
 
 } // namespace
 
-
-LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, float top, bool* hitTop) {
+LogicPoint getWallPoint(const Vec3& sourceTarget, const Vec3& directionPoint, float R, float top,
+                        bool* hitTop) {
     if (hitTop) *hitTop = false;
     const float sx = sourceTarget.x, sy = sourceTarget.y;
     const float px = directionPoint.x, py = directionPoint.y;

@@ -1,5 +1,6 @@
-// platform.hpp -- the one seam between the game and the machine: input comes in as data, a draw list goes out.
-// Nothing above src/platform sees SDL; the headless platform implements the same interface for tests and tools.
+// platform.hpp -- the one seam between the game and the machine: input comes in as data, a draw list goes
+// out. Nothing above src/platform sees SDL; the headless platform implements the same interface for tests and
+// tools.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -21,11 +22,11 @@ struct Vec2 {
 
 // Everything below is in stage units: origin bottom-left of the visible area, y up.
 struct DrawSprite {
-    std::string image;        // sprite definition name; the file is <assets>/sprites/[<density>/]<image>.png or .jpg
-    float x = 0, y = 0;       // centre of the frame
+    std::string image; // sprite definition name; the file is <assets>/sprites/[<density>/]<image>.png or .jpg
+    float x = 0, y = 0;          // centre of the frame
     float width = 0, height = 0; // untrimmed frame size before scale
     float scaleX = 1, scaleY = 1;
-    float rotation = 0;       // degrees, counter-clockwise about the centre
+    float rotation = 0; // degrees, counter-clockwise about the centre
     Color color;
     bool operator==(const DrawSprite&) const = default;
 };
@@ -33,12 +34,12 @@ struct DrawSprite {
 enum class TextAlign { Left, Center, Right };
 
 struct DrawText {
-    std::string text;         // UTF-8; '\n' starts a new line
-    float x = 0, y = 0;       // anchor: the alignment point of the first line's middle
-    float size = 32;          // line height in stage units
+    std::string text;   // UTF-8; '\n' starts a new line
+    float x = 0, y = 0; // anchor: the alignment point of the first line's middle
+    float size = 32;    // line height in stage units
     Color color;
     bool bold = false;
-    bool shadow = true;       // the soft drop shadow of the game's text
+    bool shadow = true; // the soft drop shadow of the game's text
     TextAlign align = TextAlign::Center;
     bool operator==(const DrawText&) const = default;
 };
@@ -47,7 +48,7 @@ struct DrawLine {
     std::vector<Vec2> points;
     std::vector<Color> colors; // one per point; blended along each segment
     float width = 10;
-    std::string image;         // texture repeated along the line; empty means plain colour
+    std::string image; // texture repeated along the line; empty means plain colour
     bool operator==(const DrawLine&) const = default;
 };
 
@@ -65,8 +66,8 @@ struct DrawList {
     bool operator==(const DrawList&) const = default;
 };
 
-// Where the stage lands on a screen of the given pixel size: a uniform scale, centred, bars on the other axis.
-// Screen pixels (origin bottom-left, y up) = offset + stage * scale. The window draws with this and the
+// Where the stage lands on a screen of the given pixel size: a uniform scale, centred, bars on the other
+// axis. Screen pixels (origin bottom-left, y up) = offset + stage * scale. The window draws with this and the
 // camera's screen-to-stage conversion inverts it, so both sides must use this one function.
 struct StageViewport {
     float scale = 1;
@@ -82,8 +83,10 @@ inline StageViewport letterbox(int screenWidth, int screenHeight, float stageWid
     float sy = static_cast<float>(screenHeight) / stageHeight;
     v.scale = sx < sy ? sx : sy;
     // Truncation of a positive, finite half-bar is well defined.
-    v.offsetX = static_cast<float>(static_cast<int>((static_cast<float>(screenWidth) - stageWidth * v.scale) * 0.5f));
-    v.offsetY = static_cast<float>(static_cast<int>((static_cast<float>(screenHeight) - stageHeight * v.scale) * 0.5f));
+    v.offsetX =
+        static_cast<float>(static_cast<int>((static_cast<float>(screenWidth) - stageWidth * v.scale) * 0.5f));
+    v.offsetY = static_cast<float>(
+        static_cast<int>((static_cast<float>(screenHeight) - stageHeight * v.scale) * 0.5f));
     if (v.offsetX < 0) v.offsetX = 0;
     if (v.offsetY < 0) v.offsetY = 0;
     return v;
@@ -124,17 +127,17 @@ struct InputFrame {
     std::vector<Touch> touches;                 // active touches, first touch first
     bool backDown = false;                      // the back key (Escape) held
     std::uint32_t keys = 0;                     // GameKey bits held
-    float aimAxis = 0;                          // a pad's stick across, -1 (left) to 1 (right), dead zone removed
-    float wheel = 0;                            // scrolled this frame: lines, positive away from the player (up)
+    float aimAxis = 0; // a pad's stick across, -1 (left) to 1 (right), dead zone removed
+    float wheel = 0;   // scrolled this frame: lines, positive away from the player (up)
     bool held(GameKey k) const { return (keys & static_cast<std::uint32_t>(k)) != 0; }
-    bool quit = false;                          // the window was closed
+    bool quit = false; // the window was closed
 };
 
 // Sound: short clips and looping music, by file name under <assets>/sounds.
 using SoundId = std::int32_t;
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     // Gathers this frame's input; returns false when the platform cannot go on.
     virtual bool pollInput(InputFrame& frame) = 0;
@@ -159,7 +162,8 @@ public:
     virtual bool fullscreen() { return false; }
     virtual void setFullscreen(bool /*on*/) {}
 
-    // Whether the game may end itself (a Quit button, quit on the back key): a browser page cannot close itself.
+    // Whether the game may end itself (a Quit button, quit on the back key): a browser page cannot close
+    // itself.
     virtual bool canQuit() { return true; }
 };
 

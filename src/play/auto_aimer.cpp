@@ -1,14 +1,16 @@
-#include "play/live_trace.hpp"
 #include "play/auto_aimer.hpp"
+#include "play/live_trace.hpp"
 
-#include "play/board_snapshot.hpp"
 #include "board/decide_landing.hpp"
 #include "engine/engine.hpp"
 #include "geometry/projection_path.hpp"
+#include "play/board_snapshot.hpp"
 
 namespace bg {
 
-float aimerNow() { return Engine::current() ? Engine::current()->realtimeSinceStartup() : 0.0f; }
+float aimerNow() {
+    return Engine::current() ? Engine::current()->realtimeSinceStartup() : 0.0f;
+}
 
 void AutoAimer::doProjection(float srcX, float srcY) {
     lastSrcX = srcX;
@@ -33,11 +35,13 @@ Vec3 AutoAimer::getAimedResult() {
     const LandingShot trial{snap.idOf(shot.get()), kind};
     float best = -1;
     for (AimerDataHolder* i : recent) {
-        const GamePlayUtils::TraceResult path = GamePlayUtils::traceShot(snap.model, kind, home, {i->x, i->y, 0}, false);
+        const GamePlayUtils::TraceResult path =
+            GamePlayUtils::traceShot(snap.model, kind, home, {i->x, i->y, 0}, false);
         const Vec3 land = path.points.empty() ? home : path.points.back();
         // Scored from this aim's own flight trace, which is what a real shot of it would touch.
         i->lastBallHit = snap.sprite(path.touched);
-        const LandingOutcome o = decideLanding(snap.model, trial, land.x, land.y, path.touched, LandingMode::Trial);
+        const LandingOutcome o =
+            decideLanding(snap.model, trial, land.x, land.y, path.touched, LandingMode::Trial);
         i->droppedBalls = trialCount(snap.model, o);
         if (i->droppedBalls > best) best = i->droppedBalls;
     }

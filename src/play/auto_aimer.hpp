@@ -18,7 +18,7 @@ struct AimerDataHolder {
 };
 
 class AutoAimer {
-public:
+  public:
     static constexpr double kWindow = 1.55; // seconds of aims that count
 
     explicit AutoAimer(ShotState& project) : projRef(&project) {}

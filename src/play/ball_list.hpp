@@ -12,6 +12,8 @@ using BallList = std::vector<SpriteRef>;
 inline bool containsBall(const BallList& list, const Sprite* ball) {
     return std::any_of(list.begin(), list.end(), [ball](const SpriteRef& s) { return s.get() == ball; });
 }
-inline bool containsBall(const BallList& list, const SpriteRef& ball) { return containsBall(list, ball.get()); }
+inline bool containsBall(const BallList& list, const SpriteRef& ball) {
+    return containsBall(list, ball.get());
+}
 
 } // namespace bg

@@ -2,12 +2,12 @@
 // puzzle levels, a kind from the board in arcade levels, where new rows scroll in every so many shots.
 #include <algorithm>
 
-#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/visuals.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 
 namespace bg {
@@ -111,8 +111,9 @@ Sequence MainProject::scrollDown(int rowLength) {
         scene().tweens().moveTo(b->gameObject(), {p.x, p.y - kRowHeight, p.z}, 0.4f, Ease::Linear);
     }
     for (int xPos = 1; xPos <= rowLength; ++xPos) {
-        const std::string kind =
-            typePicks.empty() ? std::string("empty") : typePicks[std::size_t(rulesRandom().range(0, int(typePicks.size())))];
+        const std::string kind = typePicks.empty()
+                                     ? std::string("empty")
+                                     : typePicks[std::size_t(rulesRandom().range(0, int(typePicks.size())))];
         SpriteRef ball = addBall(kind, xPos, 1);
         ball->setY(ball->y() + kRowHeight);
         if (rowLength == 8) ball->setX(ball->x() + 39.5f);

@@ -11,7 +11,7 @@
 namespace bg {
 
 class BallTween {
-public:
+  public:
     BallTween(SpriteRef target, std::vector<Vec3> source);
     BallTween(SpriteRef target, SceneObject* effect, std::vector<Vec3> source);
 
@@ -27,7 +27,7 @@ public:
     bool finished = false;
     Ref<SceneObject> effectBall;
 
-private:
+  private:
     bool arrive(const Vec3& p);
     // The chameleon and the fireball stop turning when they arrive.
     void stopSpinning();

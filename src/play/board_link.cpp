@@ -2,9 +2,9 @@
 // and does for the rules what only the controller can: score, sequences, templates, sounds.
 #include <algorithm>
 
-#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 #include "play/progress.hpp"
 #include "presentation/special_ball_behaviour.hpp"
@@ -21,9 +21,13 @@ void MainProject::prepareBoard() {
     GamePlayUtils::initialiseAllCache();
 }
 
-bool MainProject::checkIfOnHolder(const SpriteRef& checkSp) const { return bg::checkIfOnHolder(*this, checkSp); }
+bool MainProject::checkIfOnHolder(const SpriteRef& checkSp) const {
+    return bg::checkIfOnHolder(*this, checkSp);
+}
 
-void MainProject::destroyList(const BallList& list) { bg::destroyList(*this, *this, list); }
+void MainProject::destroyList(const BallList& list) {
+    bg::destroyList(*this, *this, list);
+}
 
 LandingResult MainProject::resolveShotLanding() {
     resolvingLanding_ = true;
@@ -35,7 +39,8 @@ LandingResult MainProject::resolveShotLanding() {
     const std::size_t fallen = std::min(r.fallen, n), burst = n - fallen;
     auto middle = [&](std::size_t from, std::size_t to) {
         Vec3 sum;
-        for (std::size_t i = from; i < to; ++i) sum = sum + leavingAt_[i];
+        for (std::size_t i = from; i < to; ++i)
+            sum = sum + leavingAt_[i];
         return sum * (1.0f / float(to - from));
     };
     if (burst > 0) floatScore(10 * int(burst), middle(0, burst));
@@ -47,7 +52,8 @@ LandingResult MainProject::resolveShotLanding() {
 // inventarBallSelectEx (a collected kind joins the ball queue) is the inventory's: inventory.cpp.
 
 void MainProject::startSequence(const std::string& name, int arg) {
-    if (name == "burstBubbles") scene().scheduler().start(life().watch(), name, burstBubbles(arg));
+    if (name == "burstBubbles")
+        scene().scheduler().start(life().watch(), name, burstBubbles(arg));
     else if (name == "onLevelComplete" && !levelEnded()) {
         // Once per level: a second win in the same landing, or a win after a loss, ends nothing again.
         levelWon = true;
@@ -66,8 +72,8 @@ void MainProject::addGotScores(int points) {
 void MainProject::recordTheWin() {
     // The win is kept now, not when the level-complete screen opens 2.2 s later: a game closed in between
     // keeps it. The previous best is the one from before the first record of this win.
-    const RecordedWin w =
-        recordWin(SelectLevelStatics::levelSelected, LevelCompleteStatics::gotStars, LevelCompleteStatics::gotScores);
+    const RecordedWin w = recordWin(SelectLevelStatics::levelSelected, LevelCompleteStatics::gotStars,
+                                    LevelCompleteStatics::gotScores);
     if (!winRecorded) {
         LevelCompleteStatics::previousStars = w.previousStars;
         LevelCompleteStatics::previousScore = w.previousScore;
@@ -92,7 +98,8 @@ Sequence MainProject::burstBubbles(int num) {
     // One pop for the burst; the sequence then idles a moment per ball, up to six.
     playSound("bubble_burst");
     const int n = std::min(num, 6);
-    for (int i = 0; i < n; ++i) co_await wait(0.04);
+    for (int i = 0; i < n; ++i)
+        co_await wait(0.04);
 }
 
 } // namespace bg

@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "play/ball_list.hpp"
 #include "board/board_model.hpp"
+#include "play/ball_list.hpp"
 #include "play/board_state.hpp"
 
 namespace bg {

@@ -60,7 +60,8 @@ void MainProject::TimerUpdate() {
         t->Commit();
     }
     // Placed on every tick: a bottle refilled from one digit to two must move its number back.
-    if (auto* h = bottlePercentHolder.get()) h->localPosition = shown.size() == 1 ? kHolderOneDigit : kHolderHome;
+    if (auto* h = bottlePercentHolder.get())
+        h->localPosition = shown.size() == 1 ? kHolderOneDigit : kHolderHome;
     if (scoresObtained <= 1) onLevelFailed();
 }
 

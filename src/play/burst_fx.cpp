@@ -92,7 +92,8 @@ void MainProject::ballsLeaving(const BallList& list) {
     // A beam's or a bottle's removal shows its points here; a shot's landing shows its own, split.
     if (!resolvingLanding_ && leavingAt_.size() > firstNew) {
         Vec3 sum;
-        for (const Vec3& p : leavingAt_) sum = sum + p;
+        for (const Vec3& p : leavingAt_)
+            sum = sum + p;
         floatScore(10 * int(list.size()), sum * (1.0f / float(leavingAt_.size())));
     }
 }
@@ -109,8 +110,8 @@ void MainProject::popBall(const std::string& kind, Vec3 at) {
 void MainProject::floatScore(int points, Vec3 at) {
     if (points <= 0) return;
     const float x = std::clamp(at.x, 70.0f, 698.0f);
-    auto* t = kit::text(scene(), "scorePop", "+" + std::to_string(points), {x, at.y, kPopZ - 0.5f}, 44, true, nullptr,
-                        {1, 0.9f, 0.42f, 1});
+    auto* t = kit::text(scene(), "scorePop", "+" + std::to_string(points), {x, at.y, kPopZ - 0.5f}, 44, true,
+                        nullptr, {1, 0.9f, 0.42f, 1});
     fx::popIn(t, {1, 1, 1}, 0.25f, 0.5f);
     scene().tweens().moveTo(t, {x, at.y + 80, kPopZ - 0.5f}, 1.0f, Ease::Linear);
     fx::fadeTexts(t, 0, 0.5f, 0.5f);
@@ -128,7 +129,8 @@ void MainProject::cheerGroup(int groupSize) {
     const std::string word = cheerWord(groupSize);
     if (word.empty()) return;
     const float H = stage ? stage->height() : 1024.0f;
-    auto* w = kit::text(scene(), "cheerWord", word, {384, H * 0.56f, kWordZ}, 76, true, nullptr, {1, 0.86f, 0.3f, 1});
+    auto* w = kit::text(scene(), "cheerWord", word, {384, H * 0.56f, kWordZ}, 76, true, nullptr,
+                        {1, 0.86f, 0.3f, 1});
     fx::popIn(w, {1, 1, 1}, 0.35f, 0.4f);
     fx::fadeTexts(w, 0, 0.35f, 0.95f);
     scene().destroy(w, 1.35f);
@@ -148,7 +150,9 @@ void MainProject::celebrateWin() {
     const float H = stage ? stage->height() : 1024.0f;
     if (SceneObject* banner = scene().find("winBanner")) {
         const bool target = scoresRequired != 0 && scoresRequired != -1;
-        const char* words = levelType == "puzzle2" ? "Rings filled!" : target ? "Target reached!" : "Grove cleared!";
+        const char* words = levelType == "puzzle2" ? "Rings filled!"
+                            : target               ? "Target reached!"
+                                                   : "Grove cleared!";
         if (SceneObject* w = banner->findChild("winBannerWords"))
             if (auto* t = w->getComponent<TextMesh>()) t->text = words;
         banner->setActive(true);
@@ -158,8 +162,10 @@ void MainProject::celebrateWin() {
     // The balls still on the board pop in turn, from the top down, without leaving it (a ring, sparks).
     std::vector<std::pair<std::string, Vec3>> left;
     for (const SpriteRef& b : balls)
-        if (b && b->gameObject() && b != ballShoot) left.emplace_back(b->refName(), b->gameObject()->position());
-    std::stable_sort(left.begin(), left.end(), [](const auto& a, const auto& b) { return a.second.y > b.second.y; });
+        if (b && b->gameObject() && b != ballShoot)
+            left.emplace_back(b->refName(), b->gameObject()->position());
+    std::stable_sort(left.begin(), left.end(),
+                     [](const auto& a, const auto& b) { return a.second.y > b.second.y; });
     const std::size_t shown = std::min<std::size_t>(left.size(), 24);
     for (std::size_t i = 0; i < shown; ++i) {
         const auto [kind, at] = left[i];
@@ -188,7 +194,8 @@ void MainProject::celebrateWin() {
         scene().destroy(glitter, 2.2f);
     }
     if (SceneObject* fairy = scene().find("fairy"))
-        for (int k = 0; k < 3; ++k) scene().tweens().punchScale(fairy, {0.12f, 0.12f, 0}, 0.5f, 0.2f + 0.55f * float(k));
+        for (int k = 0; k < 3; ++k)
+            scene().tweens().punchScale(fairy, {0.12f, 0.12f, 0}, 0.5f, 0.2f + 0.55f * float(k));
 }
 
 } // namespace bg

@@ -22,12 +22,18 @@ bool tappable(const SpriteRef& b) {
 
 bool MainProject::callOverlayHandler(const std::string& name) {
     static const std::pair<const char*, Handler> kHandlers[] = {
-        {"onPause", &MainProject::onPause},       {"onResume", &MainProject::onResume},
-        {"onLevelFailed", &MainProject::onLevelFailed}, {"onReplay", &MainProject::onReplay},
-        {"onMenuClicked", &MainProject::onMenuClicked}, {"onClose", &MainProject::onClose},
-        {"onDontQuit", &MainProject::onDontQuit}, {"onQuit", &MainProject::onQuit},
-        {"checkForBottle", &MainProject::checkForBottle}, {"TimerUpdate", &MainProject::TimerUpdate},
-        {"onSoundToggle", &MainProject::onSoundToggle}, {"onMusicToggle", &MainProject::onMusicToggle},
+        {"onPause", &MainProject::onPause},
+        {"onResume", &MainProject::onResume},
+        {"onLevelFailed", &MainProject::onLevelFailed},
+        {"onReplay", &MainProject::onReplay},
+        {"onMenuClicked", &MainProject::onMenuClicked},
+        {"onClose", &MainProject::onClose},
+        {"onDontQuit", &MainProject::onDontQuit},
+        {"onQuit", &MainProject::onQuit},
+        {"checkForBottle", &MainProject::checkForBottle},
+        {"TimerUpdate", &MainProject::TimerUpdate},
+        {"onSoundToggle", &MainProject::onSoundToggle},
+        {"onMusicToggle", &MainProject::onMusicToggle},
     };
     for (const auto& [n, h] : kHandlers)
         if (name == n) {
@@ -58,7 +64,8 @@ std::vector<MainProject::Tap> MainProject::tapsNow() {
                 {&pauseSoundBtn_, &MainProject::onSoundToggle},
                 {&pauseMusicBtn_, &MainProject::onMusicToggle}};
     } else {
-        if (gameLost) taps = {{&replayButton, &MainProject::onReplay}, {&menuButton, &MainProject::onMenuClicked}};
+        if (gameLost)
+            taps = {{&replayButton, &MainProject::onReplay}, {&menuButton, &MainProject::onMenuClicked}};
         // A drag in progress may pass over the band's buttons and be released there: that is a shot.
         if (!targeting) {
             taps.push_back({&pauseBtn, &MainProject::onPause});

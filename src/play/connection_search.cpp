@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/special_rules.hpp"
 
 namespace bg::GamePlayUtils {
@@ -17,14 +17,14 @@ using BallSet = std::unordered_set<const Sprite*>;
 BallSet setOf(const BallList& list) {
     BallSet s;
     s.reserve(list.size() * 2);
-    for (const SpriteRef& b : list) s.insert(b.get());
+    for (const SpriteRef& b : list)
+        s.insert(b.get());
     return s;
 }
 
 // Visits from `start` depth first: each neighbour passing `accept` is appended to `out` and walked at once,
 // then the walk goes on with the next neighbour of the ball before; `accept` sees the grown list.
-template <class Accept>
-void depthFirst(const SpriteRef& start, BallList& out, BallSet& in, Accept accept) {
+template <class Accept> void depthFirst(const SpriteRef& start, BallList& out, BallSet& in, Accept accept) {
     struct Frame {
         const BallList* neighbours;
         std::size_t next;
@@ -59,11 +59,16 @@ void getColorConnected(BallList& srcList, const SpriteRef& target) {
 void getColorConnected2(BallList& srcList, const SpriteRef& target, const SpriteRef& lastBallTouch) {
     if (!target) return;
     const std::string kind = target->refName();
-    if (kind == "ball10") chameleonRule(srcList, target);
-    else if (kind == "ball8") lineSweeperRule(srcList, target);
-    else if (kind == "ball7") bombRule(srcList, target);
-    else getColorConnected(srcList, target);
-    if (lastBallTouch && kinds::isCollectable(lastBallTouch->refName()) && !containsBall(srcList, lastBallTouch))
+    if (kind == "ball10")
+        chameleonRule(srcList, target);
+    else if (kind == "ball8")
+        lineSweeperRule(srcList, target);
+    else if (kind == "ball7")
+        bombRule(srcList, target);
+    else
+        getColorConnected(srcList, target);
+    if (lastBallTouch && kinds::isCollectable(lastBallTouch->refName()) &&
+        !containsBall(srcList, lastBallTouch))
         srcList.push_back(lastBallTouch);
 }
 
@@ -101,7 +106,9 @@ BallList getAllConnected2(const SpriteRef& target, const BallList& blockExceptio
     return list;
 }
 
-bool isSupporterBelow(const SpriteRef& target) { return isSupporterBelow(target, {}); }
+bool isSupporterBelow(const SpriteRef& target) {
+    return isSupporterBelow(target, {});
+}
 
 bool isSupporterBelow(const SpriteRef& target, const BallList& leaving) {
     for (const SpriteRef& n : getSurroundings(target))

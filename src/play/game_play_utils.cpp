@@ -32,8 +32,12 @@ bool touching(float ax, float ay, float bx, float by) {
 
 } // namespace
 
-BoardState* getGamePlayReference() { return gamePlayReference; }
-void setGamePlayReference(BoardState* reference) { gamePlayReference = reference; }
+BoardState* getGamePlayReference() {
+    return gamePlayReference;
+}
+void setGamePlayReference(BoardState* reference) {
+    gamePlayReference = reference;
+}
 
 namespace {
 
@@ -47,8 +51,8 @@ constexpr float kGridLimit = 1.0e5f;
 // but the cache itself.
 struct BallGrid {
     int columns = 0, rows = 0, left = 0, bottom = 0;
-    std::vector<int> first;   // per square, where its balls start in `order`; one more for the end
-    std::vector<int> order;   // ball indices, square by square, each square's in list order
+    std::vector<int> first;    // per square, where its balls start in `order`; one more for the end
+    std::vector<int> order;    // ball indices, square by square, each square's in list order
     std::vector<int> squareOf; // per ball, its square, or -1 when it has none
     std::vector<std::pair<int, int>> cell;
     std::vector<int> fill;
@@ -90,7 +94,8 @@ struct BallGrid {
             squareOf[i] = (cell[i].second - bottom) * columns + (cell[i].first - left);
             ++first[std::size_t(squareOf[i]) + 1];
         }
-        for (std::size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
+        for (std::size_t k = 1; k < first.size(); ++k)
+            first[k] += first[k - 1];
         order.assign(std::size_t(first.back()), 0);
         fill.assign(first.begin(), first.end() - 1);
         for (std::size_t i = 0; i < n; ++i)
@@ -102,7 +107,8 @@ struct BallGrid {
     void around(int sq, std::vector<int>& out) const {
         out.clear();
         const int cx = sq % columns, cy = sq / columns;
-        // Top square row first: boards list their balls from the top row down, so the run stays nearly sorted.
+        // Top square row first: boards list their balls from the top row down, so the run stays nearly
+        // sorted.
         for (int y = std::min(cy + 1, rows - 1); y >= std::max(cy - 1, 0); --y)
             for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, columns - 1); ++x) {
                 const int k = y * columns + x;
@@ -209,7 +215,9 @@ void removeFromCache(const SpriteRef& target) {
     }
 }
 
-void clearCache() { _cacheData.clear(); }
+void clearCache() {
+    _cacheData.clear();
+}
 
 const BallList& getSurroundings(const SpriteRef& target) {
     auto it = target ? _cacheData.find(target.get()) : _cacheData.end();
@@ -218,7 +226,9 @@ const BallList& getSurroundings(const SpriteRef& target) {
     return noBalls();
 }
 
-bool hasCacheEntry(const SpriteRef& target) { return target && _cacheData.count(target.get()) != 0; }
+bool hasCacheEntry(const SpriteRef& target) {
+    return target && _cacheData.count(target.get()) != 0;
+}
 
 SpriteRef getSibling(const SpriteRef& target, int xOffset) {
     if (!target) return nullptr;

@@ -61,7 +61,8 @@ void MainProject::buildHints() {
         }
     }
     const int level = SelectLevelStatics::levelSelected;
-    currentHints = level >= 1 && level <= 54 ? hints[std::size_t(level - 1)] : std::vector<Ref<SceneObject>>{};
+    currentHints =
+        level >= 1 && level <= 54 ? hints[std::size_t(level - 1)] : std::vector<Ref<SceneObject>>{};
     title1 = Sprite::wrap(find("title1"));
     title2 = Sprite::wrap(find("title2"));
     title3 = Sprite::wrap(find("title3"));
@@ -84,7 +85,10 @@ Sequence MainProject::showHint() {
     const int pages = int(currentHints.size());
     if (pages > 0)
         if (auto* d = hintsDarkBackground.get()) d->setActive(true);
-    SpriteRef title = levelType == "puzzle1" ? title3 : levelType == "puzzle2" ? title2 : levelType == "arcade" ? title1 : nullptr;
+    SpriteRef title = levelType == "puzzle1"   ? title3
+                      : levelType == "puzzle2" ? title2
+                      : levelType == "arcade"  ? title1
+                                               : nullptr;
     if (!title) co_return;
     title->setActive(true);
     playSound("tutorial", 0.6f);
@@ -110,14 +114,16 @@ void MainProject::beginHintOk() {
     // neither skip a page nor end the hints twice.
     if (!hintGraphicsExists() || currentHintIndex == 0) return;
     auto& scheduler = scene().scheduler();
-    if (scheduler.running(life().watch(), "showHint") || scheduler.running(life().watch(), "onHintOk")) return;
+    if (scheduler.running(life().watch(), "showHint") || scheduler.running(life().watch(), "onHintOk"))
+        return;
     scheduler.start(life().watch(), "onHintOk", onHintOk());
 }
 
 void MainProject::beginHintSkip() {
     if (!hintGraphicsExists() || currentHintIndex == 0) return;
     auto& scheduler = scene().scheduler();
-    if (scheduler.running(life().watch(), "showHint") || scheduler.running(life().watch(), "onHintOk")) return;
+    if (scheduler.running(life().watch(), "showHint") || scheduler.running(life().watch(), "onHintOk"))
+        return;
     // The page showing is now the last: its OK ends the pages.
     currentHintIndex = std::max(currentHintIndex, int(currentHints.size()));
     scheduler.start(life().watch(), "onHintOk", onHintOk());

@@ -8,8 +8,8 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
-#include "presentation/screen_fx.hpp"
 #include "presentation/press_handler.hpp"
+#include "presentation/screen_fx.hpp"
 
 namespace bg {
 
@@ -20,7 +20,9 @@ constexpr int kQueueSlots = 20;
 // How high the stock and the queue go when the book opens during play.
 constexpr float kRaisedY = 340;
 
-bool isEmptyKind(const std::string& kind) { return kind.empty() || kind == "empty"; }
+bool isEmptyKind(const std::string& kind) {
+    return kind.empty() || kind == "empty";
+}
 
 // A whole decimal number, nothing else; nullopt for anything that is not one.
 std::optional<int> parseWhole(const std::string& text) {
@@ -42,7 +44,9 @@ std::optional<int> parseIndex(const std::string& what, const std::string& text, 
     return v;
 }
 
-TextMesh* textOf(SceneObject* o) { return o ? o->getComponent<TextMesh>() : nullptr; }
+TextMesh* textOf(SceneObject* o) {
+    return o ? o->getComponent<TextMesh>() : nullptr;
+}
 
 std::string spriteOf(SceneObject* o) {
     auto* sr = o ? o->getComponent<SpriteRenderer>() : nullptr;
@@ -50,12 +54,16 @@ std::string spriteOf(SceneObject* o) {
 }
 
 // A label turned on its side holds an unlimited count.
-bool isTurned(const SceneObject* label) { return label->localRotation != 0; }
+bool isTurned(const SceneObject* label) {
+    return label->localRotation != 0;
+}
 
 void fade(const SpriteRef& s, bool in, float seconds) {
     if (!s) return;
-    if (in) s->fadeIn("linear", seconds);
-    else s->fadeOut("linear", seconds);
+    if (in)
+        s->fadeIn("linear", seconds);
+    else
+        s->fadeOut("linear", seconds);
 }
 
 } // namespace
@@ -83,7 +91,8 @@ void MainProject::prepareInventoryPanel() {
         button->setActive(true);
         if (label) label->setActive(true);
         if (firstRunFoundObjects_) {
-            if (auto* sr = button->getComponent<SpriteRenderer>(); sr && sr->definition() != inventarTypes[std::size_t(i)])
+            if (auto* sr = button->getComponent<SpriteRenderer>();
+                sr && sr->definition() != inventarTypes[std::size_t(i)])
                 sr->setDefinition(inventarTypes[std::size_t(i)]);
             // Every entry gets its handler, also one whose button already shows its kind: without it that
             // button could never be used.
@@ -92,7 +101,8 @@ void MainProject::prepareInventoryPanel() {
         }
         TextMesh* text = textOf(label);
         if (!text || isTurned(label)) continue;
-        const std::string& count = i < int(inventarTypesCount.size()) ? inventarTypesCount[std::size_t(i)] : std::string();
+        const std::string& count =
+            i < int(inventarTypesCount.size()) ? inventarTypesCount[std::size_t(i)] : std::string();
         if (count == "infinite") {
             text->text = "8";
             label->localRotation = 90;
@@ -185,8 +195,10 @@ void MainProject::inventarBallSelect(const std::string& kText) {
 }
 
 void MainProject::collectSpecial(const std::string& kind) {
-    if (levelType == "arcade") collectForNextThrow(kind);
-    else inventarBallSelectEx(kind);
+    if (levelType == "arcade")
+        collectForNextThrow(kind);
+    else
+        inventarBallSelectEx(kind);
 }
 
 void MainProject::inventarBallSelectEx(const std::string& kind) {
@@ -227,7 +239,8 @@ void MainProject::useThisBalll(const std::string& sText) {
     const std::string kind = queueSlotKind(*s);
     if (isEmptyKind(kind)) return;
     if (auto* t = tutorial.get()) t->clickedPosition(*s);
-    for (int j = *s; j >= 2; --j) setQueueSlotKind(j, queueSlotKind(j - 1));
+    for (int j = *s; j >= 2; --j)
+        setQueueSlotKind(j, queueSlotKind(j - 1));
     setQueueSlotKind(1, kind);
     playSound("bubble_land", 0.6f);
     if (levelStarted) {
@@ -284,7 +297,8 @@ Sequence MainProject::hideInventar() {
         if (auto* t = tutorial.get()) t->clickedHide();
         co_return;
     }
-    for (const SpriteRef* b : {&startBtn, &hideBtn, &undoBtn}) fade(*b, false, 0.4f);
+    for (const SpriteRef* b : {&startBtn, &hideBtn, &undoBtn})
+        fade(*b, false, 0.4f);
     showStartNote(false);
     if (ballShoot) ballShoot->fadeIn("linear", 0.4f);
     fade(bookBtn, true, 0.4f);
@@ -335,7 +349,8 @@ void MainProject::startGame() {
 std::vector<std::pair<std::string, std::string>> MainProject::stockCounts() const {
     std::vector<std::pair<std::string, std::string>> out;
     for (std::size_t i = 0; i < inventarTypes.size(); ++i) {
-        SceneObject* label = i < std::size_t(kStockButtons) ? scene().find("num" + std::to_string(i + 1)) : nullptr;
+        SceneObject* label =
+            i < std::size_t(kStockButtons) ? scene().find("num" + std::to_string(i + 1)) : nullptr;
         const TextMesh* text = textOf(label);
         std::string count = i < inventarTypesCount.size() ? inventarTypesCount[i] : std::string();
         if (text) count = isTurned(label) ? "infinite" : text->text;
@@ -345,16 +360,26 @@ std::vector<std::pair<std::string, std::string>> MainProject::stockCounts() cons
 }
 
 bool MainProject::callInventoryHandler(const std::string& name, const std::string& arg) {
-    if (name == "onInventar") onInventar();
-    else if (name == "inventarBallSelect") inventarBallSelect(arg);
-    else if (name == "inventarBallSelectEx") inventarBallSelectEx(arg);
-    else if (name == "useThisBalll") useThisBalll(arg);
-    else if (name == "undoInventar") undoInventar();
-    else if (name == "hideInventar") beginHideInventar();
-    else if (name == "startGame") startGame();
-    else if (name == "onHintOk") beginHintOk();
-    else if (name == "onHintSkip") beginHintSkip();
-    else return false;
+    if (name == "onInventar")
+        onInventar();
+    else if (name == "inventarBallSelect")
+        inventarBallSelect(arg);
+    else if (name == "inventarBallSelectEx")
+        inventarBallSelectEx(arg);
+    else if (name == "useThisBalll")
+        useThisBalll(arg);
+    else if (name == "undoInventar")
+        undoInventar();
+    else if (name == "hideInventar")
+        beginHideInventar();
+    else if (name == "startGame")
+        startGame();
+    else if (name == "onHintOk")
+        beginHintOk();
+    else if (name == "onHintSkip")
+        beginHintSkip();
+    else
+        return false;
     return true;
 }
 

@@ -4,41 +4,52 @@
 #include <algorithm>
 #include <cmath>
 
-#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/steady_trig.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 
 namespace bg {
 
 namespace {
 
-bool pressed(const Engine& e, GameKey k) { return e.input().held(k) && !e.previousInput().held(k); }
+bool pressed(const Engine& e, GameKey k) {
+    return e.input().held(k) && !e.previousInput().held(k);
+}
 
 } // namespace
 
 void MainProject::onBackKey() {
-    if (areYouSureHitBox) onDontQuit();
-    else if (paused) onResume();
-    else onPause();
+    if (areYouSureHitBox)
+        onDontQuit();
+    else if (paused)
+        onResume();
+    else
+        onPause();
 }
 
 bool MainProject::updateFocusKeys() {
     std::vector<SceneObject*> buttons;
     SceneObject* preferred = nullptr;
-    for (const Tap& t : tapsNow()) buttons.push_back((*t.button)->gameObject());
+    for (const Tap& t : tapsNow())
+        buttons.push_back((*t.button)->gameObject());
     for (SceneObject* o : panelButtonsNow())
         if (std::find(buttons.begin(), buttons.end(), o) == buttons.end()) buttons.push_back(o);
     const bool dialogUp = areYouSureHitBox;
-    if (dialogUp) preferred = noBtn_ ? noBtn_->gameObject() : nullptr;
-    else if (paused) preferred = resumeBtn_ ? resumeBtn_->gameObject() : nullptr;
-    else if (gameLost) preferred = replayButton ? replayButton->gameObject() : nullptr;
-    else if (inventarMode) preferred = scene().find("btnBall1");
+    if (dialogUp)
+        preferred = noBtn_ ? noBtn_->gameObject() : nullptr;
+    else if (paused)
+        preferred = resumeBtn_ ? resumeBtn_->gameObject() : nullptr;
+    else if (gameLost)
+        preferred = replayButton ? replayButton->gameObject() : nullptr;
+    else if (inventarMode)
+        preferred = scene().find("btnBall1");
     if (!preferred && !dialogUp && !paused)
-        if (SceneObject* ok = scene().find("hintOk"); ok && std::find(buttons.begin(), buttons.end(), ok) != buttons.end())
+        if (SceneObject* ok = scene().find("hintOk");
+            ok && std::find(buttons.begin(), buttons.end(), ok) != buttons.end())
             preferred = ok;
     // The board is a stop unless an overlay or the panel covers it (before the level starts too, so that the
     // focus rests there rather than on the pause button).
@@ -83,9 +94,12 @@ Vec3 MainProject::keyAimPoint() const {
     const float dx = steady::cos(rad), dy = steady::sin(rad);
     // Where the ray leaves the stage: a side (the last whole unit inside it) or the top.
     float t = (h - 1 - from.y) / dy;
-    if (dx > 1e-6f) t = std::min(t, (w - 2 - from.x) / dx);
-    else if (dx < -1e-6f) t = std::min(t, (1 - from.x) / dx);
-    return {float(toIntSat(std::nearbyint(from.x + dx * t))), float(toIntSat(std::nearbyint(from.y + dy * t))), 0};
+    if (dx > 1e-6f)
+        t = std::min(t, (w - 2 - from.x) / dx);
+    else if (dx < -1e-6f)
+        t = std::min(t, (1 - from.x) / dx);
+    return {float(toIntSat(std::nearbyint(from.x + dx * t))),
+            float(toIntSat(std::nearbyint(from.y + dy * t))), 0};
 }
 
 void MainProject::updateKeyAim() {

@@ -3,15 +3,15 @@
 
 #include <unordered_set>
 
-#include "play/board_snapshot.hpp"
-#include "play/connection_search.hpp"
 #include "board/decide_landing.hpp"
-#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
-#include "play/special_rules.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/connection_search.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/special_rules.hpp"
 
 namespace bg {
 namespace {
@@ -19,7 +19,9 @@ namespace {
 // Where a collected special flies to: beside the launcher, where the waiting row is.
 constexpr Vec3 kCollectTarget{649.0f, 103.0f, 0.0f};
 
-void eraseBall(BallList& balls, const SpriteRef& b) { balls.erase(std::remove(balls.begin(), balls.end(), b), balls.end()); }
+void eraseBall(BallList& balls, const SpriteRef& b) {
+    balls.erase(std::remove(balls.begin(), balls.end(), b), balls.end());
+}
 
 bool touchesBurning(const SpriteRef& ball) {
     for (const SpriteRef& n : GamePlayUtils::getSurroundings(ball))
@@ -43,7 +45,8 @@ void keepOwnKindBesideSpecial(BallList& list, const SpriteRef& shot, const Sprit
     // The touched special is collected even when it is of the shot's kind.
     for (std::size_t i = list.size(); i-- > 0;) {
         const SpriteRef& b = list[i];
-        if (b != shot && b != touched && b && b->refName() == shotKind) list.erase(list.begin() + std::ptrdiff_t(i));
+        if (b != shot && b != touched && b && b->refName() == shotKind)
+            list.erase(list.begin() + std::ptrdiff_t(i));
     }
 }
 
@@ -79,7 +82,8 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
         }
         if (SceneObject* obj = shot->gameObject()) {
             const std::vector<SceneObject*> markers = obj->children(); // copied: destroying edits the tree
-            for (SceneObject* child : markers) obj->scene().destroy(child);
+            for (SceneObject* child : markers)
+                obj->scene().destroy(child);
         }
         if (!o.swallowed) GamePlayUtils::landingEffects(host, shot, o.sweepLeft, o.sweepRight);
         BallList list = snap.spritesOf(o.destroyed);
@@ -94,7 +98,8 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
         destroyList(state, host, result.destroyed);
     }
     // The wobble is asked for even when the shot has just burnt: it is gone with its object.
-    if (SceneObject* obj = shot->gameObject()) obj->scene().tweens().punchScale(obj, {0.1f, 0.1f, 0.1f}, 0.7f);
+    if (SceneObject* obj = shot->gameObject())
+        obj->scene().tweens().punchScale(obj, {0.1f, 0.1f, 0.1f}, 0.7f);
     return result;
 }
 
@@ -137,7 +142,9 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
             host.removeShakingComponent(*b);
             if (obj) {
                 obj->scene().tweens().movePath(obj,
-                                               {{x, y, z}, {x + side, y + 50.0f, z}, {x + 2.0f * side, y - 10.0f, z},
+                                               {{x, y, z},
+                                                {x + side, y + 50.0f, z},
+                                                {x + 2.0f * side, y - 10.0f, z},
                                                 {kCollectTarget.x, kCollectTarget.y, z}},
                                                1.79f, Ease::Linear);
             }
@@ -152,8 +159,9 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
             if (b == state.ballShoot && hole && hole->refName() == "ball11")
                 obj->scene().tweens().moveTo(obj, {hole->x(), hole->y(), z}, 0.8f, Ease::Linear);
             else
-                obj->scene().tweens().movePath(obj, {{x, y, z}, {x - side, y + 50.0f, z}, {x - 2.0f * side, y - 10.0f, z}},
-                                               2.5f, Ease::Linear);
+                obj->scene().tweens().movePath(
+                    obj, {{x, y, z}, {x - side, y + 50.0f, z}, {x - 2.0f * side, y - 10.0f, z}}, 2.5f,
+                    Ease::Linear);
         }
         b->fadeOut("linear", 0.6f);
         side = -side;

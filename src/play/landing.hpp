@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
+#include "engine/random.hpp"
 #include "play/ball_list.hpp"
 #include "play/board_state.hpp"
-#include "engine/random.hpp"
 
 namespace bg {
 
@@ -13,7 +13,7 @@ class SceneObject;
 
 // What the board cannot do by itself; the game-scene controller provides it.
 class LandingHost {
-public:
+  public:
     virtual ~LandingHost() = default;
     // The kind joins the row of balls waiting to be shot.
     virtual void inventarBallSelectEx(const std::string& kind) = 0;
@@ -42,8 +42,8 @@ public:
 
 struct LandingResult {
     bool burst = false;
-    BallList destroyed; // what was handed to destroyList (empty when nothing left the board)
-    std::size_t fallen = 0; // how many entries at the end of `destroyed` fell rather than burst
+    BallList destroyed;                // what was handed to destroyList (empty when nothing left the board)
+    std::size_t fallen = 0;            // how many entries at the end of `destroyed` fell rather than burst
     int sweepLeft = 0, sweepRight = 0; // the cells a bursting sweeper's effects reach on each side
 };
 

@@ -12,7 +12,9 @@ SpriteRef MainProject::newShootBall() {
     return newShootBall(typePicks[std::size_t(rulesRandom().range(0, int(typePicks.size())))]);
 }
 
-SpriteRef MainProject::newShootBall(const std::string& type) { return newShootBall(type, true, ""); }
+SpriteRef MainProject::newShootBall(const std::string& type) {
+    return newShootBall(type, true, "");
+}
 
 SpriteRef MainProject::newShootBall(const std::string& type, bool mainShootingBall, std::string newName) {
     ballsCounter += 1;

@@ -11,7 +11,9 @@
 namespace bg::level_xml {
 
 namespace {
-int rowWidth(int yPos) { return (yPos % 2 != 0) ? 9 : 8; }
+int rowWidth(int yPos) {
+    return (yPos % 2 != 0) ? 9 : 8;
+}
 } // namespace
 
 ReadResult readLevelBytes(const std::string& path, std::string& text, std::string& problem) {
@@ -61,7 +63,8 @@ std::vector<std::string> checkDocument(const pugi::xml_document& doc,
         ++index;
         const std::string name = n.name();
         auto where = [&](const char* attr) {
-            return "element <" + name + "> (element " + std::to_string(index) + "), attribute \"" + attr + "\"";
+            return "element <" + name + "> (element " + std::to_string(index) + "), attribute \"" + attr +
+                   "\"";
         };
         bool bad = false; // one problem an element: the first
         auto report = [&](std::string text) {
@@ -82,8 +85,10 @@ std::vector<std::string> checkDocument(const pugi::xml_document& doc,
         };
         // A kind the board, the launcher or the stock shows: a ball sprite, never "" nor the empty slot.
         auto needKind = [&](const char* attr, const std::string& kind) {
-            if (kind.empty()) report(where(attr) + " names an empty kind");
-            else if (!isBallKind(kind)) report(where(attr) + ": the sprite collection has no " + kind);
+            if (kind.empty())
+                report(where(attr) + " names an empty kind");
+            else if (!isBallKind(kind))
+                report(where(attr) + ": the sprite collection has no " + kind);
             return !bad;
         };
         auto needDeal = [&](const char* attr, char sep, bool emptyEntriesDealt) {
@@ -144,9 +149,12 @@ std::vector<std::string> checkDocument(const pugi::xml_document& doc,
             // Only an arcade launcher deals from it; a puzzle level's is never dealt.
             needDeal("types", '|', arcade);
         } else if (name == "inventarBall") {
-            if (!n.attribute("type")) report(where("type") + " is missing");
-            else if (!n.attribute("ammount")) report(where("ammount") + " is missing");
-            else needKind("type", n.attribute("type").value());
+            if (!n.attribute("type"))
+                report(where("type") + " is missing");
+            else if (!n.attribute("ammount"))
+                report(where("ammount") + " is missing");
+            else
+                needKind("type", n.attribute("type").value());
         }
     });
     if (!sawType) problems.push_back("no <config> element with a \"levleType\"");

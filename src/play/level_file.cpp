@@ -25,7 +25,9 @@ using level_xml::eachElement;
 using level_xml::parseInt;
 using level_xml::split;
 
-int rowWidth(int yPos) { return (yPos % 2 != 0) ? 9 : 8; }
+int rowWidth(int yPos) {
+    return (yPos % 2 != 0) ? 9 : 8;
+}
 
 // The y of row yPos on the rows of a generated board: the pitch follows the sprite's height h.
 float generatedRowY(int yPos, float H, float h) {
@@ -84,12 +86,15 @@ SpriteRef MainProject::addBall(const std::string& ballType, int xPos, int yPos) 
 
 void MainProject::populateLevel() {
     std::vector<std::string> plan(51);
-    auto draw = [this](int lo, int hi) { return drawRange ? drawRange(lo, hi) : rulesRandom().range(lo, hi); };
+    auto draw = [this](int lo, int hi) {
+        return drawRange ? drawRange(lo, hi) : rulesRandom().range(lo, hi);
+    };
     for (int y = 1; y <= 6; ++y) {
         const int width = rowWidth(y);
         for (int x = 1; x <= width; ++x) {
             if (!getElementAt(x, y, plan).empty()) continue;
-            const std::string kind = typePicks.empty() ? std::string() : typePicks[std::size_t(draw(0, int(typePicks.size())))];
+            const std::string kind =
+                typePicks.empty() ? std::string() : typePicks[std::size_t(draw(0, int(typePicks.size())))];
             setElement(x, y, kind, plan);
             addBall(kind, x, y);
             const int e = draw(0, 100);
@@ -112,7 +117,8 @@ void MainProject::populateLevel() {
     ballsCounter = 51;
     // The dealt board, with the launch's seed earlier in the log, is what a report of a game needs.
     std::string dealt = "dealt";
-    for (const std::string& kind : plan) dealt += " " + (kind.empty() ? std::string("-") : kind);
+    for (const std::string& kind : plan)
+        dealt += " " + (kind.empty() ? std::string("-") : kind);
     debugLog(dealt);
 }
 
@@ -124,7 +130,8 @@ bool MainProject::readLevelFile() {
     const auto read = level_xml::readLevelBytes(path, content, refusal);
     const std::string fileName = std::filesystem::path(path).filename().string();
     if (read == level_xml::ReadResult::Missing) {
-        leaveForLevelSelection("level " + std::to_string(level) + ": the level file is missing (" + fileName + ")");
+        leaveForLevelSelection("level " + std::to_string(level) + ": the level file is missing (" + fileName +
+                               ")");
         return false;
     }
     if (read == level_xml::ReadResult::Refused) {

@@ -37,8 +37,7 @@ inline bool parseInt(const char* text, int& out) {
 
 // Walks every element in document order, as the reader acts on nodes by name wherever they sit. A loop, not
 // a recursion: a file nested deeper than the call stack would otherwise crash the reader.
-template <class F>
-void eachElement(const pugi::xml_node& root, F&& f) {
+template <class F> void eachElement(const pugi::xml_node& root, F&& f) {
     pugi::xml_node n = root.first_child();
     while (n) {
         if (n.type() == pugi::node_element) {

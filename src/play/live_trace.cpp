@@ -10,8 +10,12 @@
 
 namespace bg::GamePlayUtils {
 
-float stageHeight() { return stage ? stage->height() : 1024.0f; }
-float topLine() { return stageHeight() - kTopMargin; }
+float stageHeight() {
+    return stage ? stage->height() : 1024.0f;
+}
+float topLine() {
+    return stageHeight() - kTopMargin;
+}
 
 LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
                         SegmentEnd* end) {
@@ -22,7 +26,8 @@ LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3&
                                       forDrawingLines, trace, water);
     if (trace.touched != kNoBall) game.lastBallTouch = snap.sprite(trace.touched);
     game.laserDropBalls = snap.spritesOf(trace.laserVictims);
-    for (const SpriteRef& w : snap.spritesOf(water)) game.waterLaserDropBalls.push_back(w);
+    for (const SpriteRef& w : snap.spritesOf(water))
+        game.waterLaserDropBalls.push_back(w);
     if (end) *end = trace.end;
     return q;
 }
@@ -36,9 +41,11 @@ std::vector<Vec3> getProjecPath(ShotState& game, const Vec3& target, bool forDra
     TraceResult r = traceShot(snap.model, kind, shooter->position(), target, forDrawingLines);
     game.lastBallTouch = snap.sprite(r.touched);
     game.laserDropBalls = snap.spritesOf(r.laserVictims);
-    for (const SpriteRef& w : snap.spritesOf(r.waterVictims)) game.waterLaserDropBalls.push_back(w);
+    for (const SpriteRef& w : snap.spritesOf(r.waterVictims))
+        game.waterLaserDropBalls.push_back(w);
     if (r.ended && kind == "ball14")
-        if (SceneObject* o = shooter->gameObject()) o->localRotation = getAngle(shooter->position(), target) + 128.0f;
+        if (SceneObject* o = shooter->gameObject())
+            o->localRotation = getAngle(shooter->position(), target) + 128.0f;
     return std::move(r.points);
 }
 

@@ -8,17 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "play/board_state.hpp"
-#include "play/auto_aimer.hpp"
-#include "play/ball_tween.hpp"
-#include "play/shot_state.hpp"
-#include "play/landing.hpp"
 #include "engine/component.hpp"
 #include "engine/sequence.hpp"
-#include "presentation/focus_ring.hpp"
-#include "presentation/sprite.hpp"
+#include "play/auto_aimer.hpp"
+#include "play/ball_tween.hpp"
+#include "play/board_state.hpp"
+#include "play/landing.hpp"
+#include "play/shot_state.hpp"
 #include "play/statics.hpp"
 #include "play/tutorial_steps.hpp"
+#include "presentation/focus_ring.hpp"
+#include "presentation/sprite.hpp"
 
 namespace bg {
 
@@ -44,7 +44,7 @@ struct MainProjectScene {
 };
 
 class MainProject : public Component, public ShotState, public LandingHost {
-public:
+  public:
     static constexpr const char* kObjectName = "@MainController";
     // The controller of the running game scene, or nullptr.
     static MainProject* find(Scene& scene);
@@ -68,8 +68,8 @@ public:
     void DestroyObject(SceneObject* target);
 
     // --- level file ---
-    // Reads level `levelSelected` (or the file set by setLevelFileOverride). False when the level could not be
-    // used (missing file, bad element): the reason is logged and the board is left empty.
+    // Reads level `levelSelected` (or the file set by setLevelFileOverride). False when the level could not
+    // be used (missing file, bad element): the reason is logged and the board is left empty.
     bool readLevelFile();
     void populateLevel();
     SpriteRef addBall(const std::string& ballType, int xPos, int yPos);
@@ -183,8 +183,8 @@ public:
     void removeShakingComponent(Sprite& ball) override;
     void ballsLeaving(const BallList& list) override;
 
-    // --- the look of balls leaving (burst_fx.cpp): pops, points, a cheer; all drawn from the cosmetic stream ---
-    // A ball of `kind` pops at `at`: a ring and a few sparks in its colour.
+    // --- the look of balls leaving (burst_fx.cpp): pops, points, a cheer; all drawn from the cosmetic stream
+    // --- A ball of `kind` pops at `at`: a ring and a few sparks in its colour.
     void popBall(const std::string& kind, Vec3 at);
     // "+points" rising and fading at `at`.
     void floatScore(int points, Vec3 at);
@@ -357,7 +357,7 @@ public:
     // Whether the last reading found a usable level.
     bool levelReadOk = false;
 
-private:
+  private:
     void dressWorld();
     void findNamedObjects();
     void buildTables();
@@ -366,7 +366,7 @@ private:
     // The inventory's and hints' own state (inventory.cpp, panel_taps.cpp, hints.cpp).
     Ref<SceneObject> panelPressed_;
     std::vector<Ref<SceneObject>> panelButtons_; // the pressable buttons by name, as last found
-    std::size_t panelButtonsAtCount_ = 0;       // the scene's object count then
+    std::size_t panelButtonsAtCount_ = 0;        // the scene's object count then
     bool hintsDismissedBefore_ = false;
     // Where the balls of the last destroyList stood as they left (their centres), and whether a landing of a
     // shot is being resolved (it shows its own points, a burst's and a fall's).

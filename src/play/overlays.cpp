@@ -129,7 +129,8 @@ void MainProject::showPauseSwitches() {
         auto* sr = o ? o->getComponent<SpriteRenderer>() : nullptr;
         if (!sr) return;
         const bool on = sceneData.switchOn ? sceneData.switchOn(music) : true;
-        sr->setDefinition(music ? (on ? "btn_music_on" : "btn_music_off") : (on ? "btn_sound_on" : "btn_sound_off"));
+        sr->setDefinition(music ? (on ? "btn_music_on" : "btn_music_off")
+                                : (on ? "btn_sound_on" : "btn_sound_off"));
     };
     show("pauseSoundBtn", false);
     show("pauseMusicBtn", true);
@@ -191,7 +192,9 @@ void MainProject::onMenuClicked() {
 }
 
 // In the game the dialog's "yes" leaves for the main menu rather than closing the game.
-void MainProject::onQuit() { onMenuClicked(); }
+void MainProject::onQuit() {
+    onMenuClicked();
+}
 
 void MainProject::onClose() {
     // One overlay at a time: the pause panel is answered first.

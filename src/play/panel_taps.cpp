@@ -17,8 +17,10 @@ namespace {
 const std::vector<std::string>& pressableNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n = {"hintOk", "hintSkip", "bottom_book", "startBtn", "undoBtn", "hideBtn"};
-        for (int k = 1; k <= 10; ++k) n.push_back("btnBall" + std::to_string(k));
-        for (int i = 1; i <= 20; ++i) n.push_back("useBall" + std::to_string(i));
+        for (int k = 1; k <= 10; ++k)
+            n.push_back("btnBall" + std::to_string(k));
+        for (int i = 1; i <= 20; ++i)
+            n.push_back("useBall" + std::to_string(i));
         return n;
     }();
     return names;
@@ -42,7 +44,8 @@ std::vector<SceneObject*> MainProject::panelButtonsNow() {
     const auto& names = pressableNames();
     if (panelButtons_.size() != names.size() || scene().objectCount() != panelButtonsAtCount_) {
         panelButtons_.clear();
-        for (const std::string& name : names) panelButtons_.push_back(Ref<SceneObject>(scene().find(name)));
+        for (const std::string& name : names)
+            panelButtons_.push_back(Ref<SceneObject>(scene().find(name)));
         panelButtonsAtCount_ = scene().objectCount();
     }
     for (const Ref<SceneObject>& ref : panelButtons_) {
@@ -71,7 +74,8 @@ bool MainProject::routePanelTap(const Vec3& point, const std::string& phase) {
     }
     if (phase == "begin") {
         panelPressed_ = Ref<SceneObject>(hit);
-        if (hit && !scene().tweens().anyRunning(hit, "punch")) scene().tweens().punchScale(hit, {0.1f, 0.1f, 0}, 0.22f);
+        if (hit && !scene().tweens().anyRunning(hit, "punch"))
+            scene().tweens().punchScale(hit, {0.1f, 0.1f, 0}, 0.22f);
         return false;
     }
     SceneObject* pressed = panelPressed_.get();

@@ -2,10 +2,10 @@
 // was still under way is called off, and the set-up runs again (without the title and hints).
 #include <string>
 
-#include "play/game_play_utils.hpp"
 #include "engine/scene.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/visuals.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 #include "presentation/audio_manager.hpp"
 
@@ -22,14 +22,16 @@ void MainProject::onReplay() {
     if (paused) onResume();
     // Nor while the title or a page is up: the last page would stay over a level set up anew.
     const auto& sequences = scene().scheduler();
-    const bool pageUp = (hintGraphicsExists() && currentHintIndex > 0) || sequences.running(life().watch(), "showHint") ||
+    const bool pageUp = (hintGraphicsExists() && currentHintIndex > 0) ||
+                        sequences.running(life().watch(), "showHint") ||
                         sequences.running(life().watch(), "onHintOk");
     if (isTutorialOn || currentHintIndex < int(currentHints.size()) - 1 || pageUp) return;
 
     AudioManager::resumeCurrent();
     if (auto* sound = youLooseSoundInstance.get()) DestroyObject(sound);
     youLooseSoundInstance = {};
-    for (const SpriteRef* s : {&youLooseTitle, &menuButton, &replayButton}) fadeOverlay(*s, false, 0.4f);
+    for (const SpriteRef* s : {&youLooseTitle, &menuButton, &replayButton})
+        fadeOverlay(*s, false, 0.4f);
     if (gameLost) playClip("YouLoose", "YouLooseOutro");
     gameLost = false;
     if (levelType == "arcade") slideFairyX(sceneData.fairyHome.x, 0.5f, 0.9f);
@@ -59,7 +61,8 @@ void MainProject::onReplay() {
     // The cache names the old balls; the set-up builds it anew from the new board.
     GamePlayUtils::clearCache();
 
-    for (int i = 1; i <= 20; ++i) setQueueSlotKind(i, "empty");
+    for (int i = 1; i <= 20; ++i)
+        setQueueSlotKind(i, "empty");
     if (inventarMode) {
         inventarMode = false;
         playClip("Inventar", "CloseInventar");

@@ -1,11 +1,11 @@
 // set_up.cpp -- the game scene's set-up routine: dress the world, reset the play state, find the scene
 // objects, read the level and prepare the launcher or the inventory. Runs at scene start and on replay.
-#include "play/game_play_utils.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 #include "presentation/notice_toast.hpp"
 
@@ -46,8 +46,8 @@ bool MainProject::callHandler(const std::string& name, const std::string& arg) {
 
 bool MainProject::readyToAim() const {
     const bool dialogUp = areYouSureBackground && areYouSureBackground->alpha() != 0;
-    return levelStarted && ballShoot && ballShoot->alive() && !shooting && !scrolling && !paused && !gameLost &&
-           !inventarMode && !dialogUp;
+    return levelStarted && ballShoot && ballShoot->alive() && !shooting && !scrolling && !paused &&
+           !gameLost && !inventarMode && !dialogUp;
 }
 
 void MainProject::printScore(const std::string& text) {
@@ -55,9 +55,13 @@ void MainProject::printScore(const std::string& text) {
         if (auto* t = o->getComponent<TextMesh>()) t->text = text;
 }
 
-SceneObject* MainProject::CreateInstance(const std::string& templateName) { return scene().instantiate(templateName); }
+SceneObject* MainProject::CreateInstance(const std::string& templateName) {
+    return scene().instantiate(templateName);
+}
 
-void MainProject::DestroyObject(SceneObject* target) { scene().destroy(target); }
+void MainProject::DestroyObject(SceneObject* target) {
+    scene().destroy(target);
+}
 
 void MainProject::leaveForLevelSelection(const std::string& why) {
     debugLog(why);

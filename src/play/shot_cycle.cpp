@@ -2,10 +2,7 @@
 // flight and its landing, the unfreeze and freeze of the aim; and the settling of a shot.
 #include <cmath>
 
-#include "play/live_trace.hpp"
-#include "play/board_snapshot.hpp"
 #include "board/decide_landing.hpp"
-#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
@@ -13,13 +10,18 @@
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/steady_trig.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/live_trace.hpp"
 #include "play/main_project.hpp"
 #include "presentation/input_util.hpp"
 
 namespace bg {
 
 namespace {
-float now(const Engine& e) { return e.realtimeSinceStartup(); }
+float now(const Engine& e) {
+    return e.realtimeSinceStartup();
+}
 
 } // namespace
 
@@ -44,7 +46,9 @@ Vec3 MainProject::clampAim(const Vec3& target) const {
     return {std::nearbyint(L.x + side * far * c), std::ceil(L.y + far * s), 0};
 }
 
-std::vector<Vec3> MainProject::aimPath(const Vec3& aim) { return getProjecPath(clampAim(aim), true); }
+std::vector<Vec3> MainProject::aimPath(const Vec3& aim) {
+    return getProjecPath(clampAim(aim), true);
+}
 
 void MainProject::recordAim(const Vec3& aim) {
     const Vec3 a = clampAim(aim);
@@ -120,8 +124,9 @@ void MainProject::update() {
     }
     if (!shooting && !targeting) updateKeyAim();
     const Vec3 point{x, y, 0};
-    if (!targeting && (Stage::isObjectUnderPoint(point, pauseBtn) || Stage::isObjectUnderPoint(point, closeBtn) ||
-                       Stage::isObjectUnderPoint(point, bookBtn))) {
+    if (!targeting &&
+        (Stage::isObjectUnderPoint(point, pauseBtn) || Stage::isObjectUnderPoint(point, closeBtn) ||
+         Stage::isObjectUnderPoint(point, bookBtn))) {
         isUnderBook = true;
         if (phase == "end") {
             targeting = false;
@@ -219,7 +224,8 @@ bool MainProject::releaseShot(const Vec3& release) {
         scene().scheduler().start(life().watch(), "laserShot", laserShot());
     } else if (kind == "ball17") {
         waterLasers.clear();
-        for (float deg : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f}) makeWaterLaser(aimed, deg);
+        for (float deg : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f})
+            makeWaterLaser(aimed, deg);
         SpriteRef gone = ballShoot;
         removeBall(*this, gone);
         if (gone->gameObject()) scene().destroy(gone->gameObject());
@@ -245,8 +251,10 @@ void MainProject::fixedUpdate() {
     // The score display moves one point toward the score per step.
     if (startCount) {
         const int target = LevelCompleteStatics::gotScores;
-        if (counter < target) ++counter;
-        else --counter;
+        if (counter < target)
+            ++counter;
+        else
+            --counter;
         if (std::abs(counter - target) <= 1) {
             counter = target;
             startCount = false;
@@ -340,7 +348,8 @@ Sequence MainProject::laserShot() {
     // What the beam passed goes, with what then falls: decided on the board as it stands.
     const BoardSnapshot snap = snapshotBoard(*this);
     std::vector<BallId> victims;
-    for (const SpriteRef& b : laserDropBalls) victims.push_back(snap.idOf(b.get()));
+    for (const SpriteRef& b : laserDropBalls)
+        victims.push_back(snap.idOf(b.get()));
     laserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
     if (!laserDropBalls.empty()) destroyList(laserDropBalls);
     playSound("laser");
@@ -358,7 +367,8 @@ SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
     const float a = GamePlayUtils::getAngle(L0, P);
     const float r = GamePlayUtils::distance(L0, P);
     const float rad = (a + extraDegrees) * GamePlayUtils::kPi / 180.0f;
-    const auto path = getProjecPath({L0.x + 2 * r * steady::cos(rad), L0.y + 2 * r * steady::sin(rad), 0}, false);
+    const auto path =
+        getProjecPath({L0.x + 2 * r * steady::cos(rad), L0.y + 2 * r * steady::sin(rad), 0}, false);
     const Vec3 E = path.empty() ? P : path.back();
     const float len = distance2d(L0.x, L0.y, E.x, E.y);
     if (beam) {
@@ -389,7 +399,8 @@ Sequence MainProject::waterLaserShot() {
     if (!waterLaserDropBalls.empty()) {
         const BoardSnapshot snap = snapshotBoard(*this);
         std::vector<BallId> victims;
-        for (const SpriteRef& b : waterLaserDropBalls) victims.push_back(snap.idOf(b.get()));
+        for (const SpriteRef& b : waterLaserDropBalls)
+            victims.push_back(snap.idOf(b.get()));
         waterLaserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
         destroyList(waterLaserDropBalls);
     }

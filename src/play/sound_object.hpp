@@ -10,7 +10,7 @@
 namespace bg {
 
 class SoundObject : public Component {
-public:
+  public:
     explicit SoundObject(std::string file, float volume = 1.0f) : file_(std::move(file)), volume_(volume) {}
     void start() override { id_ = engine().platform().playSound(file_, volume_, false); }
     void onDestroy() override {
@@ -19,7 +19,7 @@ public:
     }
     const std::string& file() const { return file_; }
 
-private:
+  private:
     std::string file_;
     float volume_;
     SoundId id_ = -1;

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "play/connection_search.hpp"
-#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
-#include "play/landing.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_object.hpp"
+#include "play/connection_search.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/landing.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
@@ -66,9 +66,13 @@ void place(SceneObject* effect, Vec3 at, float degrees = 0) {
 
 } // namespace
 
-bool bombSpares(const std::string& kind) { return kinds::isOneOf(kind, {"ball12", "ball11", "ball18"}); }
+bool bombSpares(const std::string& kind) {
+    return kinds::isOneOf(kind, {"ball12", "ball11", "ball18"});
+}
 
-bool stopsSweep(const std::string& kind) { return kinds::isOneOf(kind, {"ball12", "ball13", "ball9"}); }
+bool stopsSweep(const std::string& kind) {
+    return kinds::isOneOf(kind, {"ball12", "ball13", "ball9"});
+}
 
 bool shrugsOffChameleonAndFire(const std::string& kind) {
     return kinds::isOneOf(kind, {"ball9", "ball11", "ball12", "ball13", "ball18"});
@@ -161,7 +165,8 @@ void fireballRule(BoardState& /*state*/, LandingHost& host, BallList& list, cons
 }
 
 void fireballRuleSimulated(BallList& list, const SpriteRef& shot, const SpriteRef& touched) {
-    applyFireball(list, shot, touched, [](const SpriteRef&) {}, [](const SpriteRef&) {});
+    applyFireball(
+        list, shot, touched, [](const SpriteRef&) {}, [](const SpriteRef&) {});
 }
 
 void landingEffects(LandingHost& host, const SpriteRef& shot, int sweepLeft, int sweepRight) {

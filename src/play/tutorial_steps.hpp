@@ -8,7 +8,7 @@
 namespace bg {
 
 class TutorialSteps : public Component {
-public:
+  public:
     // The last hint page has gone.
     virtual void startTutorial() = 0;
     // The book has opened.

@@ -46,7 +46,6 @@ std::string newDeviceId() {
     return id;
 }
 
-
 bool isDeviceId(std::string_view text) {
     if (text.size() != 32) return false;
     for (const char c : text)
@@ -69,12 +68,16 @@ std::vector<std::string> deviceIdCandidates(PrefsFileSystem& fs, const std::stri
         const std::string id = idIn(fs, path, error);
         if (id.empty()) continue;
         auto it = std::find_if(live.begin(), live.end(), [&](const auto& e) { return e.first == id; });
-        if (it == live.end()) live.push_back({id, 1});
-        else ++it->second;
+        if (it == live.end())
+            live.push_back({id, 1});
+        else
+            ++it->second;
     }
-    std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(live.begin(), live.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     std::vector<std::string> out;
-    for (const auto& e : live) out.push_back(e.first);
+    for (const auto& e : live)
+        out.push_back(e.first);
     // Files kept aside are numbered from 1 without gaps; a few hundred is more than any player makes.
     for (int v = 0; v <= DEVICE_ID_COPIES; ++v)
         for (int n = 1; n <= 1000; ++n) {
@@ -109,7 +112,8 @@ bool keepDeviceId(PrefsFileSystem& fs, const std::string& folder, const std::str
                          ") and cannot be moved aside: " + error);
                 continue;
             }
-            debugLog("SecuredPrefs: the device id in " + path + " is unusable (" + why + "), kept as " + keptAs);
+            debugLog("SecuredPrefs: the device id in " + path + " is unusable (" + why + "), kept as " +
+                     keptAs);
         }
         if (!replaceFileAtomically(fs, path, id, error)) {
             errorLog("SecuredPrefs: cannot keep the device id: " + error);

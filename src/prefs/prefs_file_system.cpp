@@ -189,7 +189,9 @@ bool keepAside(PrefsFileSystem& fs, const std::string& path, std::string& keptAs
 
 namespace bg {
 
-FolderLock::~FolderLock() { release(); }
+FolderLock::~FolderLock() {
+    release();
+}
 
 FolderLock::State FolderLock::acquire(const std::string& folder, std::string& error) {
     release();

@@ -64,7 +64,8 @@ class DomBuilder {
     bool parse_error(std::size_t position, const std::string&, const json::exception& ex) {
         std::string kind = ex.what();
         const auto prefixEnd = kind.find("] ");
-        if (kind.rfind("[json.exception.", 0) == 0 && prefixEnd != std::string::npos) kind.erase(0, prefixEnd + 2);
+        if (kind.rfind("[json.exception.", 0) == 0 && prefixEnd != std::string::npos)
+            kind.erase(0, prefixEnd + 2);
         for (const char* quoting : {"; last read:", " parsing '"})
             if (const auto at = kind.find(quoting); at != std::string::npos) kind.erase(at);
         return fail("the JSON text is not valid at byte " + std::to_string(position) + ": " + kind);

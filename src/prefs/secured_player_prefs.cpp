@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "engine/log.hpp"
+#include "engine/notices.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"
 #include "prefs/prefs_file_system.hpp"
 #include "prefs/prefs_json.hpp"
-#include "engine/notices.hpp"
 
 namespace bg {
 namespace {
@@ -71,13 +71,15 @@ std::string cipherIv(const std::string& keyText) {
 }
 
 // The table of the file at path when it decrypts under keyText, parses to an object and is signed; quietly.
-std::optional<PrefTable> readSigned(PrefsFileSystem& fs, const std::string& path, const std::string& keyText) {
+std::optional<PrefTable> readSigned(PrefsFileSystem& fs, const std::string& path,
+                                    const std::string& keyText) {
     std::string bytes, text, error;
     if (!fs.exists(path) || !fs.readFile(path, bytes, error) ||
         !DecryptStringFromBytes(bytes, cipherKey(keyText), cipherIv(keyText), text, error))
         return std::nullopt;
     PrefTable table;
-    if (readJson(text, table, error) != JsonReadResult::Ok || !signedWith(table, keyText)) return std::nullopt;
+    if (readJson(text, table, error) != JsonReadResult::Ok || !signedWith(table, keyText))
+        return std::nullopt;
     return table;
 }
 
@@ -137,7 +139,8 @@ void SecuredPlayerPrefs::SetSecretKey(const std::string& key) {
         const FolderLock::State state = in.lock.acquire(folder, error);
         if (state == FolderLock::State::Busy) {
             in.readOnly = true;
-            errorLog("SecuredPrefs: another copy of the game is using " + folder + "; this one does not save");
+            errorLog("SecuredPrefs: another copy of the game is using " + folder +
+                     "; this one does not save");
             postNotice(std::string(SecuredPlayerPrefs::NOTICE_ALREADY_RUNNING));
         } else {
             if (state == FolderLock::State::Unavailable && !error.empty())
@@ -184,7 +187,8 @@ void SecuredPlayerPrefs::SetSecretKey(const std::string& key) {
         if (chosen.empty()) chosen = ids.empty() ? newDeviceId() : ids.front();
         // The id files follow the id found (a copy that fell behind, a damaged file); only the copy that
         // owns the folder writes them.
-        const bool stored = in.readOnly ? !ids.empty() && ids.front() == chosen : keepDeviceId(fs, folder, chosen);
+        const bool stored =
+            in.readOnly ? !ids.empty() && ids.front() == chosen : keepDeviceId(fs, folder, chosen);
         in.s_that_key = deriveKeyText(key, chosen);
         in.canSave = stored;
     }

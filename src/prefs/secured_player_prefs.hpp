@@ -68,8 +68,8 @@ class SecuredPlayerPrefs {
     // crash at any point leaves a save that loads. Refused (with a message, nothing written) before
     // SetSecretKey, when the device id could not be kept, or in a copy of the game that does not own the
     // folder. A failure leaves the changes marked unsaved, so every later save retries them; the player is
-    // told when saving begins to fail and when it succeeds again. After a load that found files but none good,
-    // those files are first kept aside under new names. True when the main file and every copy were
+    // told when saving begins to fail and when it succeeds again. After a load that found files but none
+    // good, those files are first kept aside under new names. True when the main file and every copy were
     // written; a failure is logged and leaves the table in memory as it was.
     static bool Save();
 

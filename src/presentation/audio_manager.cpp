@@ -22,9 +22,13 @@ Ref<AudioManager>& AudioManager::instance() {
     return current;
 }
 
-AudioManager* AudioManager::Instance() { return instance().get(); }
+AudioManager* AudioManager::Instance() {
+    return instance().get();
+}
 
-AudioSource* AudioManager::source() const { return gameObject() ? gameObject()->getComponent<AudioSource>() : nullptr; }
+AudioSource* AudioManager::source() const {
+    return gameObject() ? gameObject()->getComponent<AudioSource>() : nullptr;
+}
 
 void AudioManager::start() {
     AudioManager* current = Instance();

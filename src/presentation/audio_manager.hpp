@@ -13,7 +13,7 @@ namespace bg {
 class AudioSource;
 
 class AudioManager : public Component {
-public:
+  public:
     AudioManager() = default;
     AudioManager(std::string clip, float delay) : sound(std::move(clip)), startAfter(delay) {}
 
@@ -46,7 +46,7 @@ public:
 
     void start() override;
 
-private:
+  private:
     Sequence startInSeconds();
     Sequence destroying();
     static Ref<AudioManager>& instance();

@@ -16,7 +16,7 @@ constexpr float kCurtainZ = -1000;
 
 // Clears the curtain once the new scene runs, then takes it away.
 class AutoFadeCurtain : public Component {
-public:
+  public:
     explicit AutoFadeCurtain(float seconds) : seconds_(seconds) {}
     void start() override {
         auto* sr = gameObject()->getComponent<SpriteRenderer>();
@@ -39,7 +39,7 @@ public:
         scene().tweens().value(gameObject(), std::move(s));
     }
 
-private:
+  private:
     float seconds_;
 };
 
@@ -56,9 +56,11 @@ bool AutoFade::LoadLevel(int aLevelIndex, float aFadeOutTime, float aFadeInTime,
     if (!e || isLoading()) return false;
     Scene& scene = e->scene();
     // A curtain still clearing from the load before is replaced by this one.
-    for (auto* old : scene.findAll(kCurtainName)) scene.destroy(old);
-    const float h = scene.camera() ? scene.camera()->height : e->stageHeightFor(e->platform().screenWidth(),
-                                                                               e->platform().screenHeight());
+    for (auto* old : scene.findAll(kCurtainName))
+        scene.destroy(old);
+    const float h = scene.camera()
+                        ? scene.camera()->height
+                        : e->stageHeightFor(e->platform().screenWidth(), e->platform().screenHeight());
     auto* curtain = scene.create(kCurtainName);
     curtain->persistent = true;
     curtain->localPosition = {384, h / 2, kCurtainZ};

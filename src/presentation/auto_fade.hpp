@@ -6,10 +6,10 @@
 namespace bg {
 
 class AutoFade {
-public:
-    // Asks for scene `aLevelIndex`. The switch itself is at once (the old scene is not faded out); a curtain of
-    // `aColor` covers the first picture of the new scene and clears over `aFadeInTime` seconds. While a load is
-    // pending a second request is refused (false), so one tap never moves two scenes.
+  public:
+    // Asks for scene `aLevelIndex`. The switch itself is at once (the old scene is not faded out); a curtain
+    // of `aColor` covers the first picture of the new scene and clears over `aFadeInTime` seconds. While a
+    // load is pending a second request is refused (false), so one tap never moves two scenes.
     static bool LoadLevel(int aLevelIndex, float aFadeOutTime, float aFadeInTime, Color aColor);
     // A scene load has been asked for and not yet made.
     static bool isLoading();

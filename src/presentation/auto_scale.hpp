@@ -6,10 +6,10 @@
 namespace bg {
 
 class AutoScale : public Component {
-public:
+  public:
     void start() override;
 
-    double CurrentCameraRatio = 0;   // screen width / height, pixels
+    double CurrentCameraRatio = 0;    // screen width / height, pixels
     double ThresholdRatioScaling = 0; // set by the scene
 };
 

@@ -8,9 +8,13 @@
 
 namespace bg {
 
-void BeamRay::start() { fit(); }
+void BeamRay::start() {
+    fit();
+}
 
-void BeamRay::update() { fit(); }
+void BeamRay::update() {
+    fit();
+}
 
 void BeamRay::fit() {
     SceneObject* o = gameObject();

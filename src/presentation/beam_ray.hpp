@@ -12,7 +12,7 @@ namespace bg {
 class LineRenderer;
 
 class BeamRay : public Component {
-public:
+  public:
     void start() override;
     void update() override;
     // Puts the line where the object now says; the frame routine calls it.

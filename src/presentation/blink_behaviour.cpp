@@ -27,8 +27,10 @@ void BlinkBehaviour::RepeatingFunction() {
     const Pace p = pace();
     isOn = !isOn;
     const float duration = cosmeticRandom().range(p.fadeMin, p.fadeMax);
-    if (isOn) sp->fadeIn("linear", duration);
-    else sp->fadeOut("linear", duration);
+    if (isOn)
+        sp->fadeIn("linear", duration);
+    else
+        sp->fadeOut("linear", duration);
 }
 
 } // namespace bg

@@ -8,7 +8,7 @@
 namespace bg {
 
 class BlinkBehaviour : public Component {
-public:
+  public:
     void start() override;
     // Toggles `isOn` and fades towards it.
     void RepeatingFunction();
@@ -17,7 +17,7 @@ public:
     bool isOn = true;
     float repeatTime = 0;
 
-protected:
+  protected:
     struct Pace {
         float repeatMin, repeatMax; // seconds between two toggles
         float fadeMin, fadeMax;     // seconds of one fade
@@ -26,7 +26,7 @@ protected:
 };
 
 class FastBlink : public BlinkBehaviour {
-protected:
+  protected:
     Pace pace() const override { return {0.2f, 0.4f, 0.1f, 0.3f}; }
 };
 

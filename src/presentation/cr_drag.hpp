@@ -9,7 +9,7 @@
 namespace bg {
 
 class CR_Drag : public Component {
-public:
+  public:
     void start() override;
     void update() override;
 

@@ -42,16 +42,19 @@ bool isStop(const std::vector<SceneObject*>& stops, const SceneObject* o) {
 } // namespace
 
 void FocusRing::screenOrder(std::vector<SceneObject*>& buttons) {
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return a->position().y > b->position().y; });
+    std::stable_sort(buttons.begin(), buttons.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->position().y > b->position().y;
+    });
     // Rows from the top; each row left to right.
     std::size_t start = 0;
     while (start < buttons.size()) {
         std::size_t end = start + 1;
         const float top = buttons[start]->position().y;
-        while (end < buttons.size() && top - buttons[end]->position().y < kRowTolerance) ++end;
-        std::stable_sort(buttons.begin() + std::ptrdiff_t(start), buttons.begin() + std::ptrdiff_t(end),
-                         [](const SceneObject* a, const SceneObject* b) { return a->position().x < b->position().x; });
+        while (end < buttons.size() && top - buttons[end]->position().y < kRowTolerance)
+            ++end;
+        std::stable_sort(
+            buttons.begin() + std::ptrdiff_t(start), buttons.begin() + std::ptrdiff_t(end),
+            [](const SceneObject* a, const SceneObject* b) { return a->position().x < b->position().x; });
         start = end;
     }
 }
@@ -82,10 +85,14 @@ void FocusRing::refresh(std::vector<SceneObject*> buttons, bool withBoard, Scene
     if (withBoard_) {
         focused_ = {};
         onBoard_ = true;
-    } else if (isStop(stops_, back)) focused_ = Ref<SceneObject>(back);
-    else if (isStop(stops_, preferred)) focused_ = Ref<SceneObject>(preferred);
-    else if (!stops_.empty()) focused_ = Ref<SceneObject>(stops_.front());
-    else focused_ = {};
+    } else if (isStop(stops_, back))
+        focused_ = Ref<SceneObject>(back);
+    else if (isStop(stops_, preferred))
+        focused_ = Ref<SceneObject>(preferred);
+    else if (!stops_.empty())
+        focused_ = Ref<SceneObject>(stops_.front());
+    else
+        focused_ = {};
 }
 
 void FocusRing::move(int delta) {
@@ -111,7 +118,9 @@ void FocusRing::toBoard() {
     hadFocus_ = true;
 }
 
-SceneObject* FocusRing::focused() const { return onBoard_ ? nullptr : focused_.get(); }
+SceneObject* FocusRing::focused() const {
+    return onBoard_ ? nullptr : focused_.get();
+}
 
 void FocusRing::draw(Scene& scene, float seconds) {
     SceneObject* target = focused();

@@ -12,7 +12,7 @@ namespace bg {
 class Scene;
 
 class FocusRing {
-public:
+  public:
     // Puts buttons into screen order: top row first (buttons within kRowTolerance in y share a row), left
     // to right within a row.
     static void screenOrder(std::vector<SceneObject*>& buttons);
@@ -39,7 +39,7 @@ public:
     // Draws (or hides) the ring around the focused button; `seconds` drives its soft pulse.
     void draw(Scene& scene, float seconds);
 
-private:
+  private:
     std::vector<SceneObject*> stops_;
     bool withBoard_ = false;
     Ref<SceneObject> focused_, before_, lastPreferred_;

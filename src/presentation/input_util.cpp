@@ -50,7 +50,8 @@ InputUtil::TouchPoint InputUtil::Check() {
             provisional = {toIntSat(t.x), toIntSat(t.y), "begin"};
             storeLast(provisional.x, provisional.y);
         } else if (t.phase == TouchPhase::Moved) {
-            // Measured from the last reported point, so a slow drag accumulates until it passes the threshold.
+            // Measured from the last reported point, so a slow drag accumulates until it passes the
+            // threshold.
             const float dx = std::fabs(float(lastPositonX) - t.x);
             const float dy = std::fabs(float(lastPositonY) - t.y);
             if (dx > minMoveDetection || dy > minMoveDetection) {
@@ -60,7 +61,8 @@ InputUtil::TouchPoint InputUtil::Check() {
                 provisional = {lastPositonX, lastPositonY, ""};
             }
         } else {
-            // Stationary, ended or cancelled: a cancelled touch never ends, it rests until the touches are gone.
+            // Stationary, ended or cancelled: a cancelled touch never ends, it rests until the touches are
+            // gone.
             provisional = {lastPositonX, lastPositonY, "continue"};
         }
     } else if (mousePressed) {

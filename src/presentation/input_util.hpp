@@ -1,4 +1,5 @@
-// input_util.hpp -- the touch screen and the mouse as one pointer report per frame: a position and a phase word.
+// input_util.hpp -- the touch screen and the mouse as one pointer report per frame: a position and a phase
+// word.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@ namespace bg {
 // The state is process-wide and survives scene changes: a mouse held while a scene loads is still held in
 // the next scene, whose "end" comes with the release.
 class InputUtil {
-public:
+  public:
     struct TouchPoint {
         std::int32_t x = 0; // screen pixels from Check, stage units from Check2
         std::int32_t y = 0; // upwards

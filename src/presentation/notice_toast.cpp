@@ -41,7 +41,9 @@ void NoticeToast::addTo(Scene& scene) {
     o->setActive(true);
 }
 
-void NoticeToast::reset() { showing() = Showing{}; }
+void NoticeToast::reset() {
+    showing() = Showing{};
+}
 
 void NoticeToast::start() {
     lastReal_ = engine().realtimeSinceStartup();
@@ -54,7 +56,8 @@ void NoticeToast::update() {
     lastReal_ = now;
     if (dt < 0 || dt > 0.5f) dt = 0; // a stall (or a new clock) is no reason to skip a note
     Showing& s = showing();
-    for (auto& n : takeNotices()) s.waiting.push_back(std::move(n));
+    for (auto& n : takeNotices())
+        s.waiting.push_back(std::move(n));
     if (s.age < 0 && !s.waiting.empty()) {
         s.text = std::move(s.waiting.front());
         s.waiting.pop_front();
@@ -66,8 +69,10 @@ void NoticeToast::update() {
     }
     s.age += dt;
     float alpha = 1;
-    if (s.age < FADE_IN) alpha = s.age / FADE_IN;
-    else if (s.age > FADE_IN + HOLD) alpha = 1 - (s.age - FADE_IN - HOLD) / FADE_OUT;
+    if (s.age < FADE_IN)
+        alpha = s.age / FADE_IN;
+    else if (s.age > FADE_IN + HOLD)
+        alpha = 1 - (s.age - FADE_IN - HOLD) / FADE_OUT;
     if (s.age >= kTotal) {
         s.age = -1;
         alpha = 0;

@@ -10,7 +10,7 @@
 namespace bg {
 
 class PressHandler : public Component {
-public:
+  public:
     PressHandler() = default;
     explicit PressHandler(std::string handlerName, std::string argument = {})
         : handler(std::move(handlerName)), arg(std::move(argument)) {}

@@ -28,8 +28,8 @@ inline SceneObject* text(Scene& s, const std::string& name, const std::string& v
 }
 
 // A plain colour box stretched over an area, from a small solid image.
-inline SceneObject* box(Scene& s, const std::string& name, const std::string& image, Vec3 at, float w, float h,
-                        float alpha, SceneObject* parent = nullptr) {
+inline SceneObject* box(Scene& s, const std::string& name, const std::string& image, Vec3 at, float w,
+                        float h, float alpha, SceneObject* parent = nullptr) {
     auto* o = sprite(s, name, image, at, parent);
     auto* sr = o->getComponent<SpriteRenderer>();
     sr->sizeX = w;

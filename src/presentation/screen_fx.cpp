@@ -16,7 +16,8 @@ namespace {
 void collectTexts(SceneObject* o, std::vector<Ref<TextMesh>>& out) {
     if (!o) return;
     if (auto* t = o->getComponent<TextMesh>()) out.emplace_back(t);
-    for (auto* c : o->children()) collectTexts(c, out);
+    for (auto* c : o->children())
+        collectTexts(c, out);
 }
 } // namespace
 
@@ -45,10 +46,12 @@ void fadeTexts(SceneObject* root, float to, float seconds, float delay) {
     s.onStep = [texts, start, to](float k) {
         if (!start->taken) {
             start->taken = true;
-            for (auto& t : texts) start->alpha.push_back(t ? t->color.a : 0.0f);
+            for (auto& t : texts)
+                start->alpha.push_back(t ? t->color.a : 0.0f);
         }
         for (std::size_t i = 0; i < texts.size(); ++i)
-            if (auto* tm = texts[i].get()) tm->color.a = k >= 1 ? to : start->alpha[i] + (to - start->alpha[i]) * k;
+            if (auto* tm = texts[i].get())
+                tm->color.a = k >= 1 ? to : start->alpha[i] + (to - start->alpha[i]) * k;
     };
     root->scene().tweens().value(root, std::move(s));
 }

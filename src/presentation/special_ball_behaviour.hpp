@@ -10,19 +10,19 @@
 namespace bg {
 
 class SpecialBallBehaviour : public Component {
-public:
+  public:
     void start() override;
     void fixedUpdate() override;
     void onDestroy() override;
 
-    float shakeAfter = 0;    // real time at which the next shake starts
-    Vec3 originalPosition;   // the rest position (world)
-    float shakeUntil = 0;    // real time at which the current shake ends
+    float shakeAfter = 0;  // real time at which the next shake starts
+    Vec3 originalPosition; // the rest position (world)
+    float shakeUntil = 0;  // real time at which the current shake ends
     bool shaking = false;
     // The jitter of this step, -2..1 on each axis (0, 0 at rest).
     int dx = 0, dy = 0;
 
-private:
+  private:
     void applyOffset();
     bool followedMove_ = false; // a move tween carried the ball at the last step
 };

@@ -12,8 +12,12 @@ void spinBy(SceneObject* object, float degrees) {
     object->localRotation = std::fmod(object->localRotation + degrees, 360.0f);
 }
 
-void HameleonBehaviour::fixedUpdate() { spinBy(gameObject(), kDegreesPerStep); }
+void HameleonBehaviour::fixedUpdate() {
+    spinBy(gameObject(), kDegreesPerStep);
+}
 
-void FireBallBehaviour::fixedUpdate() { spinBy(gameObject(), kDegreesPerStep); }
+void FireBallBehaviour::fixedUpdate() {
+    spinBy(gameObject(), kDegreesPerStep);
+}
 
 } // namespace bg

@@ -8,13 +8,13 @@ namespace bg {
 class SceneObject;
 
 class HameleonBehaviour : public Component {
-public:
+  public:
     static constexpr float kDegreesPerStep = 20.0f;
     void fixedUpdate() override;
 };
 
 class FireBallBehaviour : public Component {
-public:
+  public:
     static constexpr float kDegreesPerStep = -20.0f;
     void fixedUpdate() override;
 };

@@ -52,9 +52,15 @@ Vec3 Sprite::position() const {
 void Sprite::setPosition(Vec3 p) {
     if (auto* o = gameObject_.get()) o->setPosition(p);
 }
-float Sprite::x() const { return position().x; }
-float Sprite::y() const { return position().y; }
-float Sprite::z() const { return position().z; }
+float Sprite::x() const {
+    return position().x;
+}
+float Sprite::y() const {
+    return position().y;
+}
+float Sprite::z() const {
+    return position().z;
+}
 void Sprite::setX(float v) {
     Vec3 p = position();
     p.x = v;
@@ -98,11 +104,13 @@ void Sprite::beginFade(float to, float seconds, float delay, const std::string& 
     s.tag = "fade";
     s.onStep = [ref](float v) {
         if (auto* g = ref.get())
-            for (auto* b : g->getComponents<SpriteBehaviour>()) b->OnUpdateTween(v);
+            for (auto* b : g->getComponents<SpriteBehaviour>())
+                b->OnUpdateTween(v);
     };
     s.onComplete = [ref] {
         if (auto* g = ref.get())
-            for (auto* b : g->getComponents<SpriteBehaviour>()) b->onCompleteTween();
+            for (auto* b : g->getComponents<SpriteBehaviour>())
+                b->onCompleteTween();
     };
     o->scene().tweens().value(o, std::move(s));
 }
@@ -112,14 +120,19 @@ void Sprite::fadeIn(const std::string& easeStyle, float seconds, float delay) {
     beginFade(1.0f, seconds, delay, easeStyle);
 }
 
-void Sprite::fadeOut(const std::string& easeStyle, float seconds) { beginFade(0.0f, seconds, 0, easeStyle); }
+void Sprite::fadeOut(const std::string& easeStyle, float seconds) {
+    beginFade(0.0f, seconds, 0, easeStyle);
+}
 
-void SpriteBehaviour::OnUpdateTween(float value) { ChangeAlphaColor(gameObject(), value); }
+void SpriteBehaviour::OnUpdateTween(float value) {
+    ChangeAlphaColor(gameObject(), value);
+}
 
 void SpriteBehaviour::ChangeAlphaColor(SceneObject* g, float value) {
     if (!g) return;
     if (auto* sr = g->getComponent<SpriteRenderer>()) sr->color.a = value;
-    for (auto* child : g->children()) ChangeAlphaColor(child, value);
+    for (auto* child : g->children())
+        ChangeAlphaColor(child, value);
 }
 
 void SpriteBehaviour::onCompleteTween() {

@@ -19,14 +19,16 @@ class Sprite;
 using SpriteRef = std::shared_ptr<Sprite>;
 
 class Sprite {
-public:
+  public:
     // Wraps an existing scene object (found by name by the caller).
     explicit Sprite(SceneObject* instance);
     // Creates a new object at the root of the scene showing `referenceName` of `atlas`.
     Sprite(Scene& scene, const std::string& instanceName, const std::string& referenceName,
            const SpriteCollection* atlas);
 
-    static SpriteRef wrap(SceneObject* instance) { return instance ? std::make_shared<Sprite>(instance) : nullptr; }
+    static SpriteRef wrap(SceneObject* instance) {
+        return instance ? std::make_shared<Sprite>(instance) : nullptr;
+    }
     static SpriteRef make(Scene& scene, const std::string& instanceName, const std::string& referenceName,
                           const SpriteCollection* atlas) {
         return std::make_shared<Sprite>(scene, instanceName, referenceName, atlas);
@@ -63,7 +65,7 @@ public:
     // The object still exists.
     bool alive() const { return gameObject_.get() != nullptr; }
 
-private:
+  private:
     void beginFade(float to, float seconds, float delay, const std::string& easeStyle);
     Ref<SceneObject> gameObject_;
     Ref<SpriteRenderer> spriteInstance_;
@@ -73,7 +75,7 @@ private:
 
 // Receives the fade callbacks of the object it sits on.
 class SpriteBehaviour : public Component {
-public:
+  public:
     void OnUpdateTween(float value);
     void onCompleteTween();
     // Sets the alpha of every sprite in the subtree of g; text and the active flags are left alone.
@@ -81,16 +83,18 @@ public:
 };
 
 class Stage {
-public:
+  public:
     explicit Stage(Camera* camera) : camera_(camera) {}
     float width() const;
     float height() const;
     static bool isObjectUnderPoint(Vec3 point, const Sprite* obj);
-    static bool isObjectUnderPoint(Vec3 point, const SpriteRef& obj) { return isObjectUnderPoint(point, obj.get()); }
+    static bool isObjectUnderPoint(Vec3 point, const SpriteRef& obj) {
+        return isObjectUnderPoint(point, obj.get());
+    }
     static bool isObjectUnderPoint(Vec3 point, const std::vector<SpriteRef>& objects);
     Camera* camera() const { return camera_.get(); }
 
-private:
+  private:
     Ref<Camera> camera_;
 };
 

@@ -34,7 +34,8 @@ void fadeSprite(Scene& sc, SceneObject* o, float from, float to, float time, flo
 }
 
 // A value from 0 to 1 handed to `step` over `time` seconds.
-void animate(Scene& sc, SceneObject* o, float time, Ease ease, std::function<void(SceneObject*, float)> step) {
+void animate(Scene& sc, SceneObject* o, float time, Ease ease,
+             std::function<void(SceneObject*, float)> step) {
     Ref<SceneObject> ref(o);
     TweenSpec s;
     s.time = time;
@@ -46,7 +47,8 @@ void animate(Scene& sc, SceneObject* o, float time, Ease ease, std::function<voi
     sc.tweens().value(o, std::move(s));
 }
 
-ParticleEmitter* addEmitter(SceneObject* o, const ParticleSettings& settings, bool steady, float emitFor = -1) {
+ParticleEmitter* addEmitter(SceneObject* o, const ParticleSettings& settings, bool steady,
+                            float emitFor = -1) {
     auto* e = o->addComponent<ParticleEmitter>();
     e->settings = settings;
     e->emitting = steady;
@@ -54,7 +56,9 @@ ParticleEmitter* addEmitter(SceneObject* o, const ParticleSettings& settings, bo
     return e;
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // A beam is one unit wide and 768 / 95.736 units long before the shot scales its object; its foot is at the
 // object's origin (the launcher) and it points along the object's local y. Drawn as a line, its image
@@ -106,8 +110,8 @@ ParticleSettings embers(float rate, float size) {
 }
 
 void registerBlastAndSweep(Scene& s) {
-    // One ray of the bomb's blast, turned by the landing to 0, 60 ... 300 degrees. The ray's image points along
-    // +x with its thin end at its left edge, so its centre sits 60 units out: the thin end at the bomb.
+    // One ray of the bomb's blast, turned by the landing to 0, 60 ... 300 degrees. The ray's image points
+    // along +x with its thin end at its left edge, so its centre sits 60 units out: the thin end at the bomb.
     s.registerTemplate("bombBurstTemplate", [](Scene& sc) {
         auto* o = sc.create("bombBurst");
         auto* ray = kit::sprite(sc, "blast", "blast", {60, 0, 0}, o);
@@ -126,8 +130,9 @@ void registerBlastAndSweep(Scene& s) {
     s.registerTemplate("sweepEffectTemplate", [](Scene& sc) {
         auto* o = sc.create("sweepEffect");
         auto* gust = kit::sprite(sc, "gust", "sweep_effect", {0, 0, 0}, o);
-        animate(sc, gust, 0.35f, Ease::EaseOutExpo,
-                [](SceneObject* g, float v) { g->localScale = {lerp(0.15f, 0.55f, v), lerp(1.2f, 0.8f, v), 1}; });
+        animate(sc, gust, 0.35f, Ease::EaseOutExpo, [](SceneObject* g, float v) {
+            g->localScale = {lerp(0.15f, 0.55f, v), lerp(1.2f, 0.8f, v), 1};
+        });
         fadeSprite(sc, gust, 1, 0, 0.3f, 0.2f);
         ParticleSettings p;
         p.spread = 180;

@@ -10,7 +10,9 @@ namespace bg {
 namespace {
 
 // Angles are counter-clockwise; the launcher is to her left, so "forward" is a positive turn.
-BoneTimeline turn(const std::string& bone, std::vector<AngleKey> keys) { return {bone, std::move(keys), {}, {}}; }
+BoneTimeline turn(const std::string& bone, std::vector<AngleKey> keys) {
+    return {bone, std::move(keys), {}, {}};
+}
 
 // Two seconds of hovering: breathing twice, four wing beats, a slow sway that the head and legs follow late.
 std::vector<BoneTimeline> idleKeys() {

@@ -37,8 +37,10 @@ void buildGameOverlays(Scene& s, float H) {
     kit::sprite(s, "menuBtn", "btn_menu", {504, midY - 145, -2}, pause);
     caption(s, "menuLabel", "Menu", {504, midY - 230, -2}, pause);
     // The sound and music switches, as on the menu, in the panel's top corners.
-    kit::sprite(s, "pauseSoundBtn", "btn_sound_on", {168, midY + 250, -2}, pause)->localScale = {0.8f, 0.8f, 1};
-    kit::sprite(s, "pauseMusicBtn", "btn_music_on", {600, midY + 250, -2}, pause)->localScale = {0.8f, 0.8f, 1};
+    kit::sprite(s, "pauseSoundBtn", "btn_sound_on", {168, midY + 250, -2}, pause)->localScale = {0.8f, 0.8f,
+                                                                                                 1};
+    kit::sprite(s, "pauseMusicBtn", "btn_music_on", {600, midY + 250, -2}, pause)->localScale = {0.8f, 0.8f,
+                                                                                                 1};
 
     // Lose screen: the group moves up out of sight while the pause panel shows.
     auto* lose = s.create("YouLoose");
@@ -63,8 +65,10 @@ void buildGameOverlays(Scene& s, float H) {
     sureShade->setActive(false);
     auto* sure = kit::box(s, "AreYouSureBackground", "empty", {384, midY, -50}, 768, H, 1);
     kit::sprite(s, "AreYouSureDialog", "dialog", {0, 0, -1}, sure);
-    auto* message = kit::text(s, "AreYouSureBackgroundMessage", "Leave the game?", {0, 85, -2}, 48, true, sure, kInk);
-    kit::text(s, "AreYouSureLine", "This level's progress will be lost", {0, -55, 0}, 26, false, message, kInk);
+    auto* message =
+        kit::text(s, "AreYouSureBackgroundMessage", "Leave the game?", {0, 85, -2}, 48, true, sure, kInk);
+    kit::text(s, "AreYouSureLine", "This level's progress will be lost", {0, -55, 0}, 26, false, message,
+              kInk);
     kit::sprite(s, "yes", "btn_yes", {-130, -80, -2}, sure);
     kit::sprite(s, "no", "btn_no", {130, -80, -2}, sure);
 }

@@ -4,14 +4,14 @@
 
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
+#include "presentation/scene_kit.hpp"
 #include "scenes/effect_templates.hpp"
 #include "scenes/fairy_rig.hpp"
 #include "scenes/game_overlays.hpp"
 #include "scenes/hint_pages.hpp"
 #include "scenes/inventory_panel.hpp"
-#include "scenes/tutorial_boxes.hpp"
 #include "scenes/screen_parts.hpp"
-#include "presentation/scene_kit.hpp"
+#include "scenes/tutorial_boxes.hpp"
 #include "screens/sound_settings.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
 
@@ -78,10 +78,14 @@ void buildGameScene(Scene& s) {
     auto* mp = controller->addComponent<MainProject>();
     mp->sceneData.attachTutorial = &TutorialHintBoxes::attach;
     // The pause panel's switches are the menu's: the same saved settings.
-    mp->sceneData.switchOn = [](bool music) { return music ? SoundSettings::musicOn() : SoundSettings::soundOn(); };
+    mp->sceneData.switchOn = [](bool music) {
+        return music ? SoundSettings::musicOn() : SoundSettings::soundOn();
+    };
     mp->sceneData.setSwitch = [](bool music, bool on) {
-        if (music) SoundSettings::setMusicOn(on);
-        else SoundSettings::setSoundOn(on);
+        if (music)
+            SoundSettings::setMusicOn(on);
+        else
+            SoundSettings::setSoundOn(on);
     };
 }
 

@@ -10,7 +10,9 @@
 
 namespace bg {
 
-std::string gameTextsPath() { return assetDir() + "/hints.json"; }
+std::string gameTextsPath() {
+    return assetDir() + "/hints.json";
+}
 
 const nlohmann::json& gameTexts() {
     static const nlohmann::json texts = [] {

@@ -46,8 +46,8 @@ Vec3 scaleOf(const nlohmann::json& j, float fallback) {
     return {fallback, fallback, 1};
 }
 
-SceneObject* pictureSprite(Scene& s, SceneObject* card, const std::string& image, Vec3 p, Vec3 scale, float rot,
-                           float alpha) {
+SceneObject* pictureSprite(Scene& s, SceneObject* card, const std::string& image, Vec3 p, Vec3 scale,
+                           float rot, float alpha) {
     auto* o = kit::sprite(s, "picture", image, p, card);
     o->localScale = scale;
     o->localRotation = rot;
@@ -70,14 +70,16 @@ void buildPicture(Scene& s, SceneObject* card, const nlohmann::json& picture) {
             const Vec3 scale = scaleOf(e, kPictureBallScale);
             float x = p.x;
             for (const auto& kind : *it) {
-                if (kind.is_string()) pictureSprite(s, card, kind.get<std::string>(), {x, p.y, z}, scale, rot, alpha);
+                if (kind.is_string())
+                    pictureSprite(s, card, kind.get<std::string>(), {x, p.y, z}, scale, rot, alpha);
                 x += step;
             }
         } else if (auto it = e.find("line"); it != e.end() && it->is_array()) {
             // The aim as the game draws it: a row of dots along each stretch.
             const std::string image = e.value("image", std::string("aim_line"));
             const float width = num(e, "width", 16);
-            const Color tint = image == "aim_line_end" ? Color{1, 0.78f, 0.2f, alpha} : Color{1, 0.5f, 0.18f, alpha};
+            const Color tint =
+                image == "aim_line_end" ? Color{1, 0.78f, 0.2f, alpha} : Color{1, 0.5f, 0.18f, alpha};
             for (std::size_t i = 0; i + 1 < it->size(); ++i) {
                 const auto& a = (*it)[i];
                 const auto& b = (*it)[i + 1];
@@ -91,7 +93,8 @@ void buildPicture(Scene& s, SceneObject* card, const nlohmann::json& picture) {
                 const int dots = std::max(1, int(len / 22.0f));
                 for (int d = (i == 0 ? 0 : 1); d <= dots; ++d) {
                     const float t = float(d) / float(dots);
-                    auto* dot = kit::sprite(s, "picture", "aim_line", {ax + (bx - ax) * t, ay + (by - ay) * t, z}, card);
+                    auto* dot = kit::sprite(s, "picture", "aim_line",
+                                            {ax + (bx - ax) * t, ay + (by - ay) * t, z}, card);
                     dot->localScale = {width / 16.0f, width / 16.0f, 1};
                     dot->getComponent<SpriteRenderer>()->color = tint;
                 }
@@ -153,7 +156,8 @@ void buildHintPages(Scene& s, float H) {
     auto* holder = s.create("HintsMessage");
     holder->localPosition = {0, 0, -40};
 
-    auto* backdrop = kit::box(s, "hintsDarkBackground", "hint_backdrop", {384, midY, 0}, 768, H, 0.72f, holder);
+    auto* backdrop =
+        kit::box(s, "hintsDarkBackground", "hint_backdrop", {384, midY, 0}, 768, H, 0.72f, holder);
     backdrop->setActive(false);
 
     static const nlohmann::json none = nlohmann::json::object();
@@ -194,7 +198,8 @@ void buildHintPages(Scene& s, float H) {
         kit::text(s, "hintTitle", page.value("title", std::string()), {0, kTitleY, -0.1f}, 44, true, o, kInk);
         auto* card = kit::sprite(s, "hintCard", "hint_card", {0, kCardY, -0.05f}, o);
         if (auto pic = page.find("picture"); pic != page.end()) buildPicture(s, card, *pic);
-        auto* body = kit::text(s, "hintText", page.value("text", std::string()), {0, kTextY, -0.1f}, 30, false, o, kInk);
+        auto* body = kit::text(s, "hintText", page.value("text", std::string()), {0, kTextY, -0.1f}, 30,
+                               false, o, kInk);
         body->getComponent<TextMesh>()->shadow = false;
         o->setActive(false);
     }

@@ -24,7 +24,7 @@ namespace {
 // A stock label that the rules turn on its side shows "8" as the sign of an unlimited count. Text is not
 // drawn turned, so the tag shows a real infinity sign instead while the label is turned.
 class CountLabelLook : public Component {
-public:
+  public:
     explicit CountLabelLook(SceneObject* infinity) : infinity_(infinity) {}
     void update() override { refresh(); }
     void refresh() {
@@ -34,14 +34,14 @@ public:
         if (auto* inf = infinity_.get()) inf->setActive(turned);
     }
 
-private:
+  private:
     Ref<SceneObject> infinity_;
 };
 
 // Switches the book between its two looks when the rules move the queue: the open book before play, the
 // queue strip (with its caption and the hide button under it) in play.
 class InventarLook : public Component {
-public:
+  public:
     Ref<SceneObject> book, strip, caption, grid, gridNumbers, useBalls, hideBtn;
     std::array<Ref<CountLabelLook>, 10> labels;
 
@@ -61,11 +61,12 @@ public:
         if (auto* o = gridNumbers.get()) o->setActive(!raised);
         if (auto* o = hideBtn.get()) {
             const Vec3 p = o->position();
-            o->setPosition(raised ? Vec3{L::kPanelX, L::kPlayHideY, p.z} : Vec3{L::kHideX, L::kButtonsY, p.z});
+            o->setPosition(raised ? Vec3{L::kPanelX, L::kPlayHideY, p.z}
+                                  : Vec3{L::kHideX, L::kButtonsY, p.z});
         }
     }
 
-private:
+  private:
     int shown_ = -1;
 };
 
@@ -118,12 +119,15 @@ void buildInventoryPanel(Scene& s) {
         auto* button = kit::sprite(s, "btnBall" + std::to_string(k), "empty", {x - L::kGridX, w.y, 0}, grid);
         button->localScale = {L::kStockBallScale, L::kStockBallScale, 1};
         auto* socket = kit::sprite(s, "stockSocket", "stock_btn", {0, 0, 0.2f}, button);
-        socket->localScale = {L::kStockSocketScale / L::kStockBallScale, L::kStockSocketScale / L::kStockBallScale, 1};
+        socket->localScale = {L::kStockSocketScale / L::kStockBallScale,
+                              L::kStockSocketScale / L::kStockBallScale, 1};
         const Vec3 tag{L::kBadgeDX / L::kStockBallScale, L::kBadgeDY / L::kStockBallScale, -0.2f};
         kit::sprite(s, "stockBadge", "count_badge", tag, button);
-        auto* infinity = kit::text(s, "stockInfinity", "\xE2\x88\x9E", {tag.x, tag.y, -0.3f}, 34, true, button);
+        auto* infinity =
+            kit::text(s, "stockInfinity", "\xE2\x88\x9E", {tag.x, tag.y, -0.3f}, 34, true, button);
         infinity->setActive(false);
-        auto* label = kit::text(s, "num" + std::to_string(k), "", {x + L::kBadgeDX, w.y + L::kBadgeDY, 0}, 24, true, numbers);
+        auto* label = kit::text(s, "num" + std::to_string(k), "", {x + L::kBadgeDX, w.y + L::kBadgeDY, 0}, 24,
+                                true, numbers);
         look->labels[std::size_t(k - 1)] = Ref<CountLabelLook>(label->addComponent<CountLabelLook>(infinity));
     }
 
@@ -133,8 +137,11 @@ void buildInventoryPanel(Scene& s) {
     for (int i = 1; i <= 20; ++i) {
         const Vec3 w = L::queueSlot(i);
         auto* socket = kit::sprite(s, "queueSocket", "slot", {w.x - L::kPanelX, w.y, 0.3f}, queue);
-        if (i <= 2) socket->getComponent<SpriteRenderer>()->color = i == 1 ? Color{1, 0.86f, 0.42f, 1} : Color{1, 0.94f, 0.72f, 1};
-        auto* slot = kit::sprite(s, "useBall" + std::to_string(i), "empty", {w.x - L::kPanelX, w.y, 0}, queue);
+        if (i <= 2)
+            socket->getComponent<SpriteRenderer>()->color =
+                i == 1 ? Color{1, 0.86f, 0.42f, 1} : Color{1, 0.94f, 0.72f, 1};
+        auto* slot =
+            kit::sprite(s, "useBall" + std::to_string(i), "empty", {w.x - L::kPanelX, w.y, 0}, queue);
         slot->localScale = {L::kSlotBallScale, L::kSlotBallScale, 1};
     }
 
@@ -156,8 +163,9 @@ void buildInventoryPanel(Scene& s) {
     }
     if (auto* bookButton = s.find("bottom_book")) bookButton->addComponent<PressHandler>("onInventar", "");
     // Where start will be: with one ball queued there is no start yet, and this says why.
-    auto* needTwo = kit::text(s, "inventarNeedTwo", gameText(gameTexts(), "book", "needTwo"),
-                              {L::kStartX, L::kButtonsY + 12, L::kButtonsZ}, 26, true, nullptr, {0.35f, 0.22f, 0.1f, 1});
+    auto* needTwo =
+        kit::text(s, "inventarNeedTwo", gameText(gameTexts(), "book", "needTwo"),
+                  {L::kStartX, L::kButtonsY + 12, L::kButtonsZ}, 26, true, nullptr, {0.35f, 0.22f, 0.1f, 1});
     needTwo->getComponent<TextMesh>()->shadow = false;
     needTwo->setActive(false);
 

@@ -51,7 +51,8 @@ void buildLevelSelectionScene(Scene& s) {
     parts::button(s, "prevBtn", "btn_prev", {222, 72, 4}, "onPreviousSet");
     parts::button(s, "nextBtn", "btn_next", {546, 72, 4}, "onNextSet");
     for (int i = 1; i <= 6; ++i)
-        kit::sprite(s, "pageDot" + std::to_string(i), "page_dot_off", {384 + 30.0f * (float(i) - 3.5f), 72, 4});
+        kit::sprite(s, "pageDot" + std::to_string(i), "page_dot_off",
+                    {384 + 30.0f * (float(i) - 3.5f), 72, 4});
     parts::button(s, "closeBtn", "btn_close", {696, 72, 4}, "onClose");
 
     // Which win opens a locked level, when its tile is tapped.

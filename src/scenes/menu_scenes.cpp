@@ -42,7 +42,8 @@ void buildMainMenuScene(Scene& s) {
     kit::sprite(s, "titleLogo", "title_logo", {384, H - 185, 5})->localScale = small;
     parts::button(s, "playBtn", "btn_play", {384, H * 0.5f + 40, 4}, "onStartGame")->localScale = small;
     parts::wideButton(s, "levelsBtn", "Levels", {384, H * 0.5f - 80, 4}, "onLoadGame")->localScale = small;
-    parts::wideButton(s, "highScoresBtn", "High scores", {384, H * 0.5f - 190, 4}, "onHighScores")->localScale = small;
+    parts::wideButton(s, "highScoresBtn", "High scores", {384, H * 0.5f - 190, 4}, "onHighScores")
+        ->localScale = small;
     parts::wideButton(s, "helpBtn", "Help", {384, H * 0.5f - 300, 4}, "onHelp")->localScale = small;
     parts::button(s, "soundBtn", "btn_sound_on", {72, 72, 4}, "onSoundToggle");
     parts::button(s, "musicBtn", "btn_music_on", {194, 72, 4}, "onMusicToggle");
@@ -62,8 +63,9 @@ void buildEndScene(Scene& s) {
     kit::text(s, "endLine", "You have played every one\nof the 54 levels.", {0, 170, -1}, 32, false, panel,
               parts::kInk);
     kit::sprite(s, "endStar", "star_full", {-115, 40, -1}, panel);
-    kit::text(s, "endStars", "", {-55, 44, -1}, 44, true, panel, parts::kInk)->getComponent<TextMesh>()->align =
-        TextAlign::Left;
+    kit::text(s, "endStars", "", {-55, 44, -1}, 44, true, panel, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->align = TextAlign::Left;
     kit::text(s, "endThanks", "Thank you for playing!", {0, -70, -1}, 34, true, panel, parts::kInk);
     parts::button(s, "menuBtn", "btn_menu", {-150, -220, -1}, "onMainMenu", {}, panel);
     parts::button(s, "levelsBtn", "btn_levels", {0, -220, -1}, "onLoadGame", {}, panel);

@@ -35,15 +35,16 @@ SceneObject* scrollPage(Scene& s, float pageHeight) {
 // the body, the rolls and the page's place, its top showing.
 void fitPage(Scene& s, SceneObject* page, float pageHeight) {
     const float H = parts::stageHeight(s);
-    for (SceneObject* c : page->children()) c->localPosition.y += pageHeight * 0.5f;
+    for (SceneObject* c : page->children())
+        c->localPosition.y += pageHeight * 0.5f;
     page->getComponent<SpriteRenderer>()->sizeY = pageHeight;
     page->localPosition.y = H - pageHeight * 0.5f;
     if (auto* top = page->findChild("pageTop")) top->localPosition.y = pageHeight * 0.5f - 40;
     if (auto* bottom = page->findChild("pageBottom")) bottom->localPosition.y = -pageHeight * 0.5f + 40;
 }
 
-SceneObject* pageText(Scene& s, const std::string& name, const std::string& words, Vec3 at, float size, bool bold,
-                      SceneObject* page, TextAlign align = TextAlign::Center) {
+SceneObject* pageText(Scene& s, const std::string& name, const std::string& words, Vec3 at, float size,
+                      bool bold, SceneObject* page, TextAlign align = TextAlign::Center) {
     auto* o = kit::text(s, name, words, at, size, bold, page, parts::kInk);
     auto* t = o->getComponent<TextMesh>();
     t->align = align;
@@ -67,11 +68,13 @@ void pageButtons(Scene& s) {
 void buildHighScoresScene(Scene& s) {
     const float H = parts::stageHeight(s);
     kit::sprite(s, "backdrop", "bg_menu", {384, 854, 40});
-    // 27 rows a column at the list's pitch below the heading; the page ends a row and its roll below the last.
+    // 27 rows a column at the list's pitch below the heading; the page ends a row and its roll below the
+    // last.
     const float pageHeight = 2120;
     auto* page = scrollPage(s, pageHeight);
     parts::banner(s, "title", "High scores", {0, pageHeight * 0.5f - 120, -0.3f}, page);
-    kit::sprite(s, "totalStar", "star_full", {-60, pageHeight * 0.5f - 250, -0.3f}, page)->localScale = {0.6f, 0.6f, 1};
+    kit::sprite(s, "totalStar", "star_full", {-60, pageHeight * 0.5f - 250, -0.3f}, page)->localScale = {
+        0.6f, 0.6f, 1};
     pageText(s, "totalStars", "", {0, pageHeight * 0.5f - 250, -0.3f}, 40, true, page, TextAlign::Left);
     const HighScores defaults;
     for (int column = 0; column < 2; ++column) {
@@ -81,8 +84,8 @@ void buildHighScoresScene(Scene& s) {
         pageText(s, "headScore" + c, "Score", {x, 630, -0.3f}, 24, true, page);
         pageText(s, "headStars" + c, "Stars", {x + 96, 630, -0.3f}, 24, true, page);
         for (int row = 0; row < HighScores::kRowsPerColumn; row += 2)
-            kit::box(s, "stripe" + c + "_" + std::to_string(row), "dim", {x, 564.4f - 57.8f * float(row), -0.0005f},
-                     334, 54, 0.06f, page);
+            kit::box(s, "stripe" + c + "_" + std::to_string(row), "dim",
+                     {x, 564.4f - 57.8f * float(row), -0.0005f}, 334, 54, 0.06f, page);
     }
     // One row: the score, its stars (the first child) and the level's number.
     s.registerTemplate("levelScoreTemplate", [](Scene& sc) {
@@ -117,15 +120,19 @@ void buildHelpScene(Scene& s) {
         y -= 62;
     };
     auto para = [&](const std::string& words, int lines) {
-        pageText(s, "helpText" + std::to_string(++n), words, {-290, y, -0.3f}, 27, false, page, TextAlign::Left);
+        pageText(s, "helpText" + std::to_string(++n), words, {-290, y, -0.3f}, 27, false, page,
+                 TextAlign::Left);
         y -= 34.0f * float(lines) + 26;
     };
     // A kind by the one name the hints and the tutorial use too.
     auto entry = [&](const std::string& kind) {
-        const std::string name = kindName(kind), what = gameText(gameTexts().value("kinds", nlohmann::json::object()), kind, "what");
-        kit::sprite(s, "helpBall" + std::to_string(++n), kind, {-250, y - 12, -0.3f}, page)->localScale = {0.8f, 0.8f, 1};
+        const std::string name = kindName(kind),
+                          what = gameText(gameTexts().value("kinds", nlohmann::json::object()), kind, "what");
+        kit::sprite(s, "helpBall" + std::to_string(++n), kind, {-250, y - 12, -0.3f}, page)->localScale = {
+            0.8f, 0.8f, 1};
         pageText(s, "helpName" + std::to_string(n), name, {-190, y, -0.3f}, 28, true, page, TextAlign::Left);
-        pageText(s, "helpWhat" + std::to_string(n), what, {-190, y - 34, -0.3f}, 24, false, page, TextAlign::Left);
+        pageText(s, "helpWhat" + std::to_string(n), what, {-190, y - 34, -0.3f}, 24, false, page,
+                 TextAlign::Left);
         y -= 92;
     };
 
@@ -135,7 +142,8 @@ void buildHelpScene(Scene& s) {
          4);
     heading("Burst and drop");
     for (int i = 0; i < 3; ++i)
-        kit::sprite(s, "helpTrio" + std::to_string(i), "ball1", {-79.0f + 79.0f * float(i), y - 20, -0.3f}, page);
+        kit::sprite(s, "helpTrio" + std::to_string(i), "ball1", {-79.0f + 79.0f * float(i), y - 20, -0.3f},
+                    page);
     y -= 90;
     para("Three or more balls of one colour burst.\nBalls that no longer hang from the top\n"
          "fall away. Each ball is 10 points.",
@@ -161,7 +169,8 @@ void buildHelpScene(Scene& s) {
          6);
     heading("Stars");
     for (int i = 0; i < 3; ++i)
-        kit::sprite(s, "helpStar" + std::to_string(i), "star_full", {-70.0f + 70.0f * float(i), y - 20, -0.3f}, page)
+        kit::sprite(s, "helpStar" + std::to_string(i), "star_full",
+                    {-70.0f + 70.0f * float(i), y - 20, -0.3f}, page)
             ->localScale = {0.7f, 0.7f, 1};
     y -= 80;
     para("The quicker you clear a level, the more\nstars it earns.", 2);

@@ -4,15 +4,17 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "presentation/audio_manager.hpp"
-#include "presentation/scene_kit.hpp"
 #include "presentation/press_handler.hpp"
+#include "presentation/scene_kit.hpp"
 
 namespace bg::parts {
 
-float stageHeight(const Scene& s) { return s.camera() ? s.camera()->height : 1024.0f; }
+float stageHeight(const Scene& s) {
+    return s.camera() ? s.camera()->height : 1024.0f;
+}
 
-SceneObject* button(Scene& s, const std::string& name, const std::string& image, Vec3 at, const std::string& handler,
-                    const std::string& arg, SceneObject* parent) {
+SceneObject* button(Scene& s, const std::string& name, const std::string& image, Vec3 at,
+                    const std::string& handler, const std::string& arg, SceneObject* parent) {
     auto* o = kit::sprite(s, name, image, at, parent);
     o->addComponent<PressHandler>(handler, arg);
     return o;
@@ -25,7 +27,8 @@ SceneObject* wideButton(Scene& s, const std::string& name, const std::string& la
     return o;
 }
 
-SceneObject* banner(Scene& s, const std::string& name, const std::string& words, Vec3 at, SceneObject* parent) {
+SceneObject* banner(Scene& s, const std::string& name, const std::string& words, Vec3 at,
+                    SceneObject* parent) {
     auto* o = kit::sprite(s, name, "title_banner", at, parent);
     kit::text(s, name + "Words", words, {0, 8, -0.1f}, 50, true, o, kCream);
     return o;
@@ -40,9 +43,11 @@ void quitDialog(Scene& s, float H) {
     back->setActive(false);
     auto* dialog = kit::sprite(s, "AreYouSureDialog", "dialog", {0, 20, -1}, back);
     kit::text(s, "AreYouSureBackgroundMessage", "Leave Bubble Grove?", {0, 95, -1}, 46, true, dialog, kInk)
-        ->getComponent<TextMesh>()->color.a = 0;
+        ->getComponent<TextMesh>()
+        ->color.a = 0;
     kit::text(s, "AreYouSureLine", "Your progress is saved.", {0, 35, -1}, 28, false, dialog, kInk)
-        ->getComponent<TextMesh>()->color.a = 0;
+        ->getComponent<TextMesh>()
+        ->color.a = 0;
     button(s, "yes", "btn_yes", {-130, -70, -1}, "onQuit", {}, dialog);
     button(s, "no", "btn_no", {130, -70, -1}, "onDontQuit", {}, dialog);
 }
@@ -56,7 +61,9 @@ SceneObject* music(Scene& s, const std::string& clip, float startAfter) {
     return o;
 }
 
-SceneObject* menuMusic(Scene& s, float startAfter) { return music(s, "music_menu.ogg", startAfter); }
+SceneObject* menuMusic(Scene& s, float startAfter) {
+    return music(s, "music_menu.ogg", startAfter);
+}
 
 void registerWorldMusic(Scene& s) {
     for (int w = 1; w <= 6; ++w)

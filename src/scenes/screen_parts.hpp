@@ -16,8 +16,8 @@ inline constexpr Color kInk{0.35f, 0.22f, 0.1f, 1};
 inline constexpr Color kCream{1.0f, 0.96f, 0.86f, 1};
 
 // A sprite that calls the controller's `handler` (with `arg`) when tapped.
-SceneObject* button(Scene& s, const std::string& name, const std::string& image, Vec3 at, const std::string& handler,
-                    const std::string& arg = {}, SceneObject* parent = nullptr);
+SceneObject* button(Scene& s, const std::string& name, const std::string& image, Vec3 at,
+                    const std::string& handler, const std::string& arg = {}, SceneObject* parent = nullptr);
 // A wide wooden button with its words on it.
 SceneObject* wideButton(Scene& s, const std::string& name, const std::string& label, Vec3 at,
                         const std::string& handler, SceneObject* parent = nullptr);
@@ -31,7 +31,8 @@ SceneObject* menuMusic(Scene& s, float startAfter = 0.5f);
 // The six worlds' music templates "Music1" ... "Music6" of the game scene.
 void registerWorldMusic(Scene& s);
 // A wooden title banner with its words, as a sprite (the words are its child).
-SceneObject* banner(Scene& s, const std::string& name, const std::string& words, Vec3 at, SceneObject* parent = nullptr);
+SceneObject* banner(Scene& s, const std::string& name, const std::string& words, Vec3 at,
+                    SceneObject* parent = nullptr);
 // The stage height of the scene being built.
 float stageHeight(const Scene& s);
 } // namespace parts

@@ -23,21 +23,23 @@ namespace {
 constexpr Color kInk{0.35f, 0.22f, 0.1f, 1};
 constexpr float kHandScale = 0.85f;
 constexpr float kHandHalf = 55 * kHandScale; // the hand's fingertip is this far below its centre
-constexpr float kFingerGap = 24;  // the fingertip stops short of the control's centre
-constexpr float kTagHalfWidth = 170; // the tag's picture, unstretched
+constexpr float kFingerGap = 24;             // the fingertip stops short of the control's centre
+constexpr float kTagHalfWidth = 170;         // the tag's picture, unstretched
 constexpr float kTagMinHalfWidth = 110, kTagMargin = 22;
 constexpr float kCaptionSize = 26;
 
-// Half the width of a caption's longest line, at the bold font's average letter (a little over half its size).
+// Half the width of a caption's longest line, at the bold font's average letter (a little over half its
+// size).
 float captionHalfWidth(const std::string& caption) {
     std::size_t longest = 0, run = 0;
-    for (char c : caption) run = c == '\n' ? 0 : run + 1, longest = std::max(longest, run);
+    for (char c : caption)
+        run = c == '\n' ? 0 : run + 1, longest = std::max(longest, run);
     return 0.56f * kCaptionSize * float(longest) / 2;
 }
 
 // The hand moves toward its control and back, a little under a second each way.
 class Bob : public Component {
-public:
+  public:
     explicit Bob(float direction) : direction_(direction) {}
     void start() override { base_ = gameObject()->localPosition; }
     void update() override {
@@ -45,7 +47,7 @@ public:
         gameObject()->localPosition = base_ + Vec3{0, direction_ * 9.0f * std::sin(t * 6.2831853f / 0.9f), 0};
     }
 
-private:
+  private:
     float direction_;
     Vec3 base_;
 };
@@ -54,12 +56,14 @@ private:
 // from below for the buttons under the queue. The tag is as wide as its caption: above the hand for the
 // stock and the queue, beside it for the three buttons (below them lie the band's score, pause and close
 // buttons, which it must leave in sight), on the side toward the middle of the stage; kept on the stage.
-void registerBox(Scene& s, const std::string& name, Vec3 target, Vec3 holder, bool fromBelow, std::string caption) {
+void registerBox(Scene& s, const std::string& name, Vec3 target, Vec3 holder, bool fromBelow,
+                 std::string caption) {
     s.registerTemplate(name, [=](Scene& sc) {
         auto* box = sc.create(name);
         box->localPosition = {target.x - holder.x, target.y - holder.y, 0};
         const float side = fromBelow ? -1.0f : 1.0f;
-        auto* hand = kit::sprite(sc, "tutorialHand", "pointer_hand", {0, side * (kFingerGap + kHandHalf), -0.2f}, box);
+        auto* hand =
+            kit::sprite(sc, "tutorialHand", "pointer_hand", {0, side * (kFingerGap + kHandHalf), -0.2f}, box);
         hand->localScale = {kHandScale, kHandScale, 1};
         if (fromBelow) hand->localRotation = 180;
         hand->addComponent<Bob>(side);
@@ -75,8 +79,10 @@ void registerBox(Scene& s, const std::string& name, Vec3 target, Vec3 holder, bo
         tagX = std::clamp(tagX, halfWidth + 6, 768 - halfWidth - 6) - target.x;
         auto* tag = kit::sprite(sc, "tutorialTag", "tip_tag", {tagX, tagY, -0.1f}, box);
         tag->localScale = {halfWidth / kTagHalfWidth, 1, 1};
-        // The caption beside its tag rather than under it, so that the tag's stretch leaves its letters alone.
-        auto* words = kit::text(sc, "tutorialCaption", caption, {tagX, tagY, -0.15f}, kCaptionSize, true, box, kInk);
+        // The caption beside its tag rather than under it, so that the tag's stretch leaves its letters
+        // alone.
+        auto* words =
+            kit::text(sc, "tutorialCaption", caption, {tagX, tagY, -0.15f}, kCaptionSize, true, box, kInk);
         words->getComponent<TextMesh>()->shadow = false;
         return box;
     });
@@ -105,9 +111,12 @@ void buildTutorialBoxes(Scene& s, float height) {
     for (int i = 2; i <= 10; ++i)
         registerBox(s, "selectorInventarNum" + std::to_string(i), L::queueSlot(i), top, false,
                     caption("selectorInventarNum"));
-    registerBox(s, "selectorInventarUndo", {L::kUndoX, L::kButtonsY, 0}, bottom, true, caption("selectorInventarUndo"));
-    registerBox(s, "selectorInventarHide", {L::kHideX, L::kButtonsY, 0}, bottom, true, caption("selectorInventarHide"));
-    registerBox(s, "selectorInventarStart", {L::kStartX, L::kButtonsY, 0}, bottom, true, caption("selectorInventarStart"));
+    registerBox(s, "selectorInventarUndo", {L::kUndoX, L::kButtonsY, 0}, bottom, true,
+                caption("selectorInventarUndo"));
+    registerBox(s, "selectorInventarHide", {L::kHideX, L::kButtonsY, 0}, bottom, true,
+                caption("selectorInventarHide"));
+    registerBox(s, "selectorInventarStart", {L::kStartX, L::kButtonsY, 0}, bottom, true,
+                caption("selectorInventarStart"));
 }
 
 } // namespace bg

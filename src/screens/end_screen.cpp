@@ -23,14 +23,23 @@ void EndScreen::start() {
     if (auto* panel = scene().find("endPanel")) fx::popIn(panel, panel->localScale, 0.6f, 0.6f);
 }
 
-void EndScreen::onLoadGame() { load(2); }
-void EndScreen::onStartGame() { playLevel(1); }
-void EndScreen::onMainMenu() { load(7); }
+void EndScreen::onLoadGame() {
+    load(2);
+}
+void EndScreen::onStartGame() {
+    playLevel(1);
+}
+void EndScreen::onMainMenu() {
+    load(7);
+}
 
 void EndScreen::handle(const std::string& name, const std::string&) {
-    if (name == "onLoadGame") onLoadGame();
-    else if (name == "onStartGame") onStartGame();
-    else if (name == "onMainMenu") onMainMenu();
+    if (name == "onLoadGame")
+        onLoadGame();
+    else if (name == "onStartGame")
+        onStartGame();
+    else if (name == "onMainMenu")
+        onMainMenu();
 }
 
 } // namespace bg

@@ -6,7 +6,7 @@
 namespace bg {
 
 class EndScreen : public ScreenController {
-public:
+  public:
     void start() override;
 
     void onLoadGame();
@@ -15,8 +15,10 @@ public:
 
     SpriteRef background;
 
-protected:
-    std::vector<std::string> handlerNames() const override { return {"onLoadGame", "onStartGame", "onMainMenu"}; }
+  protected:
+    std::vector<std::string> handlerNames() const override {
+        return {"onLoadGame", "onStartGame", "onMainMenu"};
+    }
     void handle(const std::string& name, const std::string& arg) override;
     std::string defaultFocus() const override { return "menuBtn"; }
 };

@@ -5,7 +5,7 @@
 namespace bg {
 
 class FirstScene : public Component {
-public:
+  public:
     void start() override;
 };
 

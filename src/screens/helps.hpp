@@ -6,7 +6,7 @@
 namespace bg {
 
 class Helps : public PageScreen {
-public:
+  public:
     void start() override { setUpPage(); }
 };
 

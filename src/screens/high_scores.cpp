@@ -8,11 +8,16 @@ namespace bg {
 
 const char* HighScores::starsPicture(int stars) {
     switch (stars) {
-    case 0: return "";
-    case 1: return "stars1";
-    case 2: return "stars2";
-    case 3: return "stars3";
-    default: return nullptr;
+    case 0:
+        return "";
+    case 1:
+        return "stars1";
+    case 2:
+        return "stars2";
+    case 3:
+        return "stars3";
+    default:
+        return nullptr;
     }
 }
 
@@ -35,7 +40,8 @@ void HighScores::start() {
         if (!entry->children().empty()) {
             SceneObject* starsChild = entry->children().front();
             const char* picture = starsPicture(stars);
-            if (picture && !*picture) scene().destroy(starsChild);
+            if (picture && !*picture)
+                scene().destroy(starsChild);
             else if (picture)
                 if (auto* sr = starsChild->getComponent<SpriteRenderer>()) sr->setDefinition(picture);
         }

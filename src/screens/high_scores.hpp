@@ -7,7 +7,7 @@
 namespace bg {
 
 class HighScores : public PageScreen {
-public:
+  public:
     static constexpr int kLevels = 54;
     // Rows per column; the second column holds the levels after these.
     static constexpr int kRowsPerColumn = 27;

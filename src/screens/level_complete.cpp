@@ -62,7 +62,8 @@ void LevelComplete::start() {
     if (auto* line = scene().find("wellDone"))
         if (auto* t = line->getComponent<TextMesh>()) t->text = starsLine(gotStars);
     if (auto* title = scene().find("levelTitle"))
-        if (auto* t = title->getComponent<TextMesh>()) t->text = "Level " + std::to_string(SelectLevelStatics::levelSelected);
+        if (auto* t = title->getComponent<TextMesh>())
+            t->text = "Level " + std::to_string(SelectLevelStatics::levelSelected);
 }
 
 void LevelComplete::playStar(int i) {
@@ -148,8 +149,12 @@ void LevelComplete::printScore(const std::string& str) {
         }
 }
 
-void LevelComplete::onMenuClicked() { load(7); }
-void LevelComplete::onReplayClicked() { playLevel(SelectLevelStatics::levelSelected); }
+void LevelComplete::onMenuClicked() {
+    load(7);
+}
+void LevelComplete::onReplayClicked() {
+    playLevel(SelectLevelStatics::levelSelected);
+}
 
 void LevelComplete::onNextClicked() {
     // After the last level (or past it) comes the end screen, never a level that does not exist.
@@ -160,19 +165,28 @@ void LevelComplete::onNextClicked() {
     playLevel(SelectLevelStatics::levelSelected + 1);
 }
 
-void LevelComplete::onLoadGame() { load(2); }
-void LevelComplete::onStartGame() { playLevel(1); }
+void LevelComplete::onLoadGame() {
+    load(2);
+}
+void LevelComplete::onStartGame() {
+    playLevel(1);
+}
 
 std::vector<std::string> LevelComplete::handlerNames() const {
     return {"onMenuClicked", "onReplayClicked", "onNextClicked", "onLoadGame", "onStartGame"};
 }
 
 void LevelComplete::handle(const std::string& name, const std::string&) {
-    if (name == "onMenuClicked") onMenuClicked();
-    else if (name == "onReplayClicked") onReplayClicked();
-    else if (name == "onNextClicked") onNextClicked();
-    else if (name == "onLoadGame") onLoadGame();
-    else if (name == "onStartGame") onStartGame();
+    if (name == "onMenuClicked")
+        onMenuClicked();
+    else if (name == "onReplayClicked")
+        onReplayClicked();
+    else if (name == "onNextClicked")
+        onNextClicked();
+    else if (name == "onLoadGame")
+        onLoadGame();
+    else if (name == "onStartGame")
+        onStartGame();
 }
 
 } // namespace bg

@@ -10,7 +10,7 @@
 namespace bg {
 
 class LevelComplete : public ScreenController, public LevelCompleteStatics {
-public:
+  public:
     LevelComplete() { fadeOutTime = fadeInTime = 0.5f; }
     void start() override;
     void fixedUpdate() override;
@@ -40,13 +40,13 @@ public:
     bool newBest = false;
     int counter = 0;
 
-protected:
+  protected:
     std::vector<std::string> handlerNames() const override;
     void handle(const std::string& name, const std::string& arg) override;
     std::string defaultFocus() const override { return "next"; }
     // The back key does nothing on this screen, not even with the dialog up.
 
-private:
+  private:
     Sequence initAnimations();
     Sequence showButtons();
     void playStar(int i);

@@ -56,9 +56,15 @@ void MainMenu::onStartGame() {
     if (load(1)) AudioManager::killCurrent();
 }
 
-void MainMenu::onLoadGame() { load(2); }
-void MainMenu::onHelp() { load(6); }
-void MainMenu::onHighScores() { load(4); }
+void MainMenu::onLoadGame() {
+    load(2);
+}
+void MainMenu::onHelp() {
+    load(6);
+}
+void MainMenu::onHighScores() {
+    load(4);
+}
 
 void MainMenu::onSoundToggle() {
     SoundSettings::setSoundOn(!SoundSettings::soundOn());
@@ -75,12 +81,18 @@ std::vector<std::string> MainMenu::handlerNames() const {
 }
 
 void MainMenu::handle(const std::string& name, const std::string&) {
-    if (name == "onStartGame") onStartGame();
-    else if (name == "onLoadGame") onLoadGame();
-    else if (name == "onHelp") onHelp();
-    else if (name == "onHighScores") onHighScores();
-    else if (name == "onSoundToggle") onSoundToggle();
-    else if (name == "onMusicToggle") onMusicToggle();
+    if (name == "onStartGame")
+        onStartGame();
+    else if (name == "onLoadGame")
+        onLoadGame();
+    else if (name == "onHelp")
+        onHelp();
+    else if (name == "onHighScores")
+        onHighScores();
+    else if (name == "onSoundToggle")
+        onSoundToggle();
+    else if (name == "onMusicToggle")
+        onMusicToggle();
 }
 
 } // namespace bg

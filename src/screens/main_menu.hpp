@@ -6,7 +6,7 @@
 namespace bg {
 
 class MainMenu : public ScreenController {
-public:
+  public:
     void start() override;
     void update() override;
 
@@ -20,7 +20,7 @@ public:
     // The switches' pictures follow the stored settings.
     void showSwitches();
 
-protected:
+  protected:
     std::vector<std::string> handlerNames() const override;
     void handle(const std::string& name, const std::string& arg) override;
     void onBackKey() override { onClose(); }

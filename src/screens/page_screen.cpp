@@ -10,8 +10,10 @@ float PageScreen::dragTo(float fingerY, float startY, float backY, float current
     // Between the two limits there is no room: clamping would throw the page from one to the other.
     if (low > high) return currentY;
     float y = fingerY + backY - startY;
-    if (y < low) y = low;
-    else if (y > high) y = high;
+    if (y < low)
+        y = low;
+    else if (y > high)
+        y = high;
     return y;
 }
 
@@ -37,17 +39,27 @@ void PageScreen::onPointer(const TouchPoint& report, Vec3 p) {
 void PageScreen::onWheel(float lines) {
     if (!background || !background->alive()) return;
     const float y = background->y() - lines * kWheelLine;
-    background->setY(dragTo(y, 0, 0, background->y(), stage ? stage->height() : 1024.0f, background->height()));
+    background->setY(
+        dragTo(y, 0, 0, background->y(), stage ? stage->height() : 1024.0f, background->height()));
 }
 
-void PageScreen::onMainMenu() { load(7); }
-void PageScreen::onLoadGame() { load(2); }
-void PageScreen::onStartGame() { playLevel(1); }
+void PageScreen::onMainMenu() {
+    load(7);
+}
+void PageScreen::onLoadGame() {
+    load(2);
+}
+void PageScreen::onStartGame() {
+    playLevel(1);
+}
 
 void PageScreen::handle(const std::string& name, const std::string&) {
-    if (name == "onMainMenu") onMainMenu();
-    else if (name == "onLoadGame") onLoadGame();
-    else if (name == "onStartGame") onStartGame();
+    if (name == "onMainMenu")
+        onMainMenu();
+    else if (name == "onLoadGame")
+        onLoadGame();
+    else if (name == "onStartGame")
+        onStartGame();
 }
 
 } // namespace bg

@@ -9,7 +9,7 @@
 namespace bg {
 
 class PageScreen : public ScreenController {
-public:
+  public:
     void onMainMenu();
     void onLoadGame();
     void onStartGame();
@@ -23,22 +23,26 @@ public:
     static constexpr float kButtonBandTop = 136.0f;
     // Where a drag puts the page: the finger's y plus the offset, within the limits; the page's own y when
     // it cannot move.
-    static float dragTo(float fingerY, float startY, float backY, float currentY, float stageHeight, float pageHeight);
+    static float dragTo(float fingerY, float startY, float backY, float currentY, float stageHeight,
+                        float pageHeight);
 
     SpriteRef background;
     float startPoint_x = 0, startPoint_y = 0;
     float backY = 0;
 
-protected:
+  protected:
     // Wraps "Background", makes the stage and sets up the quit dialog.
     void setUpPage();
-    std::vector<std::string> handlerNames() const override { return {"onMainMenu", "onLoadGame", "onStartGame"}; }
+    std::vector<std::string> handlerNames() const override {
+        return {"onMainMenu", "onLoadGame", "onStartGame"};
+    }
     void handle(const std::string& name, const std::string& arg) override;
     void onBackKey() override { onMainMenu(); }
     void onPointer(const TouchPoint& stageReport, Vec3 stagePoint) override;
     // The wheel moves the page by kWheelLine a line, within the drag's limits; up shows the top.
     void onWheel(float lines) override;
-public:
+
+  public:
     static constexpr float kWheelLine = 60;
 };
 

@@ -29,7 +29,9 @@ ScreenController* ScreenController::find(Scene& scene) {
     return o ? o->getComponent<ScreenController>() : nullptr;
 }
 
-bool ScreenController::canQuit() { return engine().platform().canQuit(); }
+bool ScreenController::canQuit() {
+    return engine().platform().canQuit();
+}
 
 void ScreenController::setUpQuitDialog() {
     stage = std::make_unique<Stage>(scene().camera());
@@ -92,14 +94,20 @@ bool ScreenController::callHandler(const std::string& name, const std::string& a
     }
     // Once a scene change or the end of the game is under way, this screen has nothing more to do.
     if (AutoFade::isLoading() || engine().quitRequested()) return true;
-    if (name == "onClose") onClose();
-    else if (name == "onDontQuit") onDontQuit();
-    else if (name == "onQuit") onQuit();
-    else handle(name, arg);
+    if (name == "onClose")
+        onClose();
+    else if (name == "onDontQuit")
+        onDontQuit();
+    else if (name == "onQuit")
+        onQuit();
+    else
+        handle(name, arg);
     return true;
 }
 
-bool ScreenController::load(int buildIndex) { return AutoFade::LoadLevel(buildIndex, fadeOutTime, fadeInTime, kBlack); }
+bool ScreenController::load(int buildIndex) {
+    return AutoFade::LoadLevel(buildIndex, fadeOutTime, fadeInTime, kBlack);
+}
 
 void ScreenController::playLevel(int level) {
     if (AutoFade::isLoading()) return;
@@ -148,7 +156,8 @@ SceneObject* ScreenController::buttonAt(Vec3 point) {
 void ScreenController::press(SceneObject* button) {
     pressed_ = Ref<SceneObject>(button);
     pressedRestScale_ = button->localScale;
-    button->localScale = {pressedRestScale_.x * kPressedScale, pressedRestScale_.y * kPressedScale, pressedRestScale_.z};
+    button->localScale = {pressedRestScale_.x * kPressedScale, pressedRestScale_.y * kPressedScale,
+                          pressedRestScale_.z};
 }
 
 void ScreenController::release(SceneObject* button, Vec3 point) {
@@ -202,7 +211,8 @@ void ScreenController::updateFocus() {
     const std::vector<SceneObject*> stops = focusStops();
     for (SceneObject* o : stops) {
         const auto* h = o->getComponent<PressHandler>();
-        if (dialogOpen() ? h->handler == "onDontQuit" : (!defaultFocus().empty() && o->name() == defaultFocus()))
+        if (dialogOpen() ? h->handler == "onDontQuit"
+                         : (!defaultFocus().empty() && o->name() == defaultFocus()))
             preferred = o;
     }
     focus.refresh(stops, false, preferred);
@@ -240,12 +250,13 @@ void ScreenController::update() {
     updateFocus();
     Camera* camera = scene().camera();
     if (!camera) return;
-    if (const float wheel = engine().input().wheel; wheel != 0 && std::isfinite(wheel) && !dialogOpen() &&
-                                                      !AutoFade::isLoading())
+    if (const float wheel = engine().input().wheel;
+        wheel != 0 && std::isfinite(wheel) && !dialogOpen() && !AutoFade::isLoading())
         onWheel(wheel);
     const TouchPoint report = InputUtil::Check();
     const InputFrame& in = engine().input();
-    const Vec3 point = camera->screenToWorld(float(report.x), float(report.y), in.screenWidth, in.screenHeight);
+    const Vec3 point =
+        camera->screenToWorld(float(report.x), float(report.y), in.screenWidth, in.screenHeight);
     if (report.phase == "begin") {
         sawBegin_ = true;
         focus.visible = false;

@@ -16,7 +16,7 @@
 namespace bg {
 
 class ScreenController : public Component {
-public:
+  public:
     // The name of the object that carries the controller of a screen scene.
     static constexpr const char* kObjectName = "@SceneController";
     // The controller of the running screen, or nullptr (the game scene has its own).
@@ -51,7 +51,7 @@ public:
     // The scene loads of this screen pass these to the loader.
     float fadeOutTime = 0.2f, fadeInTime = 0.2f;
 
-protected:
+  protected:
     // Wraps the dialog's backdrop, hides it and turns its hit box off.
     void setUpQuitDialog();
     // The handlers of this screen other than the dialog's.
@@ -74,7 +74,7 @@ protected:
     // A sound effect of the screens.
     void playEffect(const std::string& name, float volume = 1.0f);
 
-private:
+  private:
     struct Button {
         Ref<SceneObject> object;
         SpriteRef sprite;

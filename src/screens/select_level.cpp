@@ -92,7 +92,8 @@ constexpr float kNoteScaleX = 1.75f;
 int SelectLevel::lockedLevelAt(Vec3 point) {
     for (int n = levelsOpen() + 1; n <= kLevels; ++n) {
         SceneObject* tile = scene().find("level" + std::to_string(n));
-        if (tile && tile->activeInHierarchy() && Stage::isObjectUnderPoint(point, Sprite::wrap(tile))) return n;
+        if (tile && tile->activeInHierarchy() && Stage::isObjectUnderPoint(point, Sprite::wrap(tile)))
+            return n;
     }
     return 0;
 }
@@ -108,7 +109,8 @@ void SelectLevel::onLockedLevel(int n) {
         s.time = 0.45f;
         s.tag = "shake";
         s.onStep = [ref](float t) {
-            if (SceneObject* o = ref.get()) o->localRotation = t >= 1 ? 0.0f : 14.0f * (1 - t) * std::sin(t * 6.2831853f * 3);
+            if (SceneObject* o = ref.get())
+                o->localRotation = t >= 1 ? 0.0f : 14.0f * (1 - t) * std::sin(t * 6.2831853f * 3);
         };
         scene().tweens().value(lock, std::move(s));
     }
@@ -145,11 +147,14 @@ void SelectLevel::onPointer(const TouchPoint& p, Vec3 point) {
         const float dx = float(p.x) - startPosition_x, dy = float(p.y) - startPosition_y;
         const float elapsed = engine().realtimeSinceStartup() - startTime;
         const int dir = swipeDirection(dx, dy, elapsed);
-        if (dir > 0) onPreviousSet();
-        else if (dir < 0) onNextSet();
+        if (dir > 0)
+            onPreviousSet();
+        else if (dir < 0)
+            onNextSet();
         else if (std::hypot(dx, dy) < 30)
             // A tap, not a swipe: on a locked tile it says why nothing opens.
-            if (const int n = lockedLevelAt(point); n != 0 && n == lockedLevelAt({startPosition_x, startPosition_y, 0}))
+            if (const int n = lockedLevelAt(point);
+                n != 0 && n == lockedLevelAt({startPosition_x, startPosition_y, 0}))
                 onLockedLevel(n);
     } else if (p.phase == "begin") {
         startPosition_x = float(p.x);
@@ -198,7 +203,8 @@ void SelectLevel::intro() {
     showPageDots();
     SceneObject* holder = levelsHolder ? levelsHolder->gameObject() : nullptr;
     if (!holder) return;
-    const bool ordinary = (page >= 2 && page <= 5) || (page == 1 && prevPage == 2) || (page == kPages && prevPage == 5);
+    const bool ordinary =
+        (page >= 2 && page <= 5) || (page == 1 && prevPage == 2) || (page == kPages && prevPage == 5);
     if (ordinary) {
         fx::slideX(holder, kPageX[std::size_t(page - 1)], kSlide);
     } else if (page == 1) {
@@ -236,7 +242,8 @@ Sequence SelectLevel::gotoPageSix() {
 void SelectLevel::showPageDots() {
     for (int i = 1; i <= kPages; ++i)
         if (auto* dot = scene().find("pageDot" + std::to_string(i)))
-            if (auto* sr = dot->getComponent<SpriteRenderer>()) sr->setDefinition(i == page ? "page_dot_on" : "page_dot_off");
+            if (auto* sr = dot->getComponent<SpriteRenderer>())
+                sr->setDefinition(i == page ? "page_dot_on" : "page_dot_off");
 }
 
 void SelectLevel::onLevelSelected(const std::string& level) {
@@ -251,17 +258,23 @@ void SelectLevel::onLevelSelected(const std::string& level) {
     playLevel(n);
 }
 
-void SelectLevel::onMainMenu() { load(7); }
+void SelectLevel::onMainMenu() {
+    load(7);
+}
 
 std::vector<std::string> SelectLevel::handlerNames() const {
     return {"onPreviousSet", "onNextSet", "onLevelSelected", "onMainMenu"};
 }
 
 void SelectLevel::handle(const std::string& name, const std::string& arg) {
-    if (name == "onPreviousSet") onPreviousSet();
-    else if (name == "onNextSet") onNextSet();
-    else if (name == "onLevelSelected") onLevelSelected(arg);
-    else if (name == "onMainMenu") onMainMenu();
+    if (name == "onPreviousSet")
+        onPreviousSet();
+    else if (name == "onNextSet")
+        onNextSet();
+    else if (name == "onLevelSelected")
+        onLevelSelected(arg);
+    else if (name == "onMainMenu")
+        onMainMenu();
 }
 
 } // namespace bg

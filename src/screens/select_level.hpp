@@ -12,11 +12,12 @@
 namespace bg {
 
 class SelectLevel : public ScreenController, public SelectLevelStatics {
-public:
+  public:
     static constexpr int kPages = 6;
     static constexpr int kLevels = 54;
     // The x of the strip that shows each page.
-    static constexpr std::array<float, kPages> kPageX{384.0f, -481.2f, -1441.7f, -2354.0f, -3267.0f, -4180.0f};
+    static constexpr std::array<float, kPages> kPageX{384.0f,   -481.2f,  -1441.7f,
+                                                      -2354.0f, -3267.0f, -4180.0f};
     // Where a wrap runs the strip off to, and where it comes back in from.
     static constexpr float kPastLastPage = -5092.0f;
     static constexpr float kBeforeFirstPageRun = 1249.0f;
@@ -48,7 +49,7 @@ public:
     float startTime = 0;
     bool finishedCorotine = true;
 
-protected:
+  protected:
     std::vector<std::string> handlerNames() const override;
     void handle(const std::string& name, const std::string& arg) override;
     void onBackKey() override { onMainMenu(); }
@@ -58,7 +59,7 @@ protected:
     // A line of the wheel (or a two-finger scroll's worth) turns one page: up the previous, down the next.
     void onWheel(float lines) override;
 
-private:
+  private:
     float wheelLines_ = 0;
     void lockDisplay();
     void outro();

@@ -5,8 +5,12 @@
 
 namespace bg {
 
-bool SoundSettings::soundOn() { return SecuredPlayerPrefs::GetBool(kSoundKey, true); }
-bool SoundSettings::musicOn() { return SecuredPlayerPrefs::GetBool(kMusicKey, true); }
+bool SoundSettings::soundOn() {
+    return SecuredPlayerPrefs::GetBool(kSoundKey, true);
+}
+bool SoundSettings::musicOn() {
+    return SecuredPlayerPrefs::GetBool(kMusicKey, true);
+}
 
 void SoundSettings::setSoundOn(bool on) {
     SecuredPlayerPrefs::SetBool(kSoundKey, on);
@@ -20,6 +24,8 @@ void SoundSettings::setMusicOn(bool on) {
     apply();
 }
 
-void SoundSettings::apply() { SoundGain::set(soundOn() ? 1.0f : 0.0f, musicOn() ? 1.0f : 0.0f); }
+void SoundSettings::apply() {
+    SoundGain::set(soundOn() ? 1.0f : 0.0f, musicOn() ? 1.0f : 0.0f);
+}
 
 } // namespace bg

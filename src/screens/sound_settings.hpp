@@ -5,7 +5,7 @@
 namespace bg {
 
 class SoundSettings {
-public:
+  public:
     static constexpr const char* kSoundKey = "soundOn";
     static constexpr const char* kMusicKey = "musicOn";
     static bool soundOn();

@@ -18,10 +18,13 @@ TutorialSteps* TutorialHintBoxes::attach(SceneObject& object, MainProject& contr
     return t;
 }
 
-void TutorialHintBoxes::start() { findHolders(); }
+void TutorialHintBoxes::start() {
+    findHolders();
+}
 
 void TutorialHintBoxes::findHolders() {
-    // The tutorial's holders live in their own group, since "Center" also names the world's background holder.
+    // The tutorial's holders live in their own group, since "Center" also names the world's background
+    // holder.
     SceneObject* group = scene().find("TutorialHolders");
     auto find = [&](const char* name) {
         SceneObject* o = group ? group->findChild(name) : nullptr;
@@ -52,8 +55,10 @@ bool TutorialHintBoxes::on() const {
 
 void TutorialHintBoxes::clearLastHint() {
     if (SceneObject* o = lastHint.get()) {
-        if (MainProject* mp = projRef.get()) mp->DestroyObject(o);
-        else scene().destroy(o);
+        if (MainProject* mp = projRef.get())
+            mp->DestroyObject(o);
+        else
+            scene().destroy(o);
     }
     lastHint = {};
 }
@@ -101,10 +106,15 @@ void TutorialHintBoxes::clickedBook() {
     if (!on()) return;
     const SelectorTemplates& t = projRef->selectors;
     switch (tutorialStep) {
-    case 1: showHint(t.selectorInventarTop1, top(), 1.4f); break;
+    case 1:
+        showHint(t.selectorInventarTop1, top(), 1.4f);
+        break;
     case 11:
-    case 17: showHint(t.selectorInventarNum4, top(), 1.0f); break;
-    default: break;
+    case 17:
+        showHint(t.selectorInventarNum4, top(), 1.0f);
+        break;
+    default:
+        break;
     }
 }
 
@@ -112,17 +122,30 @@ void TutorialHintBoxes::clickedChooseBall(int /*index*/) {
     if (!on()) return;
     const SelectorTemplates& t = projRef->selectors;
     switch (tutorialStep) {
-    case 2: showHint(t.selectorInventarTop2, top(), 1.3f); break;
-    case 3: showHint(t.selectorInventarTop4, top()); break;
-    case 4: showHint(t.selectorInventarTop5, top()); break;
-    case 5: showHint(t.selectorInventarTop1, top()); break;
-    case 6: showHint(t.selectorInventarTop3, top()); break;
+    case 2:
+        showHint(t.selectorInventarTop2, top(), 1.3f);
+        break;
+    case 3:
+        showHint(t.selectorInventarTop4, top());
+        break;
+    case 4:
+        showHint(t.selectorInventarTop5, top());
+        break;
+    case 5:
+        showHint(t.selectorInventarTop1, top());
+        break;
+    case 6:
+        showHint(t.selectorInventarTop3, top());
+        break;
     case 7:
         tutorialStep = 8;
         showHint(t.selectorInventarUndo, bottom());
         break;
-    case 8: showHint(t.selectorInventarUndo, bottom()); break;
-    default: break;
+    case 8:
+        showHint(t.selectorInventarUndo, bottom());
+        break;
+    default:
+        break;
     }
 }
 
@@ -140,13 +163,26 @@ void TutorialHintBoxes::clickedPosition(int /*index*/) {
     if (!on()) return;
     const SelectorTemplates& t = projRef->selectors;
     switch (tutorialStep) {
-    case 12: showHint(t.selectorInventarNum5, top()); break;
-    case 13: showHint(t.selectorInventarNum3, top()); break;
-    case 14: showHint(t.selectorInventarNum5, top()); break;
-    case 15: showHint(t.selectorInventarHide, bottom()); break;
-    case 18: showHint(t.selectorInventarNum3, top()); break;
-    case 19: showHint(t.selectorInventarStart, bottom()); break;
-    default: break;
+    case 12:
+        showHint(t.selectorInventarNum5, top());
+        break;
+    case 13:
+        showHint(t.selectorInventarNum3, top());
+        break;
+    case 14:
+        showHint(t.selectorInventarNum5, top());
+        break;
+    case 15:
+        showHint(t.selectorInventarHide, bottom());
+        break;
+    case 18:
+        showHint(t.selectorInventarNum3, top());
+        break;
+    case 19:
+        showHint(t.selectorInventarStart, bottom());
+        break;
+    default:
+        break;
     }
 }
 

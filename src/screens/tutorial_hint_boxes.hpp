@@ -10,7 +10,7 @@
 namespace bg {
 
 class TutorialHintBoxes : public TutorialSteps {
-public:
+  public:
     // The controller; set when the component is attached.
     Ref<MainProject> projRef;
     int tutorialStep = 0;
@@ -40,7 +40,7 @@ public:
     // Attaches the tutorial to the controller's object (the game scene's wiring).
     static TutorialSteps* attach(SceneObject& object, MainProject& controller);
 
-private:
+  private:
     Sequence showHintDelayed(float delay);
     bool on() const;
     void findHolders();

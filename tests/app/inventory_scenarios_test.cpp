@@ -8,30 +8,36 @@
 using namespace bg;
 
 namespace {
-nlohmann::json run(const std::string& text) { return tests::runScenarioText(text); }
+nlohmann::json run(const std::string& text) {
+    return tests::runScenarioText(text);
+}
 
 // Level 8 on the stock puzzle, as after its opening; `actions` follow the book's opening.
 std::string book(const std::string& actions, const std::string& inspect = "[]", bool replay = true) {
-    return R"({"level": 8, "level_file": "stock_puzzle.xml", "replay": )" + std::string(replay ? "true" : "false") +
-           R"(, "inspect": )" + inspect + R"(, "actions": [{"press": "bottom_book"}, {"wait": 0.6})" +
+    return R"({"level": 8, "level_file": "stock_puzzle.xml", "replay": )" +
+           std::string(replay ? "true" : "false") + R"(, "inspect": )" + inspect +
+           R"(, "actions": [{"press": "bottom_book"}, {"wait": 0.6})" +
            (actions.empty() ? "" : ", " + actions) + "]}";
 }
 
 nlohmann::json stock(std::initializer_list<std::pair<const char*, const char*>> entries) {
     nlohmann::json j = nlohmann::json::array();
-    for (auto& [k, c] : entries) j.push_back({{"kind", k}, {"count", c}});
+    for (auto& [k, c] : entries)
+        j.push_back({{"kind", k}, {"count", c}});
     return j;
 }
 } // namespace
 
 TEST(BookScenarios, TheQueueShowsTwentySlotsAndTheStockItsLabels) {
-    auto r = run(book(R"({"press": "btnBall2"}, {"press": "btnBall2"}, {"press": "btnBall1"}, {"press": "btnBall4"})"));
+    auto r = run(book(
+        R"({"press": "btnBall2"}, {"press": "btnBall2"}, {"press": "btnBall1"}, {"press": "btnBall4"})"));
     ASSERT_EQ(r["queue"].size(), 20u);
     EXPECT_EQ(r["queue"][0], "ball2");
     EXPECT_EQ(r["queue"][1], "ball2");
     EXPECT_EQ(r["queue"][2], "ball1");
     EXPECT_EQ(r["queue"][3], "ball2");
-    for (int i = 4; i < 20; ++i) EXPECT_EQ(r["queue"][i], "empty") << i;
+    for (int i = 4; i < 20; ++i)
+        EXPECT_EQ(r["queue"][i], "empty") << i;
     EXPECT_EQ(r["stock"], stock({{"ball1", "infinite"}, {"ball2", "1"}, {"ball3", "2"}, {"ball2", "0"}}));
     EXPECT_EQ(r["flags"]["inventarMode"], true);
 }
@@ -50,7 +56,8 @@ TEST(BookScenarios, StartNeedsTwoBallsThenPlaysThem) {
 }
 
 TEST(BookScenarios, SlotFourComesToTheFrontAndUndoGivesBack) {
-    auto r = run(book(R"({"press": "btnBall1"}, {"press": "btnBall2"}, {"press": "btnBall3"}, {"press": "btnBall4"},
+    auto r = run(
+        book(R"({"press": "btnBall1"}, {"press": "btnBall2"}, {"press": "btnBall3"}, {"press": "btnBall4"},
                         {"press": "useBall4"}, {"press": "undoBtn"})"));
     // b1 b2 b3 b2 -> b2 b1 b2 b3; the undo takes the last (ball3) back.
     EXPECT_EQ(r["queue"][0], "ball2");
@@ -84,13 +91,18 @@ TEST(BookScenarios, OneQueuedBallSaysThatTwoAreNeeded) {
         {"the book open, nothing queued", R"({"wait": 0.5})", false},
         {"one ball", R"({"press": "btnBall3"}, {"wait": 0.5})", true},
         {"two balls", R"({"press": "btnBall3"}, {"press": "btnBall1"}, {"wait": 0.5})", false},
-        {"two, then an undo", R"({"press": "btnBall3"}, {"press": "btnBall1"}, {"wait": 0.5}, {"press": "undoBtn"}, {"wait": 0.5})", true},
-        {"one, then the book shut", R"({"press": "btnBall3"}, {"wait": 0.5}, {"press": "hideBtn"}, {"wait": 1})", false},
+        {"two, then an undo",
+         R"({"press": "btnBall3"}, {"press": "btnBall1"}, {"wait": 0.5}, {"press": "undoBtn"}, {"wait": 0.5})",
+         true},
+        {"one, then the book shut",
+         R"({"press": "btnBall3"}, {"wait": 0.5}, {"press": "hideBtn"}, {"wait": 1})", false},
     };
     for (const auto& c : cases) {
         auto r = run(book(c.actions, R"(["inventarNeedTwo"])"));
         EXPECT_EQ(r["objects"]["inventarNeedTwo"]["active"], c.shown) << c.what;
         if (c.shown)
-            EXPECT_NE(r["objects"]["inventarNeedTwo"]["text"].get<std::string>().find("two"), std::string::npos) << c.what;
+            EXPECT_NE(r["objects"]["inventarNeedTwo"]["text"].get<std::string>().find("two"),
+                      std::string::npos)
+                << c.what;
     }
 }

@@ -15,11 +15,13 @@
 using namespace bg;
 
 namespace {
-nlohmann::json run(const std::string& text) { return tests::runScenarioText(text); }
+nlohmann::json run(const std::string& text) {
+    return tests::runScenarioText(text);
+}
 
 std::string level1(const std::string& actions, const std::string& extra = "") {
-    return R"({"level": 1, "replay": true, "seed": 1)" + extra + R"(, "actions": [{"until": "ready", "timeout": 10}, )" +
-           actions + "]}";
+    return R"({"level": 1, "replay": true, "seed": 1)" + extra +
+           R"(, "actions": [{"until": "ready", "timeout": 10}, )" + actions + "]}";
 }
 
 std::string arcade(const std::string& actions) {
@@ -32,9 +34,11 @@ nlohmann::json turnTo(float& angle, float wanted) {
     nlohmann::json acts = nlohmann::json::array();
     const float d = wanted - angle;
     const int coarse = int(d / MainProject::KEY_TURN_STEP);
-    const int fine = int(std::lround((d - float(coarse) * MainProject::KEY_TURN_STEP) / MainProject::KEY_FINE_TURN_STEP));
+    const int fine =
+        int(std::lround((d - float(coarse) * MainProject::KEY_TURN_STEP) / MainProject::KEY_FINE_TURN_STEP));
     if (coarse != 0) acts.push_back({{"key", coarse > 0 ? "left" : "right"}, {"hold", std::abs(coarse)}});
-    if (fine != 0) acts.push_back({{"key", fine > 0 ? "left" : "right"}, {"hold", std::abs(fine)}, {"fine", true}});
+    if (fine != 0)
+        acts.push_back({{"key", fine > 0 ? "left" : "right"}, {"hold", std::abs(fine)}, {"fine", true}});
     angle += float(coarse) * MainProject::KEY_TURN_STEP + float(fine) * MainProject::KEY_FINE_TURN_STEP;
     return acts;
 }
@@ -72,7 +76,8 @@ TEST(KeyAim, StartsStraightUpTurnsAtASteadyRateAndKeepsItsAngleBetweenShots) {
         EXPECT_EQ(r["keyAim"]["active"], true) << c.actions;
     }
     // After a shot the next ball waits at the same angle.
-    auto after = run(level1(R"({"key": "left", "hold": 6}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
+    auto after =
+        run(level1(R"({"key": "left", "hold": 6}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
     EXPECT_EQ(after["gotScores"].is_number(), true);
     EXPECT_FLOAT_EQ(after["keyAim"]["angle"].get<float>(), 105.0f);
     EXPECT_FALSE(after["lastPath"].empty()) << "the key shot flew";
@@ -88,32 +93,39 @@ TEST(KeyAim, AKeyAimAndADragAtTheSameAngleShootTheSameShot) {
         R"({"pad": "stick", "tilt": -0.37, "hold": 9})",
     };
     for (const char* turn : turns) {
-        auto keys = run(level1(std::string(turn) + R"(, {"wait": 1.6}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
+        auto keys = run(level1(std::string(turn) +
+                               R"(, {"wait": 1.6}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
         ASSERT_FALSE(keys["lastPath"].empty()) << turn;
         // Where the key aim aimed, and the same angle from the level's start again for the drag.
         auto aimed = run(level1(turn));
         const float x = aimed["keyAim"]["x"], y = aimed["keyAim"]["y"];
-        auto drag = run(level1(R"({"wait": 1.6}, {"shoot": [)" + std::to_string(x) + ", " + std::to_string(y) +
-                               R"(]}, {"until": "ready", "timeout": 10})"));
+        auto drag = run(level1(R"({"wait": 1.6}, {"shoot": [)" + std::to_string(x) + ", " +
+                               std::to_string(y) + R"(]}, {"until": "ready", "timeout": 10})"));
         expectSameShot(keys, drag, turn);
         // The pad's A shoots the same shot as Space.
-        auto pad = run(level1(std::string(turn) + R"(, {"wait": 1.6}, {"pad": "a"}, {"until": "ready", "timeout": 10})"));
+        auto pad = run(level1(std::string(turn) +
+                              R"(, {"wait": 1.6}, {"pad": "a"}, {"until": "ready", "timeout": 10})"));
         expectSameShot(keys, pad, turn);
     }
     // In an arcade level with new rows too, at the near-flat limit.
-    auto keys = run(arcade(R"({"key": "left", "hold": 40}, {"wait": 1.6}, {"key": "enter"}, {"until": "ready", "timeout": 10})"));
+    auto keys = run(arcade(
+        R"({"key": "left", "hold": 40}, {"wait": 1.6}, {"key": "enter"}, {"until": "ready", "timeout": 10})"));
     auto aimed = run(arcade(R"({"key": "left", "hold": 40})"));
-    auto drag = run(arcade(R"({"wait": 1.6}, {"shoot": [)" + std::to_string(aimed["keyAim"]["x"].get<float>()) + ", " +
-                           std::to_string(aimed["keyAim"]["y"].get<float>()) + R"(]}, {"until": "ready", "timeout": 10})"));
+    auto drag = run(arcade(
+        R"({"wait": 1.6}, {"shoot": [)" + std::to_string(aimed["keyAim"]["x"].get<float>()) + ", " +
+        std::to_string(aimed["keyAim"]["y"].get<float>()) + R"(]}, {"until": "ready", "timeout": 10})"));
     expectSameShot(keys, drag, "arcade, near flat");
 }
 
 TEST(KeyAim, TheAutoAimWeighsTheKeysRecentAimsAsADragsMoves) {
     // Shot at once after turning, the aims of the turn are recent: the release takes the best of them, as
     // for a drag that passed the same points.
-    auto keys = run(level1(R"({"key": "right", "hold": 18}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
-    auto late = run(level1(R"({"key": "right", "hold": 18}, {"wait": 1.6}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
-    EXPECT_GT(keys["gotScores"].get<int>(), late["gotScores"].get<int>()) << "an aim of the turn burst more than its end";
+    auto keys =
+        run(level1(R"({"key": "right", "hold": 18}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
+    auto late = run(level1(
+        R"({"key": "right", "hold": 18}, {"wait": 1.6}, {"key": "space"}, {"until": "ready", "timeout": 10})"));
+    EXPECT_GT(keys["gotScores"].get<int>(), late["gotScores"].get<int>())
+        << "an aim of the turn burst more than its end";
     std::string moves = R"({"down": [384, 1023]})";
     for (int i = 1; i <= 18; ++i) {
         const std::string turn = R"({"key": "right", "hold": )" + std::to_string(i) + "}";
@@ -144,7 +156,8 @@ TEST(Keys, ALevelIsWonWithKeysAloneFromTheMenu) {
         if (!a.contains("shoot")) continue;
         const float x = a["shoot"][0], y = a["shoot"][1];
         const float wanted = std::atan2(y - 91.0f, x - 384.0f) * 180.0f / 3.14159265f;
-        for (auto& t : turnTo(angle, wanted)) actions.push_back(t);
+        for (auto& t : turnTo(angle, wanted))
+            actions.push_back(t);
         actions.push_back({{"wait", 1.6}});
         actions.push_back({{"key", "space"}});
         actions.push_back({{"until", "ready"}, {"timeout", 10}});
@@ -157,12 +170,14 @@ TEST(Keys, ALevelIsWonWithKeysAloneFromTheMenu) {
     EXPECT_GT(r["gotScores"].get<int>(), 0);
     EXPECT_EQ(r["prefs"]["levelsLoaded"], 2);
     EXPECT_GT(shots, 5);
-    for (const auto& a : actions) EXPECT_FALSE(a.contains("down") || a.contains("shoot") || a.contains("press") || a.contains("call"));
+    for (const auto& a : actions)
+        EXPECT_FALSE(a.contains("down") || a.contains("shoot") || a.contains("press") || a.contains("call"));
 }
 
 TEST(Focus, TheMenuAndTheLevelCompleteScreenInScreenOrder) {
     auto menu = run(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}]})");
-    const nlohmann::json menuOrder = {"playBtn", "levelsBtn", "highScoresBtn", "helpBtn", "soundBtn", "musicBtn", "closeBtn"};
+    const nlohmann::json menuOrder = {"playBtn",  "levelsBtn", "highScoresBtn", "helpBtn",
+                                      "soundBtn", "musicBtn",  "closeBtn"};
     EXPECT_EQ(menu["focus"]["stops"], menuOrder);
     EXPECT_EQ(menu["focus"]["name"], "playBtn") << "play is where the menu's focus starts";
     EXPECT_EQ(menu["focus"]["visible"], false) << "no ring until a key is used";
@@ -172,25 +187,33 @@ TEST(Focus, TheMenuAndTheLevelCompleteScreenInScreenOrder) {
     EXPECT_EQ(shown["focus"]["visible"], true);
     for (std::size_t i = 1; i <= menuOrder.size(); ++i) {
         std::string acts = R"({"wait": 1}, {"key": "tab"})";
-        for (std::size_t k = 0; k < i; ++k) acts += k % 2 ? R"(, {"key": "right"})" : R"(, {"pad": "down"})";
+        for (std::size_t k = 0; k < i; ++k)
+            acts += k % 2 ? R"(, {"key": "right"})" : R"(, {"pad": "down"})";
         auto r = run(R"({"level": 1, "start_scene": 7, "actions": [)" + acts + "]}");
         EXPECT_EQ(r["focus"]["name"], menuOrder[i % menuOrder.size()]) << i << " steps";
     }
-    auto back = run(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "up"}, {"key": "shift+tab"}]})");
+    auto back = run(
+        R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "up"}, {"key": "shift+tab"}]})");
     EXPECT_EQ(back["focus"]["name"], "closeBtn") << "back from the first wraps to the last";
-    auto help = run(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "enter"}, {"wait": 1}]})");
+    auto help = run(
+        R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "enter"}, {"wait": 1}]})");
     EXPECT_EQ(help["scene"], 6) << "Enter presses the focused button (help)";
 
-    // Level selection: the open levels of the page shown (the locked ones take no press), newest first in focus.
-    auto levels = run(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}]})");
-    const nlohmann::json levelOrder = {"level1", "level2", "level3", "level4", "level5", "menuBtn", "prevBtn", "nextBtn", "closeBtn"};
+    // Level selection: the open levels of the page shown (the locked ones take no press), newest first in
+    // focus.
+    auto levels =
+        run(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}]})");
+    const nlohmann::json levelOrder = {"level1",  "level2",  "level3",  "level4",  "level5",
+                                       "menuBtn", "prevBtn", "nextBtn", "closeBtn"};
     EXPECT_EQ(levels["focus"]["stops"], levelOrder);
     EXPECT_EQ(levels["focus"]["name"], "level5");
-    auto played = run(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}, {"key": "enter"}, {"wait": 1}]})");
+    auto played = run(
+        R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 5}, "actions": [{"wait": 1}, {"key": "enter"}, {"wait": 1}]})");
     EXPECT_EQ(played["scene"], 1);
     EXPECT_EQ(played["levelSelected"], 5);
 
-    const std::string complete = R"({"level": 4, "start_scene": 3, "statics": {"gotScores": 900, "gotStars": 2}, "actions": [{"wait": 6})";
+    const std::string complete =
+        R"({"level": 4, "start_scene": 3, "statics": {"gotScores": 900, "gotStars": 2}, "actions": [{"wait": 6})";
     auto lc = run(complete + "]}");
     const nlohmann::json lcOrder = {"closeBtn", "menu", "replay", "next"};
     EXPECT_EQ(lc["focus"]["stops"], lcOrder);
@@ -218,7 +241,8 @@ TEST(Focus, TheGameScenesButtonsAndTheBoard) {
     auto resumed = run(level1(R"({"key": "back"}, {"pad": "a"})"));
     EXPECT_EQ(resumed["flags"]["paused"], false);
     EXPECT_EQ(resumed["focus"]["board"], true) << "back on the board after the panel";
-    auto sound = run(level1(R"({"key": "back"}, {"key": "up"}, {"key": "up"}, {"key": "up"}, {"key": "enter"})"));
+    auto sound =
+        run(level1(R"({"key": "back"}, {"key": "up"}, {"key": "up"}, {"key": "up"}, {"key": "enter"})"));
     EXPECT_EQ(sound["prefs"]["soundOn"], 0) << "the pause panel's sound switch";
     auto music = run(level1(R"({"key": "back"}, {"press": "pauseMusicBtn"})"));
     EXPECT_EQ(music["prefs"]["musicOn"], 0) << "the pause panel's music switch";
@@ -228,22 +252,28 @@ TEST(Focus, TheGameScenesButtonsAndTheBoard) {
 
 TEST(Focus, APuzzlesBookQueueAndStartByKeys) {
     // Level 11 as a replay: the book first (the stop after the board), then the stock, the queue and start.
-    const std::string open = R"({"level": 11, "replay": true, "seed": 1, "actions": [{"wait": 3}, {"key": "down"}, {"key": "enter"}, {"wait": 2})";
+    const std::string open =
+        R"({"level": 11, "replay": true, "seed": 1, "actions": [{"wait": 3}, {"key": "down"}, {"key": "enter"}, {"wait": 2})";
     auto panel = run(open + "]}");
     EXPECT_EQ(panel["flags"]["inventarMode"], true) << "Enter on the book opened it";
     EXPECT_EQ(panel["focus"]["name"], "btnBall1") << "the panel's focus starts on its first stock";
     // Two of the first kind, then one of the second, then along the row to start.
-    auto queued = run(open + R"(, {"key": "enter"}, {"key": "enter"}, {"key": "right"}, {"pad": "a"}, {"wait": 0.5}]})");
+    auto queued = run(
+        open + R"(, {"key": "enter"}, {"key": "enter"}, {"key": "right"}, {"pad": "a"}, {"wait": 0.5}]})");
     const nlohmann::json firstThree = {"ball1", "ball1", "ball2"};
-    EXPECT_EQ(nlohmann::json(std::vector<nlohmann::json>(queued["queue"].begin(), queued["queue"].begin() + 3)), firstThree);
+    EXPECT_EQ(
+        nlohmann::json(std::vector<nlohmann::json>(queued["queue"].begin(), queued["queue"].begin() + 3)),
+        firstThree);
     const auto& stops = queued["focus"]["stops"];
     const auto at = std::find(stops.begin(), stops.end(), "startBtn");
     ASSERT_NE(at, stops.end()) << stops;
     const auto from = std::find(stops.begin(), stops.end(), "btnBall2");
     std::string walk;
-    for (auto i = from; i != at; ++i) walk += R"(, {"key": "tab"})";
-    auto started = run(open + R"(, {"key": "enter"}, {"key": "enter"}, {"key": "right"}, {"pad": "a"}, {"wait": 0.5})" + walk +
-                       R"(, {"key": "enter"}, {"until": "ready", "timeout": 10}, {"wait": 1}]})");
+    for (auto i = from; i != at; ++i)
+        walk += R"(, {"key": "tab"})";
+    auto started =
+        run(open + R"(, {"key": "enter"}, {"key": "enter"}, {"key": "right"}, {"pad": "a"}, {"wait": 0.5})" +
+            walk + R"(, {"key": "enter"}, {"until": "ready", "timeout": 10}, {"wait": 1}]})");
     EXPECT_EQ(started["flags"]["inventarMode"], false) << started["focus"];
     EXPECT_EQ(started["flags"]["levelStarted"], true);
     EXPECT_EQ(started["focus"]["board"], true) << "back on the board to aim";
@@ -259,13 +289,18 @@ TEST(Escape, ResumesAPauseAnswersADialogAndNeverStacks) {
     } cases[] = {
         {"a paused level resumes", arcade(R"({"key": "back"}, {"key": "back"})"), 1, false, false},
         {"B pauses", arcade(R"({"pad": "b"})"), 1, true, false},
-        {"the game's dialog answers no, no pause under it", arcade(R"({"press": "closeBtn"}, {"key": "back"}, {"wait": 1})"), 1, false, false},
+        {"the game's dialog answers no, no pause under it",
+         arcade(R"({"press": "closeBtn"}, {"key": "back"}, {"wait": 1})"), 1, false, false},
         {"the dialog stays alone", arcade(R"({"press": "closeBtn"}, {"call": "onPause"})"), 1, false, true},
         {"no dialog over the pause", arcade(R"({"key": "back"}, {"call": "onClose"})"), 1, true, false},
-        {"the menu opens its dialog", R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "back"}]})", 7, false, true},
-        {"the menu's dialog answers no", R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "back"}, {"key": "back"}]})", 7, false, false},
+        {"the menu opens its dialog",
+         R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "back"}]})", 7, false, true},
+        {"the menu's dialog answers no",
+         R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "back"}, {"key": "back"}]})", 7,
+         false, false},
         {"level complete's dialog answers no",
-         R"({"level": 4, "start_scene": 3, "actions": [{"wait": 6}, {"press": "closeBtn"}, {"key": "back"}]})", 3, false, false},
+         R"({"level": 4, "start_scene": 3, "actions": [{"wait": 6}, {"press": "closeBtn"}, {"key": "back"}]})",
+         3, false, false},
     };
     for (const Case& c : cases) {
         auto r = tests::runScenarioText(c.scenario);
@@ -281,7 +316,8 @@ TEST(Escape, ResumesAPauseAnswersADialogAndNeverStacks) {
 
 TEST(Wheel, ScrollsTheHighScoresAndHelpPagesAndTurnsTheLevelPages) {
     for (int scene : {4, 6}) {
-        const std::string start = R"({"level": 1, "start_scene": )" + std::to_string(scene) + R"(, "inspect": ["Background"], "actions": [{"wait": 0.5})";
+        const std::string start = R"({"level": 1, "start_scene": )" + std::to_string(scene) +
+                                  R"(, "inspect": ["Background"], "actions": [{"wait": 0.5})";
         auto still = run(start + "]}");
         auto down = run(start + R"(, {"wheel": -2}]})");
         auto back = run(start + R"(, {"wheel": -2}, {"wheel": 2}]})");
@@ -290,14 +326,20 @@ TEST(Wheel, ScrollsTheHighScoresAndHelpPagesAndTurnsTheLevelPages) {
         EXPECT_FLOAT_EQ(back["objects"]["Background"]["y"].get<float>(), y0) << scene;
         auto far = run(start + R"(, {"wheel": -500}]})");
         auto farther = run(start + R"(, {"wheel": -500}, {"wheel": -3}]})");
-        EXPECT_EQ(far["objects"]["Background"]["y"], farther["objects"]["Background"]["y"]) << "stops at the page's end";
+        EXPECT_EQ(far["objects"]["Background"]["y"], farther["objects"]["Background"]["y"])
+            << "stops at the page's end";
     }
-    auto next = run(R"({"level": 1, "start_scene": 2, "inspect": ["levelsHolder"], "actions": [{"wait": 0.5}, {"wheel": -1}, {"wait": 1}]})");
+    auto next = run(
+        R"({"level": 1, "start_scene": 2, "inspect": ["levelsHolder"], "actions": [{"wait": 0.5}, {"wheel": -1}, {"wait": 1}]})");
     EXPECT_FLOAT_EQ(next["objects"]["levelsHolder"]["x"].get<float>(), -481.2f) << "page 2";
-    auto small = run(R"({"level": 1, "start_scene": 2, "inspect": ["levelsHolder"], "actions": [{"wait": 0.5}, {"wheel": 0.4}, {"wheel": 0.4}, {"wait": 1}]})");
-    EXPECT_FLOAT_EQ(small["objects"]["levelsHolder"]["x"].get<float>(), 384.0f) << "a touchpad's little scroll is not a page yet";
-    auto added = run(R"({"level": 1, "start_scene": 2, "inspect": ["levelsHolder"], "actions": [{"wait": 0.5}, {"wheel": 0.4}, {"wheel": 0.4}, {"wheel": 0.4}, {"wait": 1}]})");
-    EXPECT_FLOAT_EQ(added["objects"]["levelsHolder"]["x"].get<float>(), -4180.0f) << "it adds up: the page before the first is the sixth";
+    auto small = run(
+        R"({"level": 1, "start_scene": 2, "inspect": ["levelsHolder"], "actions": [{"wait": 0.5}, {"wheel": 0.4}, {"wheel": 0.4}, {"wait": 1}]})");
+    EXPECT_FLOAT_EQ(small["objects"]["levelsHolder"]["x"].get<float>(), 384.0f)
+        << "a touchpad's little scroll is not a page yet";
+    auto added = run(
+        R"({"level": 1, "start_scene": 2, "inspect": ["levelsHolder"], "actions": [{"wait": 0.5}, {"wheel": 0.4}, {"wheel": 0.4}, {"wheel": 0.4}, {"wait": 1}]})");
+    EXPECT_FLOAT_EQ(added["objects"]["levelsHolder"]["x"].get<float>(), -4180.0f)
+        << "it adds up: the page before the first is the sixth";
 }
 
 TEST(Fullscreen, F11AndAltEnterSwitchItAndTheSaveKeepsIt) {

@@ -7,12 +7,14 @@
 using namespace bg;
 
 namespace {
-nlohmann::json run(const std::string& text) { return tests::runScenarioText(text); }
+nlohmann::json run(const std::string& text) {
+    return tests::runScenarioText(text);
+}
 
 std::string arcade(const std::string& actions, const std::string& inspect = "[]") {
     // As a replay: no title or hint pages first, play begins at once.
-    return R"({"level": 7, "level_file": "arcade_rows.xml", "seed": 3, "replay": true, "inspect": )" + inspect +
-           R"(, "actions": [)" + actions + "]}";
+    return R"({"level": 7, "level_file": "arcade_rows.xml", "seed": 3, "replay": true, "inspect": )" +
+           inspect + R"(, "actions": [)" + actions + "]}";
 }
 
 bool logHas(const nlohmann::json& r, const std::string& part) {
@@ -23,7 +25,8 @@ bool logHas(const nlohmann::json& r, const std::string& part) {
 } // namespace
 
 TEST(Outcome, APuzzle2LevelWithoutHoldersIsWonByItsFirstShot) {
-    auto r = run(R"({"level": 13, "level_file": "puzzle2_no_holders.xml", "statics": {"gotStars": 0}, "actions": [
+    auto r =
+        run(R"({"level": 13, "level_file": "puzzle2_no_holders.xml", "statics": {"gotStars": 0}, "actions": [
         {"call": "inventarBallSelectEx", "arg": "ball3"}, {"call": "inventarBallSelectEx", "arg": "ball3"},
         {"call": "startGame"}, {"until": "ready", "timeout": 5}, {"shoot": [384, 700]}]})");
     EXPECT_EQ(r["state"], "won");
@@ -43,7 +46,8 @@ TEST(Outcome, PauseAndResumeWithTheRealButtons) {
     EXPECT_EQ(paused["flags"]["paused"], true);
     EXPECT_EQ(paused["objects"]["PauseScreen"]["x"], 0);
     EXPECT_EQ(paused["objects"]["fairy"]["y"], 10000);
-    auto resumed = run(arcade(R"({"press": "pauseBtn"}, {"press": "resumeBtn"}, {"until": "ready", "timeout": 1})", inspect));
+    auto resumed = run(arcade(
+        R"({"press": "pauseBtn"}, {"press": "resumeBtn"}, {"until": "ready", "timeout": 1})", inspect));
     EXPECT_EQ(resumed["flags"]["paused"], false);
     EXPECT_EQ(resumed["objects"]["PauseScreen"]["x"], -10000);
     EXPECT_NE(resumed["objects"]["fairy"]["y"], 10000);
@@ -62,8 +66,8 @@ TEST(Outcome, TheLoseScreenReplaysOrLeaves) {
     EXPECT_EQ(lost["state"], "lost");
     EXPECT_EQ(lost["objects"]["youLooseText"]["alpha"], 1);
     EXPECT_EQ(lost["objects"]["youLooseReplay"]["active"], true);
-    auto replayed = run(arcade(R"({"call": "onLevelFailed"}, {"wait": 1.3}, {"press": "youLooseReplay"}, {"wait": 0.5})",
-                               inspect));
+    auto replayed = run(arcade(
+        R"({"call": "onLevelFailed"}, {"wait": 1.3}, {"press": "youLooseReplay"}, {"wait": 0.5})", inspect));
     EXPECT_EQ(replayed["state"], "playing");
     EXPECT_EQ(replayed["objects"]["youLooseText"]["active"], false);
     EXPECT_EQ(replayed["gotScores"], 0);
@@ -74,12 +78,14 @@ TEST(Outcome, TheLoseScreenReplaysOrLeaves) {
 }
 
 TEST(Outcome, TheQuitDialogAsksFirst) {
-    auto open = run(arcade(R"({"press": "closeBtn"}, {"wait": 0.5}, {"press": "pauseBtn"}, {"shoot": [384, 700], "timeout": 1})",
-                           R"(["AreYouSureBackground"])"));
+    auto open = run(arcade(
+        R"({"press": "closeBtn"}, {"wait": 0.5}, {"press": "pauseBtn"}, {"shoot": [384, 700], "timeout": 1})",
+        R"(["AreYouSureBackground"])"));
     EXPECT_EQ(open["objects"]["AreYouSureBackground"]["alpha"], 1);
     EXPECT_EQ(open["flags"]["paused"], false) << "the dialog catches the touches behind it";
     EXPECT_EQ(open["flags"]["shooting"], false);
-    auto no = run(arcade(R"({"press": "closeBtn"}, {"wait": 0.5}, {"press": "no"}, {"wait": 0.5}, {"press": "pauseBtn"})"));
+    auto no = run(arcade(
+        R"({"press": "closeBtn"}, {"wait": 0.5}, {"press": "no"}, {"wait": 0.5}, {"press": "pauseBtn"})"));
     EXPECT_EQ(no["flags"]["paused"], true) << "after \"no\" the buttons answer again";
     auto yes = run(arcade(R"({"press": "closeBtn"}, {"wait": 0.5}, {"press": "yes"})"));
     EXPECT_EQ(yes["scene"], 7);
@@ -87,7 +93,8 @@ TEST(Outcome, TheQuitDialogAsksFirst) {
 }
 
 TEST(Outcome, Level53sBottleRunsOnAReplayStart) {
-    auto r = run(R"({"level": 53, "level_file": "bottle.xml", "replay": true, "inspect": ["percentNum", "bottle"],
+    auto r =
+        run(R"({"level": 53, "level_file": "bottle.xml", "replay": true, "inspect": ["percentNum", "bottle"],
                      "actions": [{"wait": 1.0}]})");
     EXPECT_EQ(r["scoresObtained"], 99);
     EXPECT_EQ(r["objects"]["percentNum"]["text"], "49");
@@ -113,10 +120,12 @@ TEST(Outcome, AStoppedGameKeepsItsStars) {
         {"play", R"({"wait": 30})", 1},
     };
     for (const Case& c : cases) {
-        auto r = run(std::string(R"({"level": 3, "level_file": "puzzle2_no_holders.xml", "replay": true, "statics": {"gotStars": 0},
+        auto r = run(
+            std::string(
+                R"({"level": 3, "level_file": "puzzle2_no_holders.xml", "replay": true, "statics": {"gotStars": 0},
             "actions": [{"call": "inventarBallSelectEx", "arg": "ball3"}, {"call": "inventarBallSelectEx", "arg": "ball3"},
                         {"call": "startGame"}, {"until": "ready", "timeout": 5}, )") +
-                     c.stop + R"(, {"until": "ready", "timeout": 5}, {"shoot": [384, 700]}]})");
+            c.stop + R"(, {"until": "ready", "timeout": 5}, {"shoot": [384, 700]}]})");
         EXPECT_EQ(r["state"], "won") << c.what;
         EXPECT_EQ(r["gotStars"], c.stars) << c.what << "\n" << r["log"];
         EXPECT_GT(r["time"]["game"].get<double>(), 30.0) << c.what;

@@ -31,7 +31,9 @@ struct Folder {
     }
 };
 
-bool isValidUtf8(const std::string& s) { return validUtf8(s) == s; }
+bool isValidUtf8(const std::string& s) {
+    return validUtf8(s) == s;
+}
 
 } // namespace
 
@@ -41,10 +43,12 @@ TEST(RunnerText, BytesThatAreNotTextReachTheReportReplaced) {
         const char* what;
         std::string level;
     } cases[] = {
-        {"a kind", "<level><config levleType=\"arcade\" useBalls=\"ball1,ball\xff\" scoresRequired=\"0\" shootsIntervalRowsPopup=\"0\"/><ball type=\"ball\xff\xfe\" xPos=\"1\" yPos=\"1\"/>"
+        {"a kind", "<level><config levleType=\"arcade\" useBalls=\"ball1,ball\xff\" scoresRequired=\"0\" "
+                   "shootsIntervalRowsPopup=\"0\"/><ball type=\"ball\xff\xfe\" xPos=\"1\" yPos=\"1\"/>"
                    "<ball type=\"ball1\" xPos=\"2\" yPos=\"1\"/></level>"},
-        {"a raw attribute", "<level><config levleType=\"puzzle1\"/><ball type=\"ball1\" xPos=\"\xc3(\" yPos=\"1\"/>"
-                            "</level>"},
+        {"a raw attribute",
+         "<level><config levleType=\"puzzle1\"/><ball type=\"ball1\" xPos=\"\xc3(\" yPos=\"1\"/>"
+         "</level>"},
         {"a cut sequence", "<level><config levleType=\"puzzle1\"/><ball type=\"ball2\xe2\x82\" xPos=\"1\" "
                            "yPos=\"1\"/></level>"},
         {"the level type", "<level><config levleType=\"arc\xed\xa0\x80ade\"/></level>"},
@@ -53,8 +57,8 @@ TEST(RunnerText, BytesThatAreNotTextReachTheReportReplaced) {
         SCOPED_TRACE(c.what);
         Folder f;
         f.write("bad.xml", c.level);
-        const std::string scenario = f.write(
-            "s.json", R"({"level": 9, "level_file": "bad.xml", "replay": true, "inspect": ["ball*"],
+        const std::string scenario =
+            f.write("s.json", R"({"level": 9, "level_file": "bad.xml", "replay": true, "inspect": ["ball*"],
                          "actions": [{"wait": 0.5}]})");
         testing::internal::CaptureStdout();
         const int status = runScenarioFile(scenario, std::nullopt, (f.path / "data").string());

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/scenario.hpp"
 #include "tree_paths.hpp"
@@ -120,8 +120,9 @@ TEST(Scenario, NumbersAtTheEdgesOfTheirRangeAreReadAsWritten) {
 
 TEST(Scenario, InspectAndWaitAdvanceTheClocks) {
     std::string error;
-    auto s = parseScenario(R"({"level": 1, "actions": [{"wait": 1.5}, {"frames": 3}], "inspect": ["Score", "pause*", "nothing"]})",
-                           ".", error);
+    auto s = parseScenario(
+        R"({"level": 1, "actions": [{"wait": 1.5}, {"frames": 3}], "inspect": ["Score", "pause*", "nothing"]})",
+        ".", error);
     ASSERT_TRUE(s) << error;
     auto r = runScenario(*s, error);
     EXPECT_NEAR(r["time"]["game"].get<double>(), 1.0 / 30 + 1.5 + 0.1, 1e-4);

@@ -9,16 +9,20 @@
 using namespace bg;
 
 namespace {
-nlohmann::json run(const std::string& text) { return tests::runScenarioText(text); }
+nlohmann::json run(const std::string& text) {
+    return tests::runScenarioText(text);
+}
 
 // A puzzle level started with a queue of the given kinds; `actions` follow, comma-separated JSON.
 std::string puzzle(const std::string& file, const std::vector<std::string>& queue, const std::string& actions,
                    int level = 7) {
     std::string a;
-    for (auto& k : queue) a += R"({"call": "inventarBallSelectEx", "arg": ")" + k + R"("},)";
+    for (auto& k : queue)
+        a += R"({"call": "inventarBallSelectEx", "arg": ")" + k + R"("},)";
     a += R"({"call": "startGame"}, {"until": "ready", "timeout": 5})";
     if (!actions.empty()) a += "," + actions;
-    return R"({"level": )" + std::to_string(level) + R"(, "level_file": ")" + file + R"(", "actions": [)" + a + "]}";
+    return R"({"level": )" + std::to_string(level) + R"(, "level_file": ")" + file + R"(", "actions": [)" +
+           a + "]}";
 }
 
 int countKind(const nlohmann::json& r, const std::string& kind) {
@@ -31,8 +35,8 @@ int countKind(const nlohmann::json& r, const std::string& kind) {
 } // namespace
 
 TEST(Shots, AShotBurstsItsGroupScoresAndTheNextBallComes) {
-    auto r = run(puzzle("small_puzzle.xml", {"ball1", "ball1", "ball1"},
-                        R"({"shoot": [570, 880]}, {"wait": 1})"));
+    auto r =
+        run(puzzle("small_puzzle.xml", {"ball1", "ball1", "ball1"}, R"({"shoot": [570, 880]}, {"wait": 1})"));
     EXPECT_EQ(r["state"], "playing");
     EXPECT_EQ(r["destroyed"].size(), 3u) << r["destroyed"];
     EXPECT_EQ(countKind(r, "ball1"), 1) << "only the new launcher ball is left of ball1";
@@ -55,12 +59,14 @@ TEST(Shots, WhatShootsNothing) {
         const char* actions;
     };
     const std::vector<Case> cases = {
-        {"a drag that begins below the launcher", R"({"down": [384, 60]}, {"move": [570, 880]}, {"up": true})"},
+        {"a drag that begins below the launcher",
+         R"({"down": [384, 60]}, {"move": [570, 880]}, {"up": true})"},
         {"a release at the launcher's height", R"({"down": [570, 880]}, {"move": [600, 91]}, {"up": true})"},
         {"a tap on the pause button", R"({"down": [714, 164]}, {"up": true})"},
     };
     for (const auto& c : cases) {
-        auto r = run(puzzle("small_puzzle.xml", {"ball1", "ball1"}, std::string(c.actions) + R"(, {"wait": 1})"));
+        auto r =
+            run(puzzle("small_puzzle.xml", {"ball1", "ball1"}, std::string(c.actions) + R"(, {"wait": 1})"));
         EXPECT_EQ(r["flags"]["shooting"], false) << c.what;
         EXPECT_EQ(r["flags"]["targeting"], false) << c.what;
         EXPECT_EQ(r["ballShoot"]["y"], 91) << c.what;
@@ -104,8 +110,9 @@ TEST(Shots, HoldingStillFreezesTheAim) {
                             R"({"down": [330, 200]}, {"wait": 1.6}, {"move": [350, 200]}, {"up": true})"));
     EXPECT_EQ(slide["lastPath"], direct["lastPath"]);
     // Held 1.6 s, moved 30 units and held 0.5 s more: the aim follows the finger again.
-    auto follow = run(puzzle("small_puzzle.xml", {"ball1", "ball1"},
-                             R"({"down": [320, 200]}, {"wait": 1.6}, {"move": [350, 200]}, {"wait": 0.5}, {"up": true})"));
+    auto follow = run(
+        puzzle("small_puzzle.xml", {"ball1", "ball1"},
+               R"({"down": [320, 200]}, {"wait": 1.6}, {"move": [350, 200]}, {"wait": 0.5}, {"up": true})"));
     EXPECT_EQ(follow["lastPath"], moved["lastPath"]);
 }
 
@@ -114,8 +121,9 @@ TEST(Shots, TheAutoAimTakesTheBestRecentAim) {
     const auto best = run(puzzle("small_puzzle.xml", {"ball1", "ball1"}, R"({"shoot": [570, 880]})"));
     const auto worse = run(puzzle("small_puzzle.xml", {"ball1", "ball1"}, R"({"shoot": [384, 700]})"));
     ASSERT_NE(best["lastPath"], worse["lastPath"]);
-    auto crossed = run(puzzle("small_puzzle.xml", {"ball1", "ball1"},
-                              R"({"down": [300, 700]}, {"move": [570, 880]}, {"wait": 0.3}, {"move": [384, 700]},
+    auto crossed =
+        run(puzzle("small_puzzle.xml", {"ball1", "ball1"},
+                   R"({"down": [300, 700]}, {"move": [570, 880]}, {"wait": 0.3}, {"move": [384, 700]},
                                  {"wait": 0.3}, {"up": true}, {"wait": 1})"));
     EXPECT_EQ(crossed["lastPath"], best["lastPath"]) << "the better aim crossed within 1.55 s is shot";
     EXPECT_EQ(crossed["gotScores"], 30);
@@ -142,7 +150,8 @@ TEST(Shots, BeamBallsLeaveNoLauncherBallAndStillCost) {
         auto r = run(puzzle("small_puzzle2.xml", {kind, "ball5"}, R"({"down": [384, 700]}, {"up": true})"));
         EXPECT_TRUE(r["ballShoot"].is_null()) << kind;
         EXPECT_EQ(r["gotScores"], 1900) << kind;
-        auto later = run(puzzle("small_puzzle2.xml", {kind, "ball5"}, R"({"down": [384, 700]}, {"up": true}, {"until": "ready", "timeout": 5})"));
+        auto later = run(puzzle("small_puzzle2.xml", {kind, "ball5"},
+                                R"({"down": [384, 700]}, {"up": true}, {"until": "ready", "timeout": 5})"));
         ASSERT_FALSE(later["ballShoot"].is_null()) << kind;
         EXPECT_EQ(later["ballShoot"]["kind"], "ball5") << kind;
     }
@@ -179,9 +188,12 @@ TEST(Shots, ManyRandomShotsNeverCrashAndRepeatExactly) {
     std::string actions;
     for (int i = 0; i < 200; ++i) {
         const int x = 20 + int(aims() % 728), y = 120 + int(aims() % 880);
-        actions += (i ? "," : "") + std::string(R"({"shoot": [)") + std::to_string(x) + "," + std::to_string(y) + "]}";
+        actions += (i ? "," : "") + std::string(R"({"shoot": [)") + std::to_string(x) + "," +
+                   std::to_string(y) + "]}";
     }
-    const std::string text = R"({"level": 7, "level_file": "arcade_long.xml", "seed": 9, "replay": true, "actions": [)" + actions + "]}";
+    const std::string text =
+        R"({"level": 7, "level_file": "arcade_long.xml", "seed": 9, "replay": true, "actions": [)" + actions +
+        "]}";
     auto a = run(text);
     auto b = run(text);
     EXPECT_NE(a["state"], "playing") << "200 shots end the level one way or the other";

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/engine_fixture.hpp"
+#include "engine/log.hpp"
+#include "engine/sprite_collection.hpp"
 #include "play/board_state.hpp"
 #include "play/connection_search.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/landing.hpp"
-#include "engine/engine_fixture.hpp"
-#include "engine/log.hpp"
-#include "engine/sprite_collection.hpp"
 #include "presentation/sprite.hpp"
 #include "tree_paths.hpp"
 
@@ -38,11 +38,11 @@ inline float cellY(int yPos, float H = kStageHeight) {
 struct RecordingHost : LandingHost {
     explicit RecordingHost(Scene& s) : scene(&s) {}
     Scene* scene;
-    std::vector<std::string> queued;                        // inventarBallSelectEx
-    std::vector<std::pair<std::string, int>> sequences;     // startSequence
-    std::vector<std::string> templates;                     // instantiateTemplate
-    std::vector<const Sprite*> unshaken;                    // removeShakingComponent
-    std::vector<Ref<SceneObject>> hidden;                   // addToHideOnMenu
+    std::vector<std::string> queued;                    // inventarBallSelectEx
+    std::vector<std::pair<std::string, int>> sequences; // startSequence
+    std::vector<std::string> templates;                 // instantiateTemplate
+    std::vector<const Sprite*> unshaken;                // removeShakingComponent
+    std::vector<Ref<SceneObject>> hidden;               // addToHideOnMenu
     int gotScores = 0;
     Random random{1};
 
@@ -66,7 +66,8 @@ struct BoardFixture : EngineFixture {
     int counter = 0;
 
     BoardFixture() {
-        for (int i = 1; i <= 18; ++i) atlas.add({"ball" + std::to_string(i), 79, 79});
+        for (int i = 1; i <= 18; ++i)
+            atlas.add({"ball" + std::to_string(i), 79, 79});
         Camera* cam = scene().camera();
         cam->height = kStageHeight;
         stage = std::make_unique<Stage>(cam);
@@ -95,7 +96,8 @@ struct BoardFixture : EngineFixture {
     // The balls at these cells, read before a landing takes them off the board.
     BallList cells(std::initializer_list<std::pair<int, int>> where) const {
         BallList out;
-        for (auto [x, y] : where) out.push_back(at(x, y));
+        for (auto [x, y] : where)
+            out.push_back(at(x, y));
         return out;
     }
     SpriteRef putAt(const std::string& kind, float x, float y) {
@@ -118,7 +120,8 @@ struct BoardFixture : EngineFixture {
     }
 
     // Reads the "ball" and "holder" elements of a level file of the test data, and a "shot" element:
-    // <shot type=".." xPos=".." yPos=".." touchX=".." touchY=".."/> (the landed shot and the ball it touched).
+    // <shot type=".." xPos=".." yPos=".." touchX=".." touchY=".."/> (the landed shot and the ball it
+    // touched).
     void load(const std::string& file) {
         pugi::xml_document doc;
         const std::string path = bg::testDataFolder() + "/board/" + file;
@@ -129,12 +132,14 @@ struct BoardFixture : EngineFixture {
             const std::string name = n.name();
             const std::string type = n.attribute("type").as_string();
             const int xPos = n.attribute("xPos").as_int(), yPos = n.attribute("yPos").as_int();
-            if (name == "ball") put(type, xPos, yPos);
+            if (name == "ball")
+                put(type, xPos, yPos);
             else if (name == "holder") {
                 SpriteRef h = makeBall(type, cellX(xPos, yPos), cellY(yPos), "holder");
                 h->setAlpha(0.4f);
                 state.holders.push_back(h);
-            } else if (name == "shot") shot = n;
+            } else if (name == "shot")
+                shot = n;
         }
         GamePlayUtils::initialiseAllCache();
         if (shot)
@@ -148,7 +153,8 @@ struct BoardFixture : EngineFixture {
     // The names of a list, for readable expectations.
     static std::vector<std::string> names(const BallList& list) {
         std::vector<std::string> out;
-        for (const SpriteRef& b : list) out.push_back(b ? b->name() : "<none>");
+        for (const SpriteRef& b : list)
+            out.push_back(b ? b->name() : "<none>");
         return out;
     }
     bool onBoard(const SpriteRef& b) const { return containsBall(state.balls, b); }

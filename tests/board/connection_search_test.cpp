@@ -77,7 +77,8 @@ TEST_P(SearchOrder, MatchesTheRecursiveWalk) {
         EXPECT_EQ(BoardFixture::names(got2), BoardFixture::names(want2));
 
         BallList block;
-        for (int k = 0; k < 4; ++k) block.push_back(balls[std::size_t(r.range(0, int(balls.size())))]);
+        for (int k = 0; k < 4; ++k)
+            block.push_back(balls[std::size_t(r.range(0, int(balls.size())))]);
         BallList want3{start};
         recursiveAll(want3, block);
         EXPECT_EQ(BoardFixture::names(gpu::getAllConnected2(start, block)), BoardFixture::names(want3));
@@ -183,7 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SupportCase{"ball11", 4, 3, false, "a sink holds it"},
                       SupportCase{"ball13", 4, 3, false, "a flammable block holds it"},
                       SupportCase{"ball3", 1, 2, false, "joined to a top-row ball"},
-                      SupportCase{"ball12", 4, 1, true, "held only through burst balls that touched a block"}));
+                      SupportCase{"ball12", 4, 1, true,
+                                  "held only through burst balls that touched a block"}));
 
 TEST(Support, AGroupWhoseOnlyAnchorLeavesWithTheChainFalls) {
     for (const char* anchor : {"ball9", "ball11", "ball12", "ball13", "ball18"}) {

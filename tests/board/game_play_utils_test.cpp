@@ -42,10 +42,10 @@ TEST_P(NeighbourBoundary, StrictlyCloserThan86BothWhenBuiltAndWhenAdded) {
 INSTANTIATE_TEST_SUITE_P(Distances, NeighbourBoundary,
                          ::testing::Values(PairCase{86.0f, 0, false}, PairCase{85.9f, 0, true},
                                            PairCase{0, 86.0f, false}, PairCase{0, -85.9f, true},
-                                           PairCase{79.0f, 0, true},                  // along a row
-                                           PairCase{40.0f, -67.540909f, true},        // to the row below
-                                           PairCase{119.0f, -67.540909f, false},      // next ring
-                                           PairCase{0, -135.08182f, false}));         // two rows down
+                                           PairCase{79.0f, 0, true},             // along a row
+                                           PairCase{40.0f, -67.540909f, true},   // to the row below
+                                           PairCase{119.0f, -67.540909f, false}, // next ring
+                                           PairCase{0, -135.08182f, false}));    // two rows down
 
 // Row 1: A B C, row 2: D E (cells (1,1) (2,1) (3,1) (1,2) (2,2)), listed in that order.
 struct SmallBoard : BoardFixture {
@@ -64,7 +64,8 @@ TEST(NeighbourCache, EntriesListNeighboursInBallsOrder) {
     EXPECT_EQ(f.around(f.E), (std::vector<std::string>{"b2", "b3", "b4"}));
 }
 
-// Every list as the rule defines it: for each ball, every other ball of `balls`, in list order, closer than 86.
+// Every list as the rule defines it: for each ball, every other ball of `balls`, in list order, closer
+// than 86.
 std::vector<std::vector<const Sprite*>> everyPair(const BallList& balls) {
     std::vector<std::vector<const Sprite*>> out;
     for (const SpriteRef& b : balls) {
@@ -80,7 +81,8 @@ std::vector<std::vector<const Sprite*>> cached(const BallList& balls) {
     std::vector<std::vector<const Sprite*>> out;
     for (const SpriteRef& b : balls) {
         std::vector<const Sprite*> list;
-        for (const SpriteRef& c : gpu::getSurroundings(b)) list.push_back(c.get());
+        for (const SpriteRef& c : gpu::getSurroundings(b))
+            list.push_back(c.get());
         out.push_back(list);
     }
     return out;
@@ -111,7 +113,8 @@ TEST(NeighbourCache, BuildMatchesTheRuleOverEveryPair) {
         }
         if (round % 9 == 3) f.putAt("ball5", 3.0e7f, 1.0f);
         std::shuffle(f.state.balls.begin(), f.state.balls.end(), rng);
-        if (round % 8 == 5 && !f.state.balls.empty()) f.state.balls.push_back(f.state.balls[f.state.balls.size() / 2]);
+        if (round % 8 == 5 && !f.state.balls.empty())
+            f.state.balls.push_back(f.state.balls[f.state.balls.size() / 2]);
         gpu::initialiseAllCache();
         ASSERT_EQ(cached(f.state.balls), everyPair(f.state.balls)) << "round " << round;
     }
@@ -151,8 +154,12 @@ TEST(NeighbourCache, StaysSymmetricThroughAddsMovesAndRemovals) {
     for (int step = 0; step < 60; ++step) {
         SpriteRef b = f.state.balls[std::size_t(r.range(0, int(f.state.balls.size())))];
         switch (r.range(0, 3)) {
-        case 0: gpu::removeFromCache(b); break;
-        case 1: gpu::addToCache(b); break;
+        case 0:
+            gpu::removeFromCache(b);
+            break;
+        case 1:
+            gpu::addToCache(b);
+            break;
         default:
             b->setPosition({cellX(r.range(1, 9), 9), cellY(9), 9.9f}); // to the row below the board
             gpu::addToCache(b);
@@ -161,7 +168,8 @@ TEST(NeighbourCache, StaysSymmetricThroughAddsMovesAndRemovals) {
     for (const auto& [key, entry] : gpu::_cacheData)
         for (const SpriteRef& n : entry.neighbours) {
             if (!gpu::hasCacheEntry(n)) continue; // taken out and not re-added: an add does not make entries
-            EXPECT_TRUE(containsBall(gpu::getSurroundings(n), key)) << n->name() << " lacks " << entry.ball->name();
+            EXPECT_TRUE(containsBall(gpu::getSurroundings(n), key))
+                << n->name() << " lacks " << entry.ball->name();
             EXPECT_LT(distance2d(n->x(), n->y(), key->x(), key->y()), 86.0f);
         }
 }
@@ -191,7 +199,8 @@ TEST(NeighbourCache, RemoveBallTakesItOffTheBoardAndOutOfEveryList) {
     removeBall(f.state, f.B);
     EXPECT_FALSE(f.onBoard(f.B));
     EXPECT_FALSE(gpu::hasCacheEntry(f.B));
-    for (const SpriteRef& s : {f.A, f.C, f.D, f.E}) EXPECT_FALSE(containsBall(gpu::getSurroundings(s), f.B));
+    for (const SpriteRef& s : {f.A, f.C, f.D, f.E})
+        EXPECT_FALSE(containsBall(gpu::getSurroundings(s), f.B));
     EXPECT_EQ(f.around(f.A), (std::vector<std::string>{"b4"}));
 }
 
@@ -236,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, Siblings,
                                            SiblingCase{2.5f, 0, 2, true}, SiblingCase{2.5f, 0, 3, false},
                                            SiblingCase{-0.5f, 0, 0, true}, SiblingCase{-0.5f, 0, -1, false},
                                            SiblingCase{-1.0f, 0, -1, true}, SiblingCase{1.0f, 6.9f, 1, true},
-                                           SiblingCase{1.0f, 7.0f, 1, false}, SiblingCase{1.0f, -7.0f, 1, false}));
+                                           SiblingCase{1.0f, 7.0f, 1, false},
+                                           SiblingCase{1.0f, -7.0f, 1, false}));
 
 TEST(Siblings, FirstMatchInListOrderWinsAndOffsetZeroFindsTheTarget) {
     BoardFixture f;
@@ -263,7 +273,8 @@ TEST_P(MostTop, RowOneIsTopRowTwoIsNot) {
     BoardFixture f;
     f.scene().camera()->height = c.H;
     const float h = 79.0f;
-    const float y = c.addBallPitch ? (c.H - 27.0f) - h / 2 - (h / 2) * 1.7318182f * float(c.row - 1) : cellY(c.row, c.H);
+    const float y =
+        c.addBallPitch ? (c.H - 27.0f) - h / 2 - (h / 2) * 1.7318182f * float(c.row - 1) : cellY(c.row, c.H);
     SpriteRef b = f.putAt("ball1", cellX(1, c.row), y);
     EXPECT_EQ(gpu::isMostTop(b, f.state.balls), c.top);
 }
@@ -299,8 +310,10 @@ TEST_P(OnHolder, WithinFourUnitsOfAHolderOfItsKind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, OnHolder,
-                         ::testing::Values(HolderCase{3.9f, 3.9f, "ball1", true}, HolderCase{-3.9f, -3.9f, "ball1", true},
-                                           HolderCase{4.0f, 0, "ball1", false}, HolderCase{0, 4.0f, "ball1", false},
+                         ::testing::Values(HolderCase{3.9f, 3.9f, "ball1", true},
+                                           HolderCase{-3.9f, -3.9f, "ball1", true},
+                                           HolderCase{4.0f, 0, "ball1", false},
+                                           HolderCase{0, 4.0f, "ball1", false},
                                            HolderCase{0, 0, "ball2", false}));
 
 TEST(OnHolder, OnlyTheFirstHolderWithinReachIsCompared) {

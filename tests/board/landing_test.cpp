@@ -13,7 +13,8 @@ namespace {
 
 int sequenceCount(const RecordingHost& h, const std::string& name) {
     int n = 0;
-    for (const auto& s : h.sequences) n += s.first == name;
+    for (const auto& s : h.sequences)
+        n += s.first == name;
     return n;
 }
 
@@ -46,16 +47,19 @@ TEST(Landing, AGroupOfThreeBurstsWithTheShot) {
         EXPECT_FALSE(gpu::hasCacheEntry(b)) << b->name();
     }
     for (const auto& [key, entry] : gpu::_cacheData)
-        for (const SpriteRef& n : entry.neighbours) EXPECT_FALSE(containsBall(r.destroyed, n)) << n->name();
+        for (const SpriteRef& n : entry.neighbours)
+            EXPECT_FALSE(containsBall(r.destroyed, n)) << n->name();
     EXPECT_EQ(f.host.gotScores, 50);
     EXPECT_EQ(f.host.sequences, (std::vector<std::pair<std::string, int>>{{"burstBubbles", 5}}));
     EXPECT_EQ(f.state.lastDestroyed, r.destroyed);
     EXPECT_TRUE(f.state.startCount);
     f.frames(20); // 0.67 s: the fallen balls' objects are gone after 0.59 s
-    for (const SpriteRef& b : r.destroyed) EXPECT_FALSE(b->alive()) << b->name();
+    for (const SpriteRef& b : r.destroyed)
+        EXPECT_FALSE(b->alive()) << b->name();
 }
 
-// burning.xml with the kind at (1, 1) set per case: only a burning neighbour burns a shot that bursts nothing.
+// burning.xml with the kind at (1, 1) set per case: only a burning neighbour burns a shot that bursts
+// nothing.
 class BesideTheShot : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
 
 TEST_P(BesideTheShot, ABurningBallBurnsAShotThatBurstsNothing) {
@@ -91,7 +95,8 @@ TEST(Landing, TouchingABombCollectsItAndLeavesTheShotsKind) {
     EXPECT_EQ(f.host.templates, std::vector<std::string>{"colllectingBallEffect2"});
     EXPECT_EQ(f.host.unshaken, std::vector<const Sprite*>{bomb.get()});
     ASSERT_NE(bomb->gameObject()->findChild("colllectingBallEffect2Instance"), nullptr);
-    EXPECT_EQ(bomb->gameObject()->findChild("colllectingBallEffect2Instance")->localPosition, (Vec3{0, 0, -5}));
+    EXPECT_EQ(bomb->gameObject()->findChild("colllectingBallEffect2Instance")->localPosition,
+              (Vec3{0, 0, -5}));
     f.frames(53); // 1.77 s of its 1.79 s flight: nearly at the launcher area
     ASSERT_TRUE(bomb->alive());
     EXPECT_LT(distance2d(bomb->x(), bomb->y(), 649.0f, 103.0f), 25.0f);
@@ -196,15 +201,18 @@ TEST_P(ScoreTarget, CountsEntriesOnlyWithATarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ScoreTarget,
-                         ::testing::Values(TargetCase{-1, 195, 5, 195, false}, TargetCase{0, 195, 5, 195, false},
-                                           TargetCase{50, 190, 5, 195, false}, TargetCase{50, 196, 4, 200, true},
+                         ::testing::Values(TargetCase{-1, 195, 5, 195, false},
+                                           TargetCase{0, 195, 5, 195, false},
+                                           TargetCase{50, 190, 5, 195, false},
+                                           TargetCase{50, 196, 4, 200, true},
                                            TargetCase{50, 199, 2, 201, true}));
 
 TEST(FallingSides, FirstFromTheRulesStreamThenAlternating) {
     // Seeds whose first draw is below and above one half.
     for (bool low : {true, false}) {
         std::uint32_t seed = 1;
-        while ((Random(seed).value() < 0.5f) != low) ++seed;
+        while ((Random(seed).value() < 0.5f) != low)
+            ++seed;
         BoardFixture f;
         f.host.random.seed(seed);
         BallList row;

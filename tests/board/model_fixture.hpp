@@ -25,7 +25,9 @@ struct ModelBoard {
         return ((m.stageHeight - float(lattice::SIDE_MARGIN)) - 39.0f) + pitch * float(yPos - 1);
     }
     // A ball at a cell, appended; its slot.
-    Slot cell(const std::string& kind, int xPos, int yPos) { return m.addBall(kind, cellX(xPos, yPos), cellY(yPos)); }
+    Slot cell(const std::string& kind, int xPos, int yPos) {
+        return m.addBall(kind, cellX(xPos, yPos), cellY(yPos));
+    }
     Slot at(const std::string& kind, float x, float y) { return m.addBall(kind, x, y); }
     // The launcher ball at the bottom centre (not in the cache).
     Slot launcher(const std::string& kind = "ball1", float x = 384.0f, float y = 91.0f) {
@@ -33,7 +35,9 @@ struct ModelBoard {
         m.launcher = s;
         return s;
     }
-    void holder(const std::string& kind, int xPos, int yPos) { m.holders.push_back({kind, cellX(xPos, yPos), cellY(yPos)}); }
+    void holder(const std::string& kind, int xPos, int yPos) {
+        m.holders.push_back({kind, cellX(xPos, yPos), cellY(yPos)});
+    }
     // The slot of the ball at a cell, or kNoSlot.
     Slot find(int xPos, int yPos) const {
         for (Slot s = 0; s < m.size(); ++s)
@@ -47,11 +51,13 @@ struct ModelBoard {
 // chameleon, blocks of each kind, a sink, dry wood and burning balls; the cache built, a launcher ball.
 inline ModelBoard hundredBallBoard(const std::string& launcherKind = "ball2") {
     ModelBoard b(1400);
-    const char* specials[] = {"ball7", "ball8", "ball10", "ball9", "ball12", "ball11", "ball13", "ball18", "ball14", "ball16"};
+    const char* specials[] = {"ball7",  "ball8",  "ball10", "ball9",  "ball12",
+                              "ball11", "ball13", "ball18", "ball14", "ball16"};
     int n = 0;
     for (int y = 1; y <= 12; ++y)
         for (int x = 1; x <= (y % 2 ? 9 : 8); ++x, ++n) {
-            const std::string kind = n % 9 == 4 ? specials[(n / 9) % 10] : "ball" + std::to_string(1 + ((x + 1) / 2 + y) % 5);
+            const std::string kind =
+                n % 9 == 4 ? specials[(n / 9) % 10] : "ball" + std::to_string(1 + ((x + 1) / 2 + y) % 5);
             b.cell(kind, x, y);
         }
     b.m.initialiseAllCache();

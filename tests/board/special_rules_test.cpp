@@ -6,9 +6,9 @@
 #include <map>
 
 #include "board/kinds.hpp"
-#include "play/special_rules.hpp"
 #include "board_fixture.hpp"
 #include "engine/scene.hpp"
+#include "play/special_rules.hpp"
 
 using namespace bg;
 using namespace bg::test;
@@ -23,12 +23,15 @@ std::vector<SceneObject*> instances(BoardFixture& f, const std::string& template
 
 std::vector<float> xsOf(const std::vector<SceneObject*>& objects) {
     std::vector<float> xs;
-    for (auto* o : objects) xs.push_back(o->position().x);
+    for (auto* o : objects)
+        xs.push_back(o->position().x);
     std::sort(xs.begin(), xs.end());
     return xs;
 }
 
-int countOf(const BallList& list, const SpriteRef& b) { return int(std::count(list.begin(), list.end(), b)); }
+int countOf(const BallList& list, const SpriteRef& b) {
+    return int(std::count(list.begin(), list.end(), b));
+}
 
 std::vector<std::string> logTexts(const std::string& prefix) {
     std::vector<std::string> out;
@@ -75,7 +78,8 @@ TEST(LineSweeper, ASolidBlockTwoCellsRightStopsTheSweepThere) {
     EXPECT_EQ(r.sweepRight, 1);
     EXPECT_EQ(r.sweepLeft, 3);
     const float x = shot->x();
-    EXPECT_EQ(xsOf(instances(f, "sweepEffectTemplate")), (std::vector<float>{x - 237, x - 158, x - 79, x + 79}));
+    EXPECT_EQ(xsOf(instances(f, "sweepEffectTemplate")),
+              (std::vector<float>{x - 237, x - 158, x - 79, x + 79}));
 }
 
 TEST(LineSweeper, ASinkBesideItStaysWhileTheBallsBeyondGo) {
@@ -133,19 +137,19 @@ TEST_P(SweepAtTheWall, ReachesTheCellsInsideTheWallsAndNoFurther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, SweepAtTheWall,
-    ::testing::Values(WallCase{1, 1, 0, 0, 3},   // x 66: nothing to the left
-                      WallCase{9, 1, 0, 3, 0},   // x 698: nothing to the right
-                      WallCase{2, 1, 0, 1, 3},   // x 145: the one cell at 66
-                      WallCase{2, 1, -1, 1, 3},  // x 144, a unit off the lattice
-                      WallCase{8, 1, 0, 3, 1},   // x 619: the one cell at 698
-                      WallCase{5, 1, 0, 3, 3},   // the middle: no wall in reach
-                      WallCase{1, 2, 0, 0, 3},   // x 106 of an 8-cell row
-                      WallCase{8, 2, 0, 3, 0},   // x 659: the next cell would sit on the wall line
-                      WallCase{7, 2, 0, 3, 1},   // x 580
-                      WallCase{2, 2, 0, 1, 3},   // x 185
-                      WallCase{7, 1, 0, 3, 2})); // x 540
+INSTANTIATE_TEST_SUITE_P(Cells, SweepAtTheWall,
+                         ::testing::Values(WallCase{1, 1, 0, 0, 3},  // x 66: nothing to the left
+                                           WallCase{9, 1, 0, 3, 0},  // x 698: nothing to the right
+                                           WallCase{2, 1, 0, 1, 3},  // x 145: the one cell at 66
+                                           WallCase{2, 1, -1, 1, 3}, // x 144, a unit off the lattice
+                                           WallCase{8, 1, 0, 3, 1},  // x 619: the one cell at 698
+                                           WallCase{5, 1, 0, 3, 3},  // the middle: no wall in reach
+                                           WallCase{1, 2, 0, 0, 3},  // x 106 of an 8-cell row
+                                           WallCase{8, 2, 0, 3,
+                                                    0}, // x 659: the next cell would sit on the wall line
+                                           WallCase{7, 2, 0, 3, 1},   // x 580
+                                           WallCase{2, 2, 0, 1, 3},   // x 185
+                                           WallCase{7, 1, 0, 3, 2})); // x 540
 
 TEST(LineSweeper, ReachMatchesTheLatticeInEveryCellOfBothRowKinds) {
     for (int yPos : {1, 2}) {
@@ -189,8 +193,9 @@ TEST(Bomb, BesideABlockASolidBlockAndAPlainBall) {
 }
 
 TEST(Bomb, SparesSinksSolidAndBurningBallsButNotOthers) {
-    std::map<std::string, bool> spared{{"ball11", true}, {"ball12", true}, {"ball18", true}, {"ball9", false},
-                                       {"ball13", false}, {"ball3", false}, {"ball7", false}};
+    std::map<std::string, bool> spared{{"ball11", true}, {"ball12", true},  {"ball18", true},
+                                       {"ball9", false}, {"ball13", false}, {"ball3", false},
+                                       {"ball7", false}};
     for (const auto& [kind, stays] : spared) {
         BoardFixture f;
         SpriteRef n = f.put(kind, 1, 1);
@@ -304,10 +309,12 @@ TEST(Fireball, BesideAFlammableGroupOfThreeSetsItAlight) {
         EXPECT_EQ(fire->localPosition, (Vec3{0, 0, -11}));
     }
     ASSERT_EQ(f.host.hidden.size(), 3u) << "every new fire hides under a menu";
-    for (const auto& h : f.host.hidden) EXPECT_EQ(h->name(), "burningEffectTemplateInstance");
+    for (const auto& h : f.host.hidden)
+        EXPECT_EQ(h->name(), "burningEffectTemplateInstance");
     // One line per ball the fire adds, in the order they join the list.
     std::vector<std::string> expected;
-    for (std::size_t i = 1; i < r.destroyed.size(); ++i) expected.push_back("adding to the list " + r.destroyed[i]->refName());
+    for (std::size_t i = 1; i < r.destroyed.size(); ++i)
+        expected.push_back("adding to the list " + r.destroyed[i]->refName());
     EXPECT_EQ(logTexts("adding to the list "), expected);
     EXPECT_EQ(f.host.gotScores, 40);
 }
@@ -324,7 +331,8 @@ TEST(Fireball, TheTrialLandingCountsTheSameButChangesNothing) {
     BallList list{shot};
     gpu::fireballRuleSimulated(list, shot, trial.state.lastBallTouch);
     EXPECT_EQ(BoardFixture::names(list), BoardFixture::names(r.destroyed));
-    for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}}) EXPECT_EQ(trial.at(x, y)->refName(), "ball13");
+    for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}})
+        EXPECT_EQ(trial.at(x, y)->refName(), "ball13");
     EXPECT_EQ(shot->refName(), "ball16");
     EXPECT_TRUE(logTexts("adding to the list ").empty());
     EXPECT_TRUE(trial.host.templates.empty());

@@ -91,7 +91,8 @@ TEST(AudioSource, StopEndsTheClipAndEveryOneShot) {
     f.source->PlayOneShot("star.wav");
     f.source->PlayOneShot("star.wav");
     f.source->stop();
-    for (const auto& s : f.platform.sounds()) EXPECT_FALSE(s.playing) << s.file;
+    for (const auto& s : f.platform.sounds())
+        EXPECT_FALSE(s.playing) << s.file;
     EXPECT_FALSE(f.source->isPlaying());
     f.source->stop(); // nothing left to stop
     f.source->play();
@@ -139,10 +140,18 @@ TEST(AudioSource, ItsSoundsStopWhenTheSourceGoes) {
         a->PlayOneShot("bomb.wav");
         f.frames(1);
         switch (way) {
-        case Way::DestroyObject: f.scene().destroy(obj); break;
-        case Way::DestroyParent: f.scene().destroy(parent); break;
-        case Way::RemoveComponent: obj->removeComponent<AudioSource>(); break;
-        case Way::LoadScene: f.engine.loadScene(2); break;
+        case Way::DestroyObject:
+            f.scene().destroy(obj);
+            break;
+        case Way::DestroyParent:
+            f.scene().destroy(parent);
+            break;
+        case Way::RemoveComponent:
+            obj->removeComponent<AudioSource>();
+            break;
+        case Way::LoadScene:
+            f.engine.loadScene(2);
+            break;
         }
         f.frames(1);
         ASSERT_EQ(f.platform.sounds().size(), 2u);
@@ -274,8 +283,10 @@ TEST(AudioSourceFade, OfASourceThatWentStopsQuietly) {
         int completed = 0;
         tweenVolume(f.source, 0.0f, 0.5f, [&] { ++completed; });
         f.frames(5);
-        if (wholeObject) f.scene().destroy(f.obj); // at the end of this frame
-        else f.obj->removeComponent<AudioSource>();
+        if (wholeObject)
+            f.scene().destroy(f.obj); // at the end of this frame
+        else
+            f.obj->removeComponent<AudioSource>();
         f.frames(1);
         const float when = f.sound(0).volume;
         EXPECT_GT(when, 0.0f);

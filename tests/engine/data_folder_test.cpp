@@ -18,7 +18,7 @@ namespace {
 
 // Sets or clears BG_ASSET_DIR and the program folder for one test, and puts both back after it.
 class DataFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (const char* env = std::getenv("BG_ASSET_DIR")) savedEnv_ = env;
         unsetenv("BG_ASSET_DIR");
@@ -29,8 +29,10 @@ protected:
     }
     void TearDown() override {
         setProgramFolder("");
-        if (savedEnv_) setenv("BG_ASSET_DIR", savedEnv_->c_str(), 1);
-        else unsetenv("BG_ASSET_DIR");
+        if (savedEnv_)
+            setenv("BG_ASSET_DIR", savedEnv_->c_str(), 1);
+        else
+            unsetenv("BG_ASSET_DIR");
         fs::remove_all(root_);
     }
     static void makeData(const fs::path& folder) {
@@ -86,7 +88,8 @@ TEST_F(DataFolderTest, TheEnvironmentOverridesEveryOtherPlace) {
 TEST_F(DataFolderTest, TheMissingDataMessageNamesEveryPlaceLookedIn) {
     setProgramFolder((root_ / "prefix" / "bin").string());
     const std::string message = missingDataMessage();
-    for (const auto& place : dataFolderCandidates()) EXPECT_NE(message.find(place), std::string::npos) << place;
+    for (const auto& place : dataFolderCandidates())
+        EXPECT_NE(message.find(place), std::string::npos) << place;
     EXPECT_NE(message.find("BG_ASSET_DIR"), std::string::npos);
 }
 

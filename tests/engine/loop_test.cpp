@@ -14,7 +14,8 @@ TEST(Loop, FiveFixedStepsEveryThreeFrames) {
     };
     // Start runs in the first frame, before that frame's steps; 30 Hz frames, 50 Hz steps.
     for (Case c : {Case{1, 1}, Case{2, 3}, Case{3, 5}, Case{30, 50}, Case{90, 150}}) {
-        while (f.engine.frameCount() < c.frames) f.frames(1);
+        while (f.engine.frameCount() < c.frames)
+            f.frames(1);
         EXPECT_EQ(probe->fixeds, c.steps) << "after " << c.frames << " frames";
         EXPECT_EQ(probe->updates, c.frames);
     }
@@ -92,8 +93,8 @@ TEST(Loop, StageHeightFollowsTheAspect) {
         int w, h;
         float stage;
     };
-    for (Case c : {Case{768, 1024, 1024}, Case{576, 768, 1024}, Case{1080, 2340, 1664}, Case{1080, 2400, 1706}, Case{1024, 768, 1024},
-                   Case{100, 1000, 1708}}) {
+    for (Case c : {Case{768, 1024, 1024}, Case{576, 768, 1024}, Case{1080, 2340, 1664},
+                   Case{1080, 2400, 1706}, Case{1024, 768, 1024}, Case{100, 1000, 1708}}) {
         EXPECT_EQ(e.stageHeightFor(c.w, c.h), c.stage) << c.w << "x" << c.h;
     }
     e.stageHeightOverride = 1300;

@@ -74,7 +74,8 @@ TEST(Particles, FlyUnderGravityAndChangeSizeAndColourOverLife) {
     const auto& p = f.emitter->particles()[0];
     EXPECT_EQ(p.position, (Vec3{300, 400, 5}));
     EXPECT_FLOAT_EQ(Emitting::drawnSize(p), 20.0f);
-    for (int i = 0; i < 100; ++i) f.emitter->step(0.01f); // one second: half its life
+    for (int i = 0; i < 100; ++i)
+        f.emitter->step(0.01f); // one second: half its life
     EXPECT_NEAR(p.position.x, 300 + 100, 1e-2f);
     EXPECT_NEAR(p.position.y, 400 - 0.5f * 50, 0.5f);
     EXPECT_NEAR(p.object->position().x, p.position.x, 1e-3f);
@@ -95,8 +96,10 @@ TEST(Particles, LeftBehindByAMovingEmitterUnlessTheyRideWithIt) {
         f.source->localPosition = {500, 100, 5};
         f.emitter->step(0.1f);
         const Vec3 at = f.emitter->particles()[0].object->position();
-        if (world) EXPECT_EQ((Vec3{at.x, at.y, 0}), (Vec3{300, 400, 0}));
-        else EXPECT_EQ((Vec3{at.x, at.y, 0}), (Vec3{500, 100, 0}));
+        if (world)
+            EXPECT_EQ((Vec3{at.x, at.y, 0}), (Vec3{300, 400, 0}));
+        else
+            EXPECT_EQ((Vec3{at.x, at.y, 0}), (Vec3{500, 100, 0}));
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/visuals.hpp"
 #include "engine/engine_fixture.hpp"
+#include "engine/visuals.hpp"
 
 using namespace bg;
 using namespace bg::test;

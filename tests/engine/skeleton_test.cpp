@@ -42,8 +42,9 @@ TEST(Skeleton, RotationOffsetAndScaleInterpolateBetweenKeys) {
     r.arm->localPosition = {20, 30, 0.5f};
     r.arm->localScale = {2, 2, 1};
     // Keys out of order on purpose: they are sorted by time.
-    r.skeleton->addAnimation("wave", 2, {{"arm", {{1.5f, -30}, {0, 0}, {0.5f, 90}}, {{0, 0, 0}, {1, 10, -20}},
-                                          {{0, 1, 1}, {1, 2, 0.5f}}}});
+    r.skeleton->addAnimation(
+        "wave", 2,
+        {{"arm", {{1.5f, -30}, {0, 0}, {0.5f, 90}}, {{0, 0, 0}, {1, 10, -20}}, {{0, 1, 1}, {1, 2, 0.5f}}}});
     ASSERT_TRUE(r.skeleton->play("wave", false));
     struct Case {
         int frames; // since the start
@@ -145,7 +146,8 @@ TEST(Skeleton, CompletionMayStartTheNextAnimation) {
         r.skeleton->play("idle", true);
     };
     r.skeleton->play("throw", false);
-    for (int i = 0; i < 10 && calls == 0; ++i) r.frames(1);
+    for (int i = 0; i < 10 && calls == 0; ++i)
+        r.frames(1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(r.engine.frameCount(), 6) << "0.2 s";
     EXPECT_EQ(r.skeleton->currentAnimation(), "idle");
@@ -159,7 +161,8 @@ TEST(Skeleton, PlayingReplacesTheCurrentAnimationFromItsStart) {
     Rig r;
     r.arm->localRotation = 5;
     r.body->localScale = {1, 1, 1};
-    r.skeleton->addAnimation("a", 2, {{"arm", {{0, 0}, {2, 60}}, {}, {}}, {"body", {}, {}, {{0, 1, 1}, {2, 3, 3}}}});
+    r.skeleton->addAnimation("a", 2,
+                             {{"arm", {{0, 0}, {2, 60}}, {}, {}}, {"body", {}, {}, {{0, 1, 1}, {2, 3, 3}}}});
     r.skeleton->addAnimation("b", 1, {{"arm", {{0, 20}, {1, 40}}, {}, {}}});
     r.skeleton->play("a", true);
     r.frames(30);
@@ -193,7 +196,8 @@ TEST(Skeleton, PlayedFromAnUpdateShowsItsFirstInstantThatFrame) {
     auto* late = r.scene().create("late");
     auto* lateArm = r.scene().create("arm", late);
     auto* lateSkeleton = late->addComponent<SkeletonAnimation>();
-    for (auto* sk : {r.skeleton, lateSkeleton}) sk->addAnimation("a", 1, {{"arm", {{0, 0}, {1, 30}}, {}, {}}});
+    for (auto* sk : {r.skeleton, lateSkeleton})
+        sk->addAnimation("a", 1, {{"arm", {{0, 0}, {1, 30}}, {}, {}}});
     probe->onUpdate = [&] {
         if (probe->updates != 2) return;
         r.skeleton->play("a", false);

@@ -32,7 +32,8 @@ TEST(Tweens, ValueEndsExactlyAndCompletesOnceInCreationOrder) {
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.back(), 0.8f);
     EXPECT_GT(values.front(), 0.25f);
-    for (std::size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]);
+    for (std::size_t i = 1; i < values.size(); ++i)
+        EXPECT_GE(values[i], values[i - 1]);
     EXPECT_EQ(f.scene().tweens().count(), 0u);
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "play/live_trace.hpp"
-#include "play/game_play_utils.hpp"
 #include "engine/log.hpp"
-#include "play/auto_aimer.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/shot_fixture.hpp"
+#include "play/auto_aimer.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/live_trace.hpp"
 
 using namespace bg;
 using namespace bg::test;
@@ -43,7 +43,7 @@ TEST(AutoAimer, TheBetterRecentAimWinsAndTheTrialLeavesNoTrace) {
     const auto cacheBefore = GamePlayUtils::getSurroundings(f.game.balls[0]);
     const SpriteRef touchBefore = f.game.balls[2];
     f.game.lastBallTouch = touchBefore;
-    aimer.doProjection(f.leftAim().x, f.leftAim().y);  // joins the pair: three burst
+    aimer.doProjection(f.leftAim().x, f.leftAim().y);   // joins the pair: three burst
     aimer.doProjection(f.rightAim().x, f.rightAim().y); // lands beside ball3: one
     const Vec3 r = aimer.getAimedResult();
     EXPECT_EQ(r.x, f.leftAim().x);
@@ -110,7 +110,7 @@ TEST(AutoAimer, ALandingThatBurnsIsTheWorst) {
     f.launcher("ball5");
     AutoAimer aimer(f.game);
     const Vec3 burn{float(ShotFixture::cellX(2, 2)), f.cellY(2) + 30, 0};
-    aimer.doProjection(600, 800); // lands somewhere harmless: 1
+    aimer.doProjection(600, 800);       // lands somewhere harmless: 1
     aimer.doProjection(burn.x, burn.y); // later, but beside the burning ball: -1
     EXPECT_EQ(aimer.getAimedResult().x, 600);
 }
@@ -125,10 +125,13 @@ TEST(AutoAimer, AFireballBesideAFlammableGroupCountsTheNeighboursItWouldBurn) {
     f.launcher("ball16");
     clearLog();
     AutoAimer aimer(f.game);
-    aimer.doProjection(384, 700); // settles under the flammable group: it and the group's two plain neighbours
-    aimer.doProjection(66, 958);  // later, touching the lone ball1: it and the fireball
+    aimer.doProjection(384,
+                       700);     // settles under the flammable group: it and the group's two plain neighbours
+    aimer.doProjection(66, 958); // later, touching the lone ball1: it and the fireball
     EXPECT_EQ(aimer.getAimedResult().x, 384);
-    for (const SpriteRef& s : {a, b, c}) EXPECT_EQ(s->refName(), "ball13") << "a trial sets nothing alight";
+    for (const SpriteRef& s : {a, b, c})
+        EXPECT_EQ(s->refName(), "ball13") << "a trial sets nothing alight";
     EXPECT_EQ(f.game.ballShoot->refName(), "ball16");
-    for (const auto& l : logLines()) EXPECT_EQ(l.text.rfind("adding to the list ", 0), std::string::npos) << l.text;
+    for (const auto& l : logLines())
+        EXPECT_EQ(l.text.rfind("adding to the list ", 0), std::string::npos) << l.text;
 }

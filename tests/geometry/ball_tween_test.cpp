@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.hpp"
-#include "play/ball_tween.hpp"
 #include "geometry/shot_fixture.hpp"
+#include "play/ball_tween.hpp"
 #include "presentation/spin_behaviours.hpp"
 
 using namespace bg;

@@ -1,10 +1,10 @@
 // beams_test.cpp -- what the laser and water-laser beams stop at and which balls they take.
 #include <gtest/gtest.h>
 
-#include "play/live_trace.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/trajectory.hpp"
+#include "play/live_trace.hpp"
 #include "shot_fixture.hpp"
 
 namespace bg::GamePlayUtils {
@@ -16,14 +16,14 @@ TEST(Beams, LaserStopsAtTheFirstBlockItCannotBreak) {
     const struct {
         const char* stopper;
         bool stops;
-    } cases[] = {{"ball13", true}, {"ball9", true}, {"ball12", false}, {"ball1", false}, {"ball7", false},
-                 {"ball11", false}, {"ball18", false}};
+    } cases[] = {{"ball13", true}, {"ball9", true},   {"ball12", false}, {"ball1", false},
+                 {"ball7", false}, {"ball11", false}, {"ball18", false}};
     for (const auto& c : cases)
         for (bool drawing : {false, true}) {
             ShotFixture f(1024);
             f.launcher("ball14");
             const SpriteRef solid = f.at("ball12", 384, 300);
-            const SpriteRef near = f.at("ball1", 384 + 46, 400);  // its centre 46 from the beam: on it
+            const SpriteRef near = f.at("ball1", 384 + 46, 400); // its centre 46 from the beam: on it
             f.at("ball1", 384 + 52, 450);                        // 52 from the beam: beside it
             f.at("ball11", 384, 500);                            // sinks stay
             f.at("ball18", 384 - 20, 550);                       // burning balls stay
@@ -93,7 +93,7 @@ TEST(Beams, WaterTracesAppendAndTheAimLineAddsNothing) {
     getProjecPath(f.game, {384, 600, 0}, false);
     getProjecPath(f.game, {384, 600, 0}, false);
     EXPECT_EQ(f.game.waterLaserDropBalls, (BallList{fire, fire})); // crossed by two traces: listed twice
-    EXPECT_EQ(f.game.lastBallTouch, nullptr);                    // nothing stopped the beam
+    EXPECT_EQ(f.game.lastBallTouch, nullptr);                      // nothing stopped the beam
 }
 
 TEST(Beams, BeamPathIsOneSegmentAndTurnsTheLaserBall) {

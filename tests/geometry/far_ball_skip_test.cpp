@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "play/live_trace.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/trajectory.hpp"
+#include "play/live_trace.hpp"
 #include "shot_fixture.hpp"
 
 namespace bg::GamePlayUtils {
@@ -28,7 +28,8 @@ struct Trace {
 
 std::vector<const Sprite*> identities(const BallList& list) {
     std::vector<const Sprite*> out;
-    for (const SpriteRef& b : list) out.push_back(b.get());
+    for (const SpriteRef& b : list)
+        out.push_back(b.get());
     return out;
 }
 
@@ -61,7 +62,8 @@ TEST(FarBallSkip, SegmentsAndBeamsAreTheSameAsWithEveryBallTested) {
         for (int y = 1; y <= rows; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
                 if (unit(rng) < 0.8f) f.cell(kinds[rng() % 8], x, y);
-        for (int k = 0; k < 4; ++k) f.at(kinds[rng() % 8], 40.0f + 690.0f * unit(rng), 150.0f + (H - 200.0f) * unit(rng));
+        for (int k = 0; k < 4; ++k)
+            f.at(kinds[rng() % 8], 40.0f + 690.0f * unit(rng), 150.0f + (H - 200.0f) * unit(rng));
         f.launcher(shots[board % 4]);
         f.game.newLine = board % 2 ? 8 : 9;
         for (int aim = 0; aim < 150; ++aim) {
@@ -74,8 +76,9 @@ TEST(FarBallSkip, SegmentsAndBeamsAreTheSameAsWithEveryBallTested) {
             for (bool drawing : {false, true}) {
                 const Trace fast = traceOnce(f, s, p, drawing, true);
                 const Trace exact = traceOnce(f, s, p, drawing, false);
-                ASSERT_EQ(fast, exact) << "board " << board << " aim " << aim << " from " << s.x << "," << s.y
-                                       << " towards " << p.x << "," << p.y << (drawing ? " aim line" : " shot");
+                ASSERT_EQ(fast, exact)
+                    << "board " << board << " aim " << aim << " from " << s.x << "," << s.y << " towards "
+                    << p.x << "," << p.y << (drawing ? " aim line" : " shot");
                 ++compared;
                 if (exact.touched || !exact.laser.empty()) ++touchedSome;
             }
@@ -92,7 +95,8 @@ TEST(FarBallSkip, WholePathsAreTheSameAsWithEveryBallTested) {
         ShotFixture f(1024);
         for (int y = 1; y <= 3 + board; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
-                if (unit(rng) < 0.7f) f.cell(unit(rng) < 0.15f ? "ball9" : "ball" + std::to_string(1 + rng() % 5), x, y);
+                if (unit(rng) < 0.7f)
+                    f.cell(unit(rng) < 0.15f ? "ball9" : "ball" + std::to_string(1 + rng() % 5), x, y);
         f.launcher(board % 3 ? "ball1" : "ball14");
         for (int aim = 0; aim < 200; ++aim) {
             const Vec3 target{384.0f + 700.0f * (unit(rng) - 0.5f), 100.0f + 900.0f * unit(rng), 0};

@@ -1,8 +1,8 @@
 // lattice_test.cpp -- the cell a landing settles in, on level-file and generated boards.
 #include <gtest/gtest.h>
 
-#include "play/live_trace.hpp"
 #include "geometry/lattice.hpp"
+#include "play/live_trace.hpp"
 #include "shot_fixture.hpp"
 
 namespace bg::GamePlayUtils {

@@ -13,32 +13,42 @@ struct DirCase {
 };
 
 TEST(PlaneMath, DirectionAngleCoversEveryQuadrantAndTheAxes) {
-    const DirCase cases[] = {
-        {1, 0, 0.0f},          {0, 1, kPi / 2},      {0, -1, -kPi / 2},      {-1, 0, kPi},
-        {-1, 1, 3 * kPi / 4},  {-1, -1, 5 * kPi / 4}, {1, -1, -kPi / 4},     {1, 1, kPi / 4},
-        {-100, 0.0f, kPi}, // a horizontal rebound to the left must not read as "to the right"
-    };
-    for (const auto& c : cases) EXPECT_NEAR(directionAngle(c.u, c.v), c.expected, 1e-6f) << c.u << "," << c.v;
+    const DirCase cases[] =
+        {
+            {1, 0, 0.0f},         {0, 1, kPi / 2},       {0, -1, -kPi / 2}, {-1, 0, kPi},
+            {-1, 1, 3 * kPi / 4}, {-1, -1, 5 * kPi / 4}, {1, -1, -kPi / 4}, {1, 1, kPi / 4},
+            {-100, 0.0f, kPi}, // a horizontal rebound to the left must not read as "to the right"
+        };
+    for (const auto& c : cases)
+        EXPECT_NEAR(directionAngle(c.u, c.v), c.expected, 1e-6f) << c.u << "," << c.v;
     EXPECT_TRUE(std::isnan(directionAngle(0, 0)));
 }
 
 TEST(PlaneMath, WallAngleLiesInZeroToTwoPi) {
-    const DirCase cases[] = {{1, -1, 7 * kPi / 4}, {0, -1, 3 * kPi / 2}, {-1, -1, 5 * kPi / 4}, {-1, 0, kPi}, {1, 0, 0}};
-    for (const auto& c : cases) EXPECT_NEAR(wallAngle(c.u, c.v), c.expected, 1e-6f) << c.u << "," << c.v;
+    const DirCase cases[] = {
+        {1, -1, 7 * kPi / 4}, {0, -1, 3 * kPi / 2}, {-1, -1, 5 * kPi / 4}, {-1, 0, kPi}, {1, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(wallAngle(c.u, c.v), c.expected, 1e-6f) << c.u << "," << c.v;
 }
 
 TEST(PlaneMath, SnapContactAngleRoundsToSixtiesWithThirtyRoundingDown) {
-    const std::pair<float, float> cases[] = {{30.0f, 0.0f},    {30.01f, 60.0f},  {330.01f, 360.0f}, {330.0f, 300.0f},
-                                             {0.0f, 0.0f},     {89.99f, 60.0f},  {90.0f, 60.0f},    {90.01f, 120.0f},
-                                             {271.5f, 300.0f}, {268.5f, 240.0f}, {359.99f, 360.0f}};
-    for (const auto& [a, m] : cases) EXPECT_EQ(snapContactAngle(a), m) << a;
+    const std::pair<float, float> cases[] = {{30.0f, 0.0f},    {30.01f, 60.0f},  {330.01f, 360.0f},
+                                             {330.0f, 300.0f}, {0.0f, 0.0f},     {89.99f, 60.0f},
+                                             {90.0f, 60.0f},   {90.01f, 120.0f}, {271.5f, 300.0f},
+                                             {268.5f, 240.0f}, {359.99f, 360.0f}};
+    for (const auto& [a, m] : cases)
+        EXPECT_EQ(snapContactAngle(a), m) << a;
 }
 
 TEST(PlaneMath, GetAngleIsInDegreesFromZeroTo360) {
     const Vec3 o{10, 10, 0};
-    const std::pair<Vec3, float> cases[] = {
-        {{20, 10, 0}, 0.0f}, {{20, 20, 0}, 45.0f}, {{10, 20, 0}, 90.0f}, {{0, 0, 0}, 225.0f}, {{10, 0, 0}, 270.0f}};
-    for (const auto& [p, a] : cases) EXPECT_NEAR(getAngle(o, p), a, 1e-4f) << p.x << "," << p.y;
+    const std::pair<Vec3, float> cases[] = {{{20, 10, 0}, 0.0f},
+                                            {{20, 20, 0}, 45.0f},
+                                            {{10, 20, 0}, 90.0f},
+                                            {{0, 0, 0}, 225.0f},
+                                            {{10, 0, 0}, 270.0f}};
+    for (const auto& [p, a] : cases)
+        EXPECT_NEAR(getAngle(o, p), a, 1e-4f) << p.x << "," << p.y;
 }
 
 TEST(PlaneMath, FindAngleOfAStraightLineIsZeroNotNaN) {
@@ -60,7 +70,9 @@ TEST(PlaneMath, GetThirdPointWalksTowardsTheEnd) {
         Vec3 a, b;
         int len;
         Vec3 expected;
-    } cases[] = {{{0, 0, 5}, {3, 4, 5}, 5, {3, 4, 0}}, {{10, 10, 0}, {7, 6, 0}, 5, {7, 6, 0}}, {{384, 91, 0}, {384, 500, 0}, 2, {384, 93, 0}}};
+    } cases[] = {{{0, 0, 5}, {3, 4, 5}, 5, {3, 4, 0}},
+                 {{10, 10, 0}, {7, 6, 0}, 5, {7, 6, 0}},
+                 {{384, 91, 0}, {384, 500, 0}, 2, {384, 93, 0}}};
     for (const auto& c : cases) {
         const Vec3 p = GetThirdPoint(c.a, c.b, c.len);
         EXPECT_NEAR(p.x, c.expected.x, 1e-4f);

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "play/live_trace.hpp"
 #include "geometry/projection_path.hpp"
+#include "play/live_trace.hpp"
 #include "shot_fixture.hpp"
 
 namespace bg::GamePlayUtils {
@@ -117,7 +117,8 @@ TEST(ProjectionPath, OddBoardsNeverCrashOrRunAway) {
         ASSERT_EQ(path.size(), 1u);
         EXPECT_EQ(path[0], (Vec3{ShotFixture::cellX(5, 2), f.cellY(2), 0}));
     }
-    for (const Vec3& target : {Vec3{384, 91, 0}, Vec3{NAN, NAN, 0}, Vec3{1e30f, 1e30f, 0}, Vec3{-INFINITY, 500, 0}}) {
+    for (const Vec3& target :
+         {Vec3{384, 91, 0}, Vec3{NAN, NAN, 0}, Vec3{1e30f, 1e30f, 0}, Vec3{-INFINITY, 500, 0}}) {
         ShotFixture f(1024);
         f.launcher();
         f.cell("ball9", 5, 1);
@@ -125,7 +126,8 @@ TEST(ProjectionPath, OddBoardsNeverCrashOrRunAway) {
         const std::vector<Vec3> path = getProjecPath(f.game, target, false);
         ASSERT_FALSE(path.empty());
         EXPECT_LE(path.size(), std::size_t(kMaxPathPoints));
-        for (const Vec3& p : path) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        for (const Vec3& p : path)
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
     }
 }
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "play/board_snapshot.hpp"
-#include "play/game_play_utils.hpp"
+#include "engine/engine_fixture.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
-#include "engine/engine_fixture.hpp"
+#include "play/board_snapshot.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/shot_state.hpp"
 #include "presentation/sprite.hpp"
 
@@ -23,7 +23,8 @@ struct ShotFixture {
     int made = 0;
 
     explicit ShotFixture(float height = 1024.0f) : H(height) {
-        for (int i = 1; i <= 18; ++i) atlas.add({"ball" + std::to_string(i), 79, 79});
+        for (int i = 1; i <= 18; ++i)
+            atlas.add({"ball" + std::to_string(i), 79, 79});
         SceneObject* cam = engine.scene().create("Camera");
         Camera* camera = cam->addComponent<Camera>();
         camera->height = H;
@@ -40,7 +41,9 @@ struct ShotFixture {
     }
 
     // Cell centres as the level file places them.
-    static float cellX(int xPos, int yPos) { return float(((yPos % 2 == 1) ? 39 : 79) + (xPos - 1) * 79 + 27); }
+    static float cellX(int xPos, int yPos) {
+        return float(((yPos % 2 == 1) ? 39 : 79) + (xPos - 1) * 79 + 27);
+    }
     float cellY(int yPos) const { return (H - 27.0f) - 39.0f + (39.0f * -1.7318182f) * float(yPos - 1); }
     // Rows of a generated (arcade) board, from the ball's own height.
     float arcadeRowY(int yPos) const { return (H - 27.0f) - 39.5f - 39.5f * 1.7318182f * float(yPos - 1); }
@@ -51,7 +54,9 @@ struct ShotFixture {
         game.balls.push_back(s);
         return s;
     }
-    SpriteRef cell(const std::string& kind, int xPos, int yPos) { return at(kind, cellX(xPos, yPos), cellY(yPos)); }
+    SpriteRef cell(const std::string& kind, int xPos, int yPos) {
+        return at(kind, cellX(xPos, yPos), cellY(yPos));
+    }
     // The board as the rules' model sees it now.
     BoardModel model() const { return snapshotBoard(game).model; }
     // The launcher ball at the bottom centre.

@@ -28,7 +28,12 @@ std::int64_t ulps(float a, float b) {
 }
 
 TEST(SteadyTrig, WithinOneUlpOfTheCorrectlyRoundedValue) {
-    struct Case { const char* name; float (*mine)(float); double (*ref)(double); float lo, hi; };
+    struct Case {
+        const char* name;
+        float (*mine)(float);
+        double (*ref)(double);
+        float lo, hi;
+    };
     const Case cases[] = {
         {"sin", sin, static_cast<double (*)(double)>(std::sin), -20.0f, 20.0f},
         {"cos", cos, static_cast<double (*)(double)>(std::cos), -20.0f, 20.0f},
@@ -54,10 +59,11 @@ TEST(SteadyTrig, WithinOneUlpOfTheCorrectlyRoundedValue) {
 
 TEST(SteadyTrig, Atan2FollowsTheStandardQuadrantsZerosAndInfinities) {
     const float inf = std::numeric_limits<float>::infinity();
-    const float pairs[][2] = {{1, 1},     {1, -1},   {-1, -1},  {-1, 1},  {0.0f, 1},   {0.0f, -1}, {-0.0f, 1},
-                              {-0.0f, -1}, {1, 0.0f}, {-1, 0.0f}, {1, -0.0f}, {0.0f, 0.0f}, {0.0f, -0.0f},
-                              {-0.0f, -0.0f}, {inf, inf}, {inf, -inf}, {-inf, inf}, {-inf, -inf}, {3, inf},
-                              {3, -inf}, {-3, -inf}, {inf, 2}, {-inf, 2}, {1e-30f, 1e30f}, {2, -3}, {-7, 0.5f}};
+    const float pairs[][2] = {
+        {1, 1},      {1, -1},     {-1, -1},        {-1, 1},      {0.0f, 1},    {0.0f, -1},    {-0.0f, 1},
+        {-0.0f, -1}, {1, 0.0f},   {-1, 0.0f},      {1, -0.0f},   {0.0f, 0.0f}, {0.0f, -0.0f}, {-0.0f, -0.0f},
+        {inf, inf},  {inf, -inf}, {-inf, inf},     {-inf, -inf}, {3, inf},     {3, -inf},     {-3, -inf},
+        {inf, 2},    {-inf, 2},   {1e-30f, 1e30f}, {2, -3},      {-7, 0.5f}};
     for (const auto& p : pairs) {
         const float mine = atan2(p[0], p[1]);
         const float ref = float(std::atan2(double(p[0]), double(p[1])));
@@ -69,7 +75,8 @@ TEST(SteadyTrig, Atan2FollowsTheStandardQuadrantsZerosAndInfinities) {
 
 TEST(SteadyTrig, OutsideTheDomainIsNotANumber) {
     const float inf = std::numeric_limits<float>::infinity();
-    for (float x : {1.0000001f, -1.0000001f, 2.0f, inf, std::nanf("")}) EXPECT_TRUE(std::isnan(acos(x))) << x;
+    for (float x : {1.0000001f, -1.0000001f, 2.0f, inf, std::nanf("")})
+        EXPECT_TRUE(std::isnan(acos(x))) << x;
     for (float x : {inf, -inf, std::nanf("")}) {
         EXPECT_TRUE(std::isnan(sin(x))) << x;
         EXPECT_TRUE(std::isnan(cos(x))) << x;

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "play/live_trace.hpp"
-#include "play/game_play_utils.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/trajectory.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/live_trace.hpp"
 #include "shot_fixture.hpp"
 
 namespace bg::GamePlayUtils {
@@ -40,10 +40,11 @@ TEST(Trajectory, TopRowColumnStaysInsideItsRow) {
     const struct {
         int x, newLine, expected;
     } cases[] = {
-        {105, 8, 66}, {106, 8, 145}, {384, 8, 382}, {69, 8, 66}, {699, 8, 698},
-        {384, 9, 421}, {69, 9, 105}, {106, 9, 105}, {144, 9, 105}, {145, 9, 184}, {659, 9, 658}, {699, 9, 658},
+        {105, 8, 66}, {106, 8, 145}, {384, 8, 382}, {69, 8, 66},   {699, 8, 698}, {384, 9, 421},
+        {69, 9, 105}, {106, 9, 105}, {144, 9, 105}, {145, 9, 184}, {659, 9, 658}, {699, 9, 658},
     };
-    for (const auto& c : cases) EXPECT_EQ(snapTopRowX(c.x, c.newLine), c.expected) << c.x << " newLine " << c.newLine;
+    for (const auto& c : cases)
+        EXPECT_EQ(snapTopRowX(c.x, c.newLine), c.expected) << c.x << " newLine " << c.newLine;
 }
 
 TEST(Trajectory, NewLineNineTopHitsNearTheRightWallStayInTheRow) {
@@ -132,7 +133,8 @@ TEST(Trajectory, HeadOnAimsHitTheBallAimedAt) {
                 const std::vector<Vec3> path = getProjecPath(f.game, aim, false);
                 EXPECT_EQ(f.game.lastBallTouch, b) << "cell " << xPos << "," << yPos << " offset " << off;
                 ASSERT_FALSE(path.empty());
-                EXPECT_LT(distance(path.back(), c), 86.0f) << "cell " << xPos << "," << yPos << " offset " << off;
+                EXPECT_LT(distance(path.back(), c), 86.0f)
+                    << "cell " << xPos << "," << yPos << " offset " << off;
                 ++checked;
             }
     EXPECT_EQ(checked, 3 * (6 * 9 + 6 * 8));
@@ -150,7 +152,8 @@ TEST(Trajectory, MirrorBallReflectsTheShot) {
         EXPECT_EQ(how, SegmentEnd::Mirror);
         // The contact, unsnapped, and the outgoing direction mirrored in the contact normal.
         const double ky = 700.0 - std::sqrt(78.0 * 78.0 - double(off) * off);
-        EXPECT_NEAR(q.x, 384, 1) << off; // cos(pi / 2) is a hair below 0 in floats: 383.99998 truncates to 383
+        EXPECT_NEAR(q.x, 384, 1)
+            << off; // cos(pi / 2) is a hair below 0 in floats: 383.99998 truncates to 383
         EXPECT_NEAR(q.y, ky, 1.0) << off;
         const double nx = (384.0 - (384.0 + off)) / 78.0, ny = (ky - 700.0) / 78.0;
         const double vx = -2.0 * ny * nx, vy = 1.0 - 2.0 * ny * ny; // (0, 1) mirrored
@@ -212,7 +215,8 @@ TEST(Trajectory, HorizontalMirrorReboundRunsToTheWallItFaces) {
     const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, false);
     ASSERT_EQ(q.reflectY, q.y) << "the rebound is not exactly horizontal";
     EXPECT_LT(q.reflectX, q.x);
-    const LogicPoint next = getNextPoint(f.game, {float(q.x), float(q.y), 0}, {float(q.reflectX), float(q.reflectY), 0}, false);
+    const LogicPoint next =
+        getNextPoint(f.game, {float(q.x), float(q.y), 0}, {float(q.reflectX), float(q.reflectY), 0}, false);
     EXPECT_EQ(next.x, 69);
     EXPECT_EQ(next.y, q.y);
     EXPECT_FALSE(next.isFinal);
@@ -236,7 +240,11 @@ TEST(Trajectory, SinkIsMetNarrowlyByAShotAndFullyByTheAimLine) {
     const struct {
         float off;
         bool shot, aim;
-    } cases[] = {{40, true, true}, {46.7f, true, true}, {46.9f, false, true}, {77.9f, false, true}, {78.1f, false, false}};
+    } cases[] = {{40, true, true},
+                 {46.7f, true, true},
+                 {46.9f, false, true},
+                 {77.9f, false, true},
+                 {78.1f, false, false}};
     for (const auto& c : cases)
         for (bool drawing : {false, true}) {
             ShotFixture f(1024);
@@ -259,7 +267,11 @@ TEST(Trajectory, OnlyBallsAheadAreMet) {
         bool met;
         int y;
     } cases[] = {
-        {"a start overlapping the ball, heading into it, touches at once", {384, 623, 0}, {384, 700, 0}, true, 623},
+        {"a start overlapping the ball, heading into it, touches at once",
+         {384, 623, 0},
+         {384, 700, 0},
+         true,
+         623},
         {"heading away from an overlapping ball", {384, 623, 0}, {384, 500, 0}, false, -11},
         {"a ball behind the start", {384, 900, 0}, {384, 1000, 0}, false, 958},
     };

@@ -1,11 +1,11 @@
 // wall_trace_test.cpp -- where a ball meets the walls, the top line and the bottom line.
 #include <gtest/gtest.h>
 
-#include "play/live_trace.hpp"
-#include "play/game_play_utils.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/wall_trace.hpp"
+#include "play/game_play_utils.hpp"
+#include "play/live_trace.hpp"
 #include "shot_fixture.hpp"
 
 namespace bg::GamePlayUtils {
@@ -25,7 +25,11 @@ TEST(WallTrace, SegmentsEndOnTheLineTheyFace) {
         {"left wall", {384, 100, 0}, {284, 200, 0}, {69, 415, true, false, 384, 730}, false},
         {"back off the right wall", {699, 415, 0}, {384, 730, 0}, {156, 958, true, true, -387, 415}, true},
         {"straight up", {384, 91, 0}, {384, 500, 0}, {384, 958, true, true, 384, 91}, true},
-        {"top-right corner counts as top", {384, 100, 0}, {699, 958, 0}, {699, 958, true, true, 1014, 100}, true},
+        {"top-right corner counts as top",
+         {384, 100, 0},
+         {699, 958, 0},
+         {699, 958, true, true, 1014, 100},
+         true},
         {"straight down", {300, 600, 0}, {300, 500, 0}, {300, -11, true, true, 300, 600}, false},
         {"down and left", {384, 91, 0}, {334, 41, 0}, {282, -11, true, true, 180, 91}, false},
         {"exactly right", {300, 600, 0}, {400, 600, 0}, {699, 600, true, false, 300, 600}, false},
@@ -49,12 +53,14 @@ TEST(WallTrace, TopLineFollowsTheStageHeight) {
 
 TEST(WallTrace, StartOnAWallLineNeverYieldsNaNOrTheOrigin) {
     test::ShotFixture f(1024);
-    // Starting on a wall line the Part's corner angles divide by zero; every direction must still end on a line.
+    // Starting on a wall line the Part's corner angles divide by zero; every direction must still end on a
+    // line.
     const Vec3 starts[] = {{699, 500, 0}, {69, 500, 0}, {699, 958, 0}, {69, -11, 0}, {720, 500, 0}};
     for (const Vec3& s : starts)
         for (int deg = 0; deg < 360; deg += 15) {
             const float a = float(deg) * kPi / 180.0f;
-            const LogicPoint q = getWallPoint(s, {s.x + 100 * std::cos(a), s.y + 100 * std::sin(a), 0}, 39, topLine());
+            const LogicPoint q =
+                getWallPoint(s, {s.x + 100 * std::cos(a), s.y + 100 * std::sin(a), 0}, 39, topLine());
             const bool onLine = q.x == 699 || q.x == 69 || q.y == 958 || q.y == -11;
             EXPECT_TRUE(onLine) << s.x << "," << s.y << " at " << deg << " -> " << q.x << "," << q.y;
         }

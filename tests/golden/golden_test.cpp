@@ -37,7 +37,8 @@ bool updating() {
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
     return out;
 }
 
@@ -53,8 +54,10 @@ void matchGolden(const std::string& name, const std::string& got) {
     if (want == got) return;
     const auto a = linesOf(want), b = linesOf(got);
     std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-    ADD_FAILURE() << name << " differs from line " << i + 1 << ":\n  golden: " << (i < a.size() ? a[i] : "(end)")
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    ADD_FAILURE() << name << " differs from line " << i + 1
+                  << ":\n  golden: " << (i < a.size() ? a[i] : "(end)")
                   << "\n  now:    " << (i < b.size() ? b[i] : "(end)");
 }
 
@@ -73,7 +76,8 @@ std::string replayRecord(int level) {
     EXPECT_EQ(error, "");
     const auto& state = result["state"];
     out += "end " + (state.is_string() ? state.get<std::string>() : std::string("none")) + " stars " +
-           std::to_string(result.value("gotStars", 0)) + " score " + std::to_string(result.value("gotScores", 0)) + "\n";
+           std::to_string(result.value("gotStars", 0)) + " score " +
+           std::to_string(result.value("gotScores", 0)) + "\n";
     return out;
 }
 
@@ -87,7 +91,9 @@ TEST_P(SolutionGolden, ReplaysShotByShotAsRecorded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SolutionGolden, ::testing::Range(1, 55),
-                         [](const ::testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
 
 TEST(SoakGolden, TheFirstTwoThousandShotsPlayAsRecorded) {
     soak::SoakOptions options;

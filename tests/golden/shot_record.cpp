@@ -2,8 +2,8 @@
 #include "golden/shot_record.hpp"
 
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
@@ -17,7 +17,8 @@ struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
     void bytes(const void* p, std::size_t n) {
         const auto* c = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ c[i]) * 1099511628211ull;
     }
     void text(const std::string& s) {
         bytes(s.data(), s.size());
@@ -50,13 +51,14 @@ std::string shotRecord(Engine& engine) {
     }
     char hash[24];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(board.h));
-    std::string line = std::string("board ") + hash + " balls " + std::to_string(onBoard) + " score " +
-                       std::to_string(LevelCompleteStatics::gotScores) + " count " +
-                       std::to_string(mp->scoresObtained) + " destroyed " + std::to_string(mp->lastDestroyed.size()) +
-                       " state " + (mp->levelWon ? "won" : (mp->gameLost ? "lost" : "playing")) + " next " +
-                       (mp->ballShoot && mp->ballShoot->alive() ? mp->ballShoot->refName() : std::string("none")) +
-                       " " + (mp->nextBall.empty() ? std::string("-") : mp->nextBall) + " " +
-                       (mp->bubbleKind().empty() ? std::string("-") : mp->bubbleKind());
+    std::string line =
+        std::string("board ") + hash + " balls " + std::to_string(onBoard) + " score " +
+        std::to_string(LevelCompleteStatics::gotScores) + " count " + std::to_string(mp->scoresObtained) +
+        " destroyed " + std::to_string(mp->lastDestroyed.size()) + " state " +
+        (mp->levelWon ? "won" : (mp->gameLost ? "lost" : "playing")) + " next " +
+        (mp->ballShoot && mp->ballShoot->alive() ? mp->ballShoot->refName() : std::string("none")) + " " +
+        (mp->nextBall.empty() ? std::string("-") : mp->nextBall) + " " +
+        (mp->bubbleKind().empty() ? std::string("-") : mp->bubbleKind());
     if (mp->levelType != "arcade") {
         line += " queue";
         for (int i = 1; i <= 20; ++i) {

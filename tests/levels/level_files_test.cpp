@@ -31,12 +31,14 @@ const std::set<std::string>& sprites() {
 // The kinds of the board (balls and holders) and of the stock.
 std::set<std::string> boardKinds(const LevelDesc& d) {
     std::set<std::string> out;
-    for (const auto& b : d.balls) out.insert(b.kind);
+    for (const auto& b : d.balls)
+        out.insert(b.kind);
     return out;
 }
 std::set<std::string> stockKinds(const LevelDesc& d) {
     std::set<std::string> out;
-    for (const auto& s : d.stock) out.insert(s.kind);
+    for (const auto& s : d.stock)
+        out.insert(s.kind);
     return out;
 }
 
@@ -48,15 +50,18 @@ TEST_P(EveryLevel, ReadsIntoTheGameWithoutAnErrorAndPassesTheChecker) {
     const int level = GetParam();
     ASSERT_TRUE(std::filesystem::exists(levelPath(level))) << levelPath(level);
     const LevelDesc d = readLevelFile(levelPath(level));
-    for (const auto& p : checkLevel(d, sprites())) ADD_FAILURE() << "level" << level << ": " << p;
+    for (const auto& p : checkLevel(d, sprites()))
+        ADD_FAILURE() << "level" << level << ": " << p;
 
     std::string error;
-    auto s = parseScenario(R"({"level": )" + std::to_string(level) + R"(, "replay": true, "actions": [{"frames": 2}]})",
+    auto s = parseScenario(R"({"level": )" + std::to_string(level) +
+                               R"(, "replay": true, "actions": [{"frames": 2}]})",
                            ".", error);
     ASSERT_TRUE(s) << error;
     const auto out = runScenario(*s, error);
     ASSERT_EQ(error, "");
-    for (const auto& l : logLines()) EXPECT_FALSE(l.error) << "level" << level << " logs an error: " << l.text;
+    for (const auto& l : logLines())
+        EXPECT_FALSE(l.error) << "level" << level << " logs an error: " << l.text;
     EXPECT_EQ(out["scene"], 1) << "the game scene stays up";
     EXPECT_EQ(out["levelType"], d.type);
     if (d.type == "arcade") {
@@ -78,7 +83,9 @@ TEST_P(EveryLevel, HasItsRowOfTheStarsTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 55),
-                         [](const ::testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
 
 TEST(LevelSet, EachSpecialKindFirstComesOnTheLevelWhosePageExplainsIt) {
     // The hint pages: which level brings which kind.
@@ -95,7 +102,8 @@ TEST(LevelSet, EachSpecialKindFirstComesOnTheLevelWhosePageExplainsIt) {
         EXPECT_EQ(seen[kind], level) << kind << " first comes on level " << seen[kind];
     }
     // Every kind of the game is used somewhere, the six plain colours included.
-    for (int i = 1; i <= 18; ++i) EXPECT_TRUE(seen.count("ball" + std::to_string(i))) << "ball" << i << " is unused";
+    for (int i = 1; i <= 18; ++i)
+        EXPECT_TRUE(seen.count("ball" + std::to_string(i))) << "ball" << i << " is unused";
 }
 
 TEST(LevelSet, TheTeachingLevelsBringWhatTheirPagesTeach) {

@@ -90,7 +90,9 @@ TEST_P(EverySolution, WinsWithThreeStarsAsWrittenAndTwoAtAHumanPace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EverySolution, ::testing::Range(1, 55),
-                         [](const ::testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
 
 TEST(BrokenLevel, ALevelThatCanNoLongerBeWonFailsItsReplay) {
     // Copies of puzzle levels with one edit that no line can undo: a ball of a colour the stock never
@@ -111,7 +113,8 @@ TEST(BrokenLevel, ALevelThatCanNoLongerBeWonFailsItsReplay) {
         // The intact level wins: the edit is what breaks it.
         ASSERT_EQ(replay(fast, c.level).state, "won") << "level " << c.level;
 
-        std::string xml = readText(bg::sourceTree() + "/data/levels/level" + std::to_string(c.level) + ".xml");
+        std::string xml =
+            readText(bg::sourceTree() + "/data/levels/level" + std::to_string(c.level) + ".xml");
         const auto end = xml.rfind("</level>");
         ASSERT_NE(end, std::string::npos);
         xml.insert(end, std::string("  ") + c.edit + "\n");

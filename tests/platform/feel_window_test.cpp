@@ -140,7 +140,9 @@ struct Window {
     }
     MainProject* game() { return engine ? MainProject::find(engine->scene()) : nullptr; }
     SceneObject* find(const std::string& name) { return engine->scene().find(name); }
-    void shot(const std::string& name) { EXPECT_TRUE(platform.saveScreenshot("screenshots/feel/" + name + ".png")) << name; }
+    void shot(const std::string& name) {
+        EXPECT_TRUE(platform.saveScreenshot("screenshots/feel/" + name + ".png")) << name;
+    }
     void call(const std::string& handler, const std::string& arg = "") {
         ASSERT_TRUE(game()->callHandler(handler, arg)) << handler;
         frames(1);
@@ -149,7 +151,8 @@ struct Window {
     void queueAndStart(int n) {
         call("onInventar");
         frames(20);
-        for (int i = 0; i < n; ++i) call("inventarBallSelect", "1");
+        for (int i = 0; i < n; ++i)
+            call("inventarBallSelect", "1");
         frames(15);
         call("startGame");
         frames(40);
@@ -188,7 +191,8 @@ TEST(FeelWindow, ABurstPopsShowsItsPointsAndABigGroupIsCheered) {
     const std::size_t before = mp->balls.size();
     win.aimAt(384, 900);
     win.release();
-    for (int i = 0; i < 60 && mp->balls.size() >= before; ++i) win.frames(1);
+    for (int i = 0; i < 60 && mp->balls.size() >= before; ++i)
+        win.frames(1);
     ASSERT_LT(mp->balls.size(), before) << "the shot burst the group";
     win.frames(2);
     EXPECT_GE(win.countNamed("burstPop"), 10) << "every leaving ball pops";
@@ -216,14 +220,16 @@ TEST(FeelWindow, TheWinCelebratesAndTheLevelCompleteSaysNewBest) {
     ASSERT_TRUE(mp->readyToAim());
     win.aimAt(384, 900);
     win.release();
-    for (int i = 0; i < 60 && !mp->levelWon; ++i) win.frames(1);
+    for (int i = 0; i < 60 && !mp->levelWon; ++i)
+        win.frames(1);
     ASSERT_TRUE(mp->levelWon);
     win.frames(24);
     EXPECT_TRUE(win.find("winBanner")->activeInHierarchy());
     EXPECT_EQ(win.find("winBannerWords")->getComponent<TextMesh>()->text, "Rings filled!");
     EXPECT_GE(win.countNamed("burstPop"), 1) << "the balls left pop for the win";
     win.shot("win_celebration");
-    for (int i = 0; i < 120 && win.engine->scene().buildIndex() != 3; ++i) win.frames(1);
+    for (int i = 0; i < 120 && win.engine->scene().buildIndex() != 3; ++i)
+        win.frames(1);
     ASSERT_EQ(win.engine->scene().buildIndex(), 3);
     win.frames(150);
     EXPECT_TRUE(win.find("newBest")->activeInHierarchy()) << "three stars beat the saved two";

@@ -38,7 +38,8 @@ constexpr int kRate = 44100;
 // Mono samples of interleaved 16-bit stereo.
 std::vector<float> mono(const std::int16_t* s, std::size_t frames) {
     std::vector<float> out(frames);
-    for (std::size_t i = 0; i < frames; ++i) out[i] = (float(s[2 * i]) + float(s[2 * i + 1])) * 0.5f;
+    for (std::size_t i = 0; i < frames; ++i)
+        out[i] = (float(s[2 * i]) + float(s[2 * i + 1])) * 0.5f;
     return out;
 }
 
@@ -61,7 +62,8 @@ Match bestMatch(const std::vector<float>& out, const std::vector<float>& tmpl, l
     Match best;
     if (tmpl.empty()) return best;
     double tt = 0;
-    for (float v : tmpl) tt += double(v) * v;
+    for (float v : tmpl)
+        tt += double(v) * v;
     from = std::max(0L, from);
     to = std::min(long(out.size()) - long(tmpl.size()), to);
     for (long lag = from; lag <= to; ++lag) {
@@ -81,7 +83,8 @@ Match bestMatch(const std::vector<float>& out, const std::vector<float>& tmpl, l
 // Every fourth sample's neighbourhood averaged: a quick first look for where a template lies.
 std::vector<float> decimate(const std::vector<float>& v) {
     std::vector<float> out(v.size() / 4);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = (v[4 * i] + v[4 * i + 1] + v[4 * i + 2] + v[4 * i + 3]) * 0.25f;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = (v[4 * i] + v[4 * i + 1] + v[4 * i + 2] + v[4 * i + 3]) * 0.25f;
     return out;
 }
 
@@ -101,7 +104,8 @@ std::vector<float> slice(const std::vector<float>& v, double fromSeconds, double
 } // namespace
 
 TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
-    if (!std::filesystem::exists(assetDir() + "/sounds/music_world1.ogg")) GTEST_SKIP() << "the sounds are not built";
+    if (!std::filesystem::exists(assetDir() + "/sounds/music_world1.ogg"))
+        GTEST_SKIP() << "the sounds are not built";
     const auto dir = std::filesystem::temp_directory_path() / ("bg-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string raw = (dir / "mix.raw").string();
@@ -123,7 +127,8 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
         ASSERT_TRUE(platform.ok());
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (!Mix_QuerySpec(&freq, &format, &channels) || std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "disk")
+        if (!Mix_QuerySpec(&freq, &format, &channels) ||
+            std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") != "disk")
             GTEST_SKIP() << "no disk audio driver";
         ASSERT_EQ(freq, kRate);
         ASSERT_EQ(format, AUDIO_S16SYS);
@@ -163,11 +168,13 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
         };
         auto toScreen = [&](float x, float y) {
             const DrawList list = engine->drawList();
-            const StageViewport v = letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
+            const StageViewport v =
+                letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
             script.mouseX = v.offsetX + x * v.scale;
             script.mouseY = v.offsetY + y * v.scale;
         };
-        while ((audibleAt < 0 || platform.realSeconds() < audibleAt + 0.6) && platform.realSeconds() < 30) frame();
+        while ((audibleAt < 0 || platform.realSeconds() < audibleAt + 0.6) && platform.realSeconds() < 30)
+            frame();
         MainProject* mp = MainProject::find(engine->scene());
         ASSERT_NE(mp, nullptr);
         ASSERT_TRUE(mp->readyToAim());
@@ -180,12 +187,15 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
         script.mouseDown = false;
         frame();
         const double end = platform.realSeconds() + 2.0;
-        while (platform.realSeconds() < end) frame();
+        while (platform.realSeconds() < end)
+            frame();
         engine.reset();
         MainProject::setLevelFileOverride("");
     }
-    if (restoreDriver.empty()) unsetenv("SDL_AUDIODRIVER");
-    else setenv("SDL_AUDIODRIVER", restoreDriver.c_str(), 1);
+    if (restoreDriver.empty())
+        unsetenv("SDL_AUDIODRIVER");
+    else
+        setenv("SDL_AUDIODRIVER", restoreDriver.c_str(), 1);
     SecuredPlayerPrefs::resetInstance();
 
     ASSERT_GE(musicStart, 0) << "the level's music object started";
@@ -206,11 +216,14 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
     const double offset = double(music.lag) / kRate - (musicStart + into);
     EXPECT_LT(std::fabs(offset), 2.0) << "the music is where the game started it";
     const long slack = long(0.3 * kRate);
-    const Match other = bestMatch(output, slice(otherTrack, into, 0.15), music.lag - slack, music.lag + slack);
+    const Match other =
+        bestMatch(output, slice(otherTrack, into, 0.15), music.lag - slack, music.lag + slack);
     EXPECT_LT(other.score, 0.4) << "another world's music is not what plays";
 
-    const std::vector<float> pop(burst.begin(), burst.begin() + long(std::min<std::size_t>(burst.size(), kRate / 8)));
-    // A busy machine may starve the driver's thread for a moment, so the burst is looked for a second either side.
+    const std::vector<float> pop(burst.begin(),
+                                 burst.begin() + long(std::min<std::size_t>(burst.size(), kRate / 8)));
+    // A busy machine may starve the driver's thread for a moment, so the burst is looked for a second either
+    // side.
     const long burstExpected = long((burstAt + offset) * kRate);
     const Match pops = findIn(output, pop, burstExpected - kRate, burstExpected + kRate);
     EXPECT_GT(pops.score, 0.6) << "the burst, best at " << double(pops.lag) / kRate << " s, expected near "

@@ -27,7 +27,7 @@ struct Rgba {
 
 // A built sprite, read back at its 2x resolution.
 class Png {
-public:
+  public:
     explicit Png(const std::string& path) {
         surface_ = IMG_Load(path.c_str());
         if (surface_) {
@@ -51,7 +51,7 @@ public:
     }
     int height() const { return surface_->h; }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
@@ -120,7 +120,8 @@ TEST(GameWindow, BallsAndBackgroundAreDrawnWhereTheRulesPutThem) {
             const Rgba want = png.atOffset(dx, dy);
             ASSERT_EQ(want.a, 255) << "the sample point lies on the ball";
             const Rgba got = win.atStage(b->x() + dx, b->y() + dy);
-            EXPECT_TRUE(close(got, want, 40)) << b->name() << " " << b->refName() << ": " << str(got) << " vs " << str(want);
+            EXPECT_TRUE(close(got, want, 40))
+                << b->name() << " " << b->refName() << ": " << str(got) << " vs " << str(want);
             ++checked;
         }
     }
@@ -154,7 +155,8 @@ TEST(GameWindow, EachWorldShowsItsOwnBackground) {
         for (const SpriteRef& b : win.game()->balls)
             if (b && b->y() > 250) y = std::min(y, b->y() - 60);
         const Rgba want = background.at(60, background.height() - int(y * 2));
-        EXPECT_TRUE(close(win.atStage(30, y), want, 40)) << "world " << world << ": " << str(win.atStage(30, y)) << " vs " << str(want);
+        EXPECT_TRUE(close(win.atStage(30, y), want, 40))
+            << "world " << world << ": " << str(win.atStage(30, y)) << " vs " << str(want);
         EXPECT_TRUE(win.platform.saveScreenshot("screenshots/world" + std::to_string(world) + ".png"));
     }
 }

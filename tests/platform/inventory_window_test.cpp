@@ -56,7 +56,9 @@ struct Window {
         registerScenes(*engine);
         SelectLevelStatics::levelSelected = level;
         if (xml) {
-            levelFile = (std::filesystem::temp_directory_path() / ("bg_inventory_window_" + std::to_string(::getpid()) + ".xml")).string();
+            levelFile = (std::filesystem::temp_directory_path() /
+                         ("bg_inventory_window_" + std::to_string(::getpid()) + ".xml"))
+                            .string();
             std::ofstream(levelFile) << xml;
         }
         MainProject::setLevelFileOverride(xml ? levelFile : "");
@@ -98,8 +100,12 @@ struct Window {
 bool near(Rgb a, Rgb b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
-std::string str(Rgb c) { return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
-bool reddish(Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; }
+std::string str(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+bool reddish(Rgb c) {
+    return c.r > c.g + 60 && c.r > c.b + 60;
+}
 
 } // namespace
 
@@ -108,7 +114,8 @@ TEST(InventoryWindow, TheBookOpenWithAHalfFilledQueue) {
     ASSERT_TRUE(win.open(8, kStockLevel, true));
     win.call("onInventar");
     win.frames(20);
-    for (const char* k : {"1", "2", "2", "3", "5", "4", "1", "6", "5", "3"}) win.call("inventarBallSelect", k);
+    for (const char* k : {"1", "2", "2", "3", "5", "4", "1", "6", "5", "3"})
+        win.call("inventarBallSelect", k);
     win.frames(15);
     MainProject* mp = win.game();
     ASSERT_EQ(mp->buildIndexInventar, 11) << "ten of the twenty slots";
@@ -192,18 +199,21 @@ TEST(InventoryWindow, EveryHintPageOfTheTable) {
     ASSERT_TRUE(win.open(8, kStockLevel, false));
     // Level 8 has no pages of its own: its title is called off and each page of the table is shown in turn.
     win.engine->scene().scheduler().stop(win.game()->life().watch(), "showHint");
-    for (const char* t : {"title1", "title2", "title3"}) win.find(t)->setActive(false);
+    for (const char* t : {"title1", "title2", "title3"})
+        win.find(t)->setActive(false);
     win.find("hintsDarkBackground")->setActive(true);
     SceneObject* frame = win.find("HintGraphics");
     ASSERT_NE(frame, nullptr);
     std::filesystem::create_directories("screenshots/hint_pages");
     std::set<int> all;
     for (int level = 1; level <= 54; ++level)
-        for (int n : MainProject::hintPagesOf(level)) all.insert(n);
+        for (int n : MainProject::hintPagesOf(level))
+            all.insert(n);
     for (int n : all) {
         frame->setActive(true);
         frame->localScale = {1, 1, 1};
-        for (int m : all) win.find("hint" + std::to_string(m))->setActive(m == n);
+        for (int m : all)
+            win.find("hint" + std::to_string(m))->setActive(m == n);
         win.frames(2);
         const Vec3 card = win.find("hint" + std::to_string(n))->findChild("hintCard")->position();
         const Rgb sky = win.atStage(card.x - 220, card.y + 110);

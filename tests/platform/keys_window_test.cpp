@@ -27,10 +27,12 @@ std::string run(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
         pclose(p);
     }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
     return out;
 }
 
@@ -125,7 +127,8 @@ TEST(KeysWindow, TheArrowsTurnTheAimLineAndSpaceShoots) {
     ASSERT_TRUE(f.open(1, testDataFolder() + "/scenarios/arcade_long.xml"));
     MainProject* mp = MainProject::find(f.engine->scene());
     ASSERT_NE(mp, nullptr);
-    for (int i = 0; i < 60 && !mp->readyToAim(); ++i) f.frames(1);
+    for (int i = 0; i < 60 && !mp->readyToAim(); ++i)
+        f.frames(1);
     ASSERT_TRUE(mp->readyToAim());
     run("xdotool keydown Left");
     f.frames(8);
@@ -139,6 +142,7 @@ TEST(KeysWindow, TheArrowsTurnTheAimLineAndSpaceShoots) {
     const std::size_t ballsBefore = mp->balls.size();
     f.key("key space");
     EXPECT_FALSE(mp->lastPath.empty()) << "Space shot";
-    for (int i = 0; i < 90 && (mp->shooting || mp->ballTween); ++i) f.frames(1);
+    for (int i = 0; i < 90 && (mp->shooting || mp->ballTween); ++i)
+        f.frames(1);
     EXPECT_NE(mp->balls.size(), ballsBefore + 0);
 }

@@ -25,10 +25,12 @@ std::string run(const std::string& command) {
     std::string out;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buf[256];
-        while (fgets(buf, sizeof buf, p)) out += buf;
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
         pclose(p);
     }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
     return out;
 }
 
@@ -58,7 +60,8 @@ struct DragFixture {
         // Give the new window the focus and let its first events arrive before the test presses anything.
         run("xdotool windowfocus --sync " + window);
         frames(3);
-        // A first click below the launcher (where a press starts nothing) settles which window has the pointer.
+        // A first click below the launcher (where a press starts nothing) settles which window has the
+        // pointer.
         pointer(260, 30, "click 1");
         frames(3);
         return true;
@@ -81,7 +84,8 @@ struct DragFixture {
     void pointer(float x, float y, const char* then = "") {
         const StageViewport v = view();
         const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
-        run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) + " " + then);
+        run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) +
+            " " + then);
     }
     int brightness(float x, float y) const {
         const StageViewport v = view();
@@ -131,7 +135,8 @@ TEST(MouseDrag, DrawsTheAimLineShootsAndChangesTheBoard) {
     run("xdotool mouseup --window " + f.window + " 1");
     f.frames(2);
     EXPECT_TRUE(mp->shooting) << "the release shoots";
-    for (int i = 0; i < 90 && (mp->shooting || mp->ballTween); ++i) f.frames(1);
+    for (int i = 0; i < 90 && (mp->shooting || mp->ballTween); ++i)
+        f.frames(1);
     EXPECT_FALSE(mp->lastPath.empty()) << "the release shot";
     EXPECT_FALSE(mp->targeting);
     EXPECT_NE(mp->balls.size(), ballsBefore + 0) << "the landed ball joined the board or a group burst";
@@ -147,12 +152,14 @@ TEST(MouseDrag, ABurstSeenMidFlight) {
     f.frames(2);
     f.pointer(390, 700);
     f.frames(2);
-    EXPECT_TRUE(mp->targeting) << "mouse " << f.engine->input().mouseDown << " at " << f.engine->input().mouseX << ","
-                               << f.engine->input().mouseY << " ready " << mp->readyToAim();
+    EXPECT_TRUE(mp->targeting) << "mouse " << f.engine->input().mouseDown << " at "
+                               << f.engine->input().mouseX << "," << f.engine->input().mouseY << " ready "
+                               << mp->readyToAim();
     run("xdotool mouseup --window " + f.window + " 1");
     f.frames(2);
     int frames = 0;
-    while (mp->ballTween && frames++ < 90) f.frames(1);
+    while (mp->ballTween && frames++ < 90)
+        f.frames(1);
     f.frames(6); // 0.2 s into the burst: the balls hop and fade
     EXPECT_FALSE(mp->lastPath.empty()) << "the release shot (window " << f.window << ")";
     EXPECT_FALSE(mp->lastDestroyed.empty()) << "one kind on the board: the shot bursts its group";

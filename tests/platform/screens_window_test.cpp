@@ -89,7 +89,8 @@ struct ScreensWindow {
     // Moves the pointer to a stage point (screen pixels, y up, as the platform reports them).
     void pointer(float x, float y) {
         const DrawList list = engine->drawList();
-        const StageViewport v = letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
+        const StageViewport v =
+            letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
         mouseX = v.offsetX + x * v.scale;
         mouseY = v.offsetY + y * v.scale;
     }
@@ -113,7 +114,9 @@ struct ScreensWindow {
         const auto* p = rgba.data() + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4;
         return {p[0], p[1], p[2]};
     }
-    void shot(const std::string& name) { EXPECT_TRUE(platform.saveScreenshot("screenshots/" + name + ".png")) << name; }
+    void shot(const std::string& name) {
+        EXPECT_TRUE(platform.saveScreenshot("screenshots/" + name + ".png")) << name;
+    }
     int scene() { return engine->scene().buildIndex(); }
     bool call(const std::string& handler, const std::string& arg = {}) {
         ScreenController* c = ScreenController::find(engine->scene());
@@ -121,7 +124,9 @@ struct ScreensWindow {
     }
 };
 
-std::string str(Rgb c) { return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")"; }
+std::string str(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
 
 } // namespace
 

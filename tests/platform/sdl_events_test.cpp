@@ -47,7 +47,7 @@ void key(bool down, SDL_Keycode sym) {
 }
 
 class SdlEventsTest : public SdlWindowTest {
-protected:
+  protected:
     InputFrame poll() {
         InputFrame f;
         EXPECT_TRUE(platform->pollInput(f));
@@ -193,7 +193,8 @@ TEST_F(SdlEventsTest, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
 TEST_F(SdlEventsTest, RealSecondsAdvanceAndWaitFrameKeepsTheRate) {
     double t0 = platform->realSeconds();
     EXPECT_GE(t0, 0);
-    for (int i = 0; i < 5; ++i) platform->waitFrame(50);
+    for (int i = 0; i < 5; ++i)
+        platform->waitFrame(50);
     double t1 = platform->realSeconds();
     // Five frames at 50 Hz are due 0.1 s after the first call; the clock never runs backwards.
     EXPECT_GE(t1 - t0, 0.099);

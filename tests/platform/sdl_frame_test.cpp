@@ -1,5 +1,5 @@
-// sdl_frame_test.cpp -- the window draws only what a frame needs: nothing when the picture is unchanged, nothing
-// under an opaque picture, and it is made once, with the flags its renderer needs.
+// sdl_frame_test.cpp -- the window draws only what a frame needs: nothing when the picture is unchanged,
+// nothing under an opaque picture, and it is made once, with the flags its renderer needs.
 #include <SDL_image.h>
 
 #include <filesystem>
@@ -141,9 +141,10 @@ TEST_F(SdlWindowTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
         back.height = 1024;
         l.items.push_back({0, back});
         for (int k = 0; k < 12; ++k) {
-            DrawSprite s = sprite(k % 2 ? "soft" : "leftright", 60.0f + 55.0f * float(k), 200.0f + 40.0f * float(k % 5), 70);
-            if (k == 3) s.x += float(t) * 7.3f;                  // moves
-            if (k == 5) s.rotation = float(t) * 11.0f;           // turns
+            DrawSprite s = sprite(k % 2 ? "soft" : "leftright", 60.0f + 55.0f * float(k),
+                                  200.0f + 40.0f * float(k % 5), 70);
+            if (k == 3) s.x += float(t) * 7.3f;                 // moves
+            if (k == 5) s.rotation = float(t) * 11.0f;          // turns
             if (k == 7) s.color.a = 0.2f + 0.1f * float(t % 7); // fades
             if (k == 9 && t % 3 == 1) continue;                 // comes and goes
             l.items.push_back({0, s});
@@ -186,7 +187,8 @@ TEST_F(SdlWindowTest, RedrawingOnlyWhatChangedGivesTheSamePicture) {
         ASSERT_TRUE(platform->readFrame(whole.rgba, whole.width, whole.height));
         ASSERT_EQ(whole.rgba.size(), kept[std::size_t(t)].rgba.size());
         std::size_t differ = 0;
-        for (std::size_t p = 0; p < whole.rgba.size(); ++p) differ += whole.rgba[p] != kept[std::size_t(t)].rgba[p];
+        for (std::size_t p = 0; p < whole.rgba.size(); ++p)
+            differ += whole.rgba[p] != kept[std::size_t(t)].rgba[p];
         EXPECT_EQ(differ, 0u) << "frame " << t;
     }
     // The changed regions and one copy of the kept frame, against a whole frame.
@@ -199,7 +201,8 @@ TEST(SdlDensity, PicturesComeFromTheSetNearestTheWindowsDensity) {
     TestAssets assets;
     ASSERT_TRUE(assets.solid("pic", {0, 0, 255}));
     ASSERT_TRUE(assets.solid("plain", {255, 255, 255}));
-    for (const char* folder : {"1x", "1.5x", "2x"}) std::filesystem::create_directories(assets.path() / "sprites" / folder);
+    for (const char* folder : {"1x", "1.5x", "2x"})
+        std::filesystem::create_directories(assets.path() / "sprites" / folder);
     auto write = [&](const std::string& file, Rgb c, bool jpeg) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
         ASSERT_NE(s, nullptr);

@@ -23,9 +23,15 @@ SDL_Event mouse(Uint32 type, int x, int y) {
     }
     return e;
 }
-SDL_Event down(int x = 10, int y = 10) { return mouse(SDL_MOUSEBUTTONDOWN, x, y); }
-SDL_Event up(int x = 10, int y = 10) { return mouse(SDL_MOUSEBUTTONUP, x, y); }
-SDL_Event move(int x, int y) { return mouse(SDL_MOUSEMOTION, x, y); }
+SDL_Event down(int x = 10, int y = 10) {
+    return mouse(SDL_MOUSEBUTTONDOWN, x, y);
+}
+SDL_Event up(int x = 10, int y = 10) {
+    return mouse(SDL_MOUSEBUTTONUP, x, y);
+}
+SDL_Event move(int x, int y) {
+    return mouse(SDL_MOUSEMOTION, x, y);
+}
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x = 0.5f, float y = 0.5f) {
     SDL_Event e{};
@@ -36,9 +42,15 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x = 0.5f, float y = 0.5f) {
     e.tfinger.y = y;
     return e;
 }
-SDL_Event fingerDown(SDL_FingerID id, float x = 0.5f, float y = 0.5f) { return finger(SDL_FINGERDOWN, id, x, y); }
-SDL_Event fingerUp(SDL_FingerID id, float x = 0.5f, float y = 0.5f) { return finger(SDL_FINGERUP, id, x, y); }
-SDL_Event fingerMove(SDL_FingerID id, float x, float y) { return finger(SDL_FINGERMOTION, id, x, y); }
+SDL_Event fingerDown(SDL_FingerID id, float x = 0.5f, float y = 0.5f) {
+    return finger(SDL_FINGERDOWN, id, x, y);
+}
+SDL_Event fingerUp(SDL_FingerID id, float x = 0.5f, float y = 0.5f) {
+    return finger(SDL_FINGERUP, id, x, y);
+}
+SDL_Event fingerMove(SDL_FingerID id, float x, float y) {
+    return finger(SDL_FINGERMOTION, id, x, y);
+}
 
 SDL_Event escape(bool pressed) {
     SDL_Event e{};
@@ -73,7 +85,8 @@ std::vector<std::string> run(const std::vector<std::vector<SDL_Event>>& frames, 
     std::vector<std::string> seen;
     for (const auto& events : frames) {
         tracker.beginFrame();
-        for (const SDL_Event& e : events) tracker.handle(e, screen);
+        for (const SDL_Event& e : events)
+            tracker.handle(e, screen);
         InputFrame f;
         tracker.fill(f);
         seen.push_back(brief(f));
@@ -99,15 +112,20 @@ TEST(InputTracker, AtMostOnePressOrReleasePerPointerPerFrame) {
         {"same finger twice in one frame",
          {{fingerDown(7), fingerUp(7), fingerDown(7)}, {}, {}, {fingerUp(7)}, {}},
          {"7B", "7E", "7B", "7E", "-"}},
-        {"two fingers tap at once", {{fingerDown(7), fingerDown(9), fingerUp(7), fingerUp(9)}, {}, {}},
+        {"two fingers tap at once",
+         {{fingerDown(7), fingerDown(9), fingerUp(7), fingerUp(9)}, {}, {}},
          {"7B 9B", "7E 9E", "-"}},
-        {"a finger and the mouse are separate pointers", {{down(), fingerDown(4), up(), fingerUp(4)}, {}},
+        {"a finger and the mouse are separate pointers",
+         {{down(), fingerDown(4), up(), fingerUp(4)}, {}},
          {"M 4B", "4E"}},
-        {"moving finger", {{fingerDown(2, 0.1f, 0.1f)}, {fingerMove(2, 0.2f, 0.1f)}, {}, {fingerMove(2, 0.2f, 0.1f)}},
+        {"moving finger",
+         {{fingerDown(2, 0.1f, 0.1f)}, {fingerMove(2, 0.2f, 0.1f)}, {}, {fingerMove(2, 0.2f, 0.1f)}},
          {"2B", "2M", "2S", "2S"}},
-        {"moved before its first frame is still new", {{fingerDown(2, 0.1f, 0.1f), fingerMove(2, 0.3f, 0.1f)}},
+        {"moved before its first frame is still new",
+         {{fingerDown(2, 0.1f, 0.1f), fingerMove(2, 0.3f, 0.1f)}},
          {"2B"}},
-        {"back key pressed twice in one frame", {{escape(true), escape(false), escape(true)}, {}, {escape(false)}, {}},
+        {"back key pressed twice in one frame",
+         {{escape(true), escape(false), escape(true)}, {}, {escape(false)}, {}},
          {"K", "-", "K", "-"}},
         {"focus lost while held", {{down(), fingerDown(5)}, {focusLost()}, {}}, {"M 5B", "5C", "-"}},
         {"focus lost behind a held-back press",
@@ -116,7 +134,9 @@ TEST(InputTracker, AtMostOnePressOrReleasePerPointerPerFrame) {
         {"focus lost with a finger waiting to come down",
          {{fingerDown(3), fingerUp(3), fingerDown(3), focusLost()}, {}, {}, {}},
          {"3B", "3E", "3B", "3C"}},
-        {"focus lost releases the back key", {{escape(true)}, {focusLost()}, {escape(false)}}, {"K", "-", "-"}},
+        {"focus lost releases the back key",
+         {{escape(true)}, {focusLost()}, {escape(false)}},
+         {"K", "-", "-"}},
     };
     for (const Case& c : cases) {
         InputTracker tracker;
@@ -135,7 +155,8 @@ TEST(InputTracker, AReleaseMarkedAsCancelledCancelsTheTouch) {
     // A mark that no release used in its batch of events is forgotten: the next touch ends as usual.
     tracker.markCancelled(5);
     tracker.forgetCancelMarks();
-    EXPECT_EQ(run({{fingerDown(5)}, {fingerUp(5)}, {}}, tracker), (std::vector<std::string>{"5B", "5E", "-"}));
+    EXPECT_EQ(run({{fingerDown(5)}, {fingerUp(5)}, {}}, tracker),
+              (std::vector<std::string>{"5B", "5E", "-"}));
 }
 
 TEST(InputTracker, PositionsAreDrawablePixelsFromTheBottomLeft) {
@@ -189,7 +210,8 @@ TEST(InputTracker, AStalledFrameCannotGrowTheQueueWithoutBound) {
         storm.push_back(up());
     }
     std::vector<std::vector<SDL_Event>> frames{storm};
-    for (int i = 0; i < 5; ++i) frames.push_back({});
+    for (int i = 0; i < 5; ++i)
+        frames.push_back({});
     auto seen = run(frames, tracker);
     EXPECT_LE(tracker.heldBack(), InputTracker::kMaxHeldBack);
     // Presses and releases still alternate, one per frame.
@@ -242,14 +264,18 @@ SDL_Event wheel(float y, bool flipped = false) {
     return e;
 }
 
-std::uint32_t bit(GameKey k) { return static_cast<std::uint32_t>(k); }
+std::uint32_t bit(GameKey k) {
+    return static_cast<std::uint32_t>(k);
+}
 
-std::vector<std::uint32_t> keysSeen(const std::vector<std::vector<SDL_Event>>& frames, std::vector<InputFrame>* out = nullptr) {
+std::vector<std::uint32_t> keysSeen(const std::vector<std::vector<SDL_Event>>& frames,
+                                    std::vector<InputFrame>* out = nullptr) {
     InputTracker tracker;
     std::vector<InputFrame> fs;
     run(frames, tracker, &fs);
     std::vector<std::uint32_t> keys;
-    for (const InputFrame& f : fs) keys.push_back(f.keys | (f.backDown ? 1u << 31 : 0u));
+    for (const InputFrame& f : fs)
+        keys.push_back(f.keys | (f.backDown ? 1u << 31 : 0u));
     if (out) *out = fs;
     return keys;
 }
@@ -261,17 +287,26 @@ TEST(InputTracker, KeysAndPadButtonsBecomeTheGamesKeysOnePressAFrame) {
         std::vector<std::vector<SDL_Event>> frames;
         std::vector<std::uint32_t> expected;
     } cases[] = {
-        {"arrows", {{key(SDLK_LEFT, true)}, {key(SDLK_RIGHT, true), key(SDLK_LEFT, false)}, {key(SDLK_RIGHT, false)}},
+        {"arrows",
+         {{key(SDLK_LEFT, true)}, {key(SDLK_RIGHT, true), key(SDLK_LEFT, false)}, {key(SDLK_RIGHT, false)}},
          {bit(GameKey::Left), bit(GameKey::Right), 0}},
-        {"a tap within one frame lasts a frame", {{key(SDLK_SPACE, true), key(SDLK_SPACE, false)}, {}, {}},
+        {"a tap within one frame lasts a frame",
+         {{key(SDLK_SPACE, true), key(SDLK_SPACE, false)}, {}, {}},
          {bit(GameKey::Confirm), 0, 0}},
-        {"return confirms, alt+return is fullscreen", {{key(SDLK_RETURN, true)}, {key(SDLK_RETURN, false)},
-          {key(SDLK_RETURN, true, KMOD_LALT)}, {key(SDLK_RETURN, false, KMOD_LALT)}},
+        {"return confirms, alt+return is fullscreen",
+         {{key(SDLK_RETURN, true)},
+          {key(SDLK_RETURN, false)},
+          {key(SDLK_RETURN, true, KMOD_LALT)},
+          {key(SDLK_RETURN, false, KMOD_LALT)}},
          {bit(GameKey::Confirm), 0, bit(GameKey::Fullscreen), 0}},
         {"f11", {{key(SDLK_F11, true), key(SDLK_F11, false)}, {}}, {bit(GameKey::Fullscreen), 0}},
-        {"shift is the fine turn", {{key(SDLK_LSHIFT, true), key(SDLK_LEFT, true)}, {key(SDLK_LSHIFT, false)}},
+        {"shift is the fine turn",
+         {{key(SDLK_LSHIFT, true), key(SDLK_LEFT, true)}, {key(SDLK_LSHIFT, false)}},
          {bit(GameKey::Fine) | bit(GameKey::Left), bit(GameKey::Left)}},
-        {"tab and shift+tab", {{key(SDLK_TAB, true), key(SDLK_TAB, false)}, {key(SDLK_TAB, true, KMOD_LSHIFT)}, {key(SDLK_TAB, false)}},
+        {"tab and shift+tab",
+         {{key(SDLK_TAB, true), key(SDLK_TAB, false)},
+          {key(SDLK_TAB, true, KMOD_LSHIFT)},
+          {key(SDLK_TAB, false)}},
          {bit(GameKey::Next), bit(GameKey::Previous), 0}},
         {"pad: d-pad, A, Y, shoulder",
          {{padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true), padButton(SDL_CONTROLLER_BUTTON_A, true)},
@@ -280,17 +315,23 @@ TEST(InputTracker, KeysAndPadButtonsBecomeTheGamesKeysOnePressAFrame) {
           {padButton(SDL_CONTROLLER_BUTTON_Y, false), padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false)}},
          {bit(GameKey::Up) | bit(GameKey::Confirm), bit(GameKey::Next) | bit(GameKey::Fine), 0}},
         {"pad: B and Start are the back key",
-         {{padButton(SDL_CONTROLLER_BUTTON_B, true)}, {padButton(SDL_CONTROLLER_BUTTON_B, false)},
-          {padButton(SDL_CONTROLLER_BUTTON_START, true), padButton(SDL_CONTROLLER_BUTTON_START, false)}, {}},
+         {{padButton(SDL_CONTROLLER_BUTTON_B, true)},
+          {padButton(SDL_CONTROLLER_BUTTON_B, false)},
+          {padButton(SDL_CONTROLLER_BUTTON_START, true), padButton(SDL_CONTROLLER_BUTTON_START, false)},
+          {}},
          {back, 0, back, 0}},
         {"a key and the pad hold the same game key apart",
-         {{key(SDLK_LEFT, true)}, {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)},
-          {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)}, {key(SDLK_LEFT, false)}},
+         {{key(SDLK_LEFT, true)},
+          {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)},
+          {padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false)},
+          {key(SDLK_LEFT, false)}},
          {bit(GameKey::Left), bit(GameKey::Left), bit(GameKey::Left), 0}},
-        {"focus lost lets go", {{key(SDLK_LEFT, true), padButton(SDL_CONTROLLER_BUTTON_A, true)}, {focusLost()}},
+        {"focus lost lets go",
+         {{key(SDLK_LEFT, true), padButton(SDL_CONTROLLER_BUTTON_A, true)}, {focusLost()}},
          {bit(GameKey::Left) | bit(GameKey::Confirm), 0}},
     };
-    for (const auto& c : cases) EXPECT_EQ(keysSeen(c.frames), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(keysSeen(c.frames), c.expected) << c.name;
 }
 
 TEST(InputTracker, TheStickHasADeadZoneAndTheWheelCountsOneFrame) {

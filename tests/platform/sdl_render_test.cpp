@@ -1,4 +1,5 @@
-// sdl_render_test.cpp -- the window draws the stage letterboxed, and sprites where, how turned and how tinted.
+// sdl_render_test.cpp -- the window draws the stage letterboxed, and sprites where, how turned and how
+// tinted.
 #include <SDL_image.h>
 
 #include "sdl_window_fixture.hpp"
@@ -23,8 +24,8 @@ TEST_F(SdlWindowTest, LetterboxBarsAreBlackAroundTheStage) {
     };
     const Case cases[] = {
         {1024, 0, 575, 0, 767},
-        {768, 0, 575, 96, 671},   // scale 0.75: 576 rows, 96 rows of bar each side
-        {1280, 57, 517, 0, 767},  // scale 0.6: 460.8 columns
+        {768, 0, 575, 96, 671},  // scale 0.75: 576 rows, 96 rows of bar each side
+        {1280, 57, 517, 0, 767}, // scale 0.6: 460.8 columns
     };
     const Rgb black{0, 0, 0};
     for (const Case& c : cases) {
@@ -71,13 +72,13 @@ TEST_F(SdlWindowTest, SizeFollowsScaleAndNegativeScaleMirrors) {
         Rgb expected;
     };
     const Case cases[] = {
-        {1, 1, -40, 0, kRed},   {1, 1, 40, 0, kBlue},   {-1, 1, -40, 0, kBlue}, {-1, 1, 40, 0, kRed},
-        {2, 1, -90, 0, kRed},   {2, 1, 90, 0, kBlue},   {2, 1, 110, 0, kClearRgb},
-        {1, 0.5f, 0, 20, kRed}, {1, 0.5f, 0, 30, kClearRgb},
+        {1, 1, -40, 0, kRed},      {1, 1, 40, 0, kBlue},   {-1, 1, -40, 0, kBlue},
+        {-1, 1, 40, 0, kRed},      {2, 1, -90, 0, kRed},   {2, 1, 90, 0, kBlue},
+        {2, 1, 110, 0, kClearRgb}, {1, 0.5f, 0, 20, kRed}, {1, 0.5f, 0, 30, kClearRgb},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << "," << c.scaleY << " probe " << c.probeX << ","
-                                        << c.probeY);
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scaleX << "," << c.scaleY << " probe " << c.probeX << "," << c.probeY);
         DrawList l = stage();
         DrawSprite s = sprite("leftright", 384, 512);
         s.scaleX = c.scaleX;
@@ -103,8 +104,10 @@ TEST_F(SdlWindowTest, RotationIsCounterClockwiseOnTheStage) {
         s.rotation = c.rotation;
         add(l, s);
         Frame f = draw(l);
-        EXPECT_TRUE(near(f.at(384 + c.greenX, 512 + c.greenY), kGreen)) << f.at(384 + c.greenX, 512 + c.greenY);
-        EXPECT_TRUE(near(f.at(384 - c.greenX, 512 - c.greenY), kBlue)) << f.at(384 - c.greenX, 512 - c.greenY);
+        EXPECT_TRUE(near(f.at(384 + c.greenX, 512 + c.greenY), kGreen))
+            << f.at(384 + c.greenX, 512 + c.greenY);
+        EXPECT_TRUE(near(f.at(384 - c.greenX, 512 - c.greenY), kBlue))
+            << f.at(384 - c.greenX, 512 - c.greenY);
     }
     // A vertical mirror puts the green half at the bottom.
     {
@@ -144,7 +147,7 @@ TEST_F(SdlWindowTest, TintAndAlphaBlendOverWhatIsBehind) {
         add(l, s);
         Frame f = draw(l);
         EXPECT_TRUE(near(f.at(384, 512), c.expected, 6)) << f.at(384, 512) << " for tint " << c.tint.r << ","
-                                                        << c.tint.g << "," << c.tint.b << "," << c.tint.a;
+                                                         << c.tint.g << "," << c.tint.b << "," << c.tint.a;
     }
     // Half-alpha red over an opaque blue sprite gives purple.
     DrawList l = stage();

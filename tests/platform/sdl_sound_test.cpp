@@ -1,4 +1,5 @@
-// sdl_sound_test.cpp -- sound ids, loops, stale ids and missing files, on the dummy device and with no device.
+// sdl_sound_test.cpp -- sound ids, loops, stale ids and missing files, on the dummy device and with no
+// device.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -10,7 +11,7 @@ namespace bg::test {
 namespace {
 
 class SdlSoundTest : public SdlWindowTest {
-protected:
+  protected:
     void SetUp() override {
         assets.tone("short.wav", 0.05);
         assets.tone("long.wav", 5.0);
@@ -84,7 +85,8 @@ TEST_F(SdlSoundTest, MissingOrForbiddenFilesAreLoggedOnceAndGiveMinusOne) {
 
 TEST_F(SdlSoundTest, ManySoundsAtOnceGetMoreChannels) {
     std::vector<SoundId> ids;
-    for (int i = 0; i < SoundMixer::kChannels + 8; ++i) ids.push_back(platform->playSound("long.wav", 0.1f, false));
+    for (int i = 0; i < SoundMixer::kChannels + 8; ++i)
+        ids.push_back(platform->playSound("long.wav", 0.1f, false));
     for (SoundId id : ids) {
         EXPECT_GE(id, 0);
         EXPECT_TRUE(platform->soundPlaying(id));
@@ -108,8 +110,10 @@ TEST(SdlSoundWithoutDevice, EverythingIsAQuietNoOp) {
         mixer.stop(id);
         EXPECT_FALSE(mixer.playing(id));
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     SDL_Quit();
 }
 

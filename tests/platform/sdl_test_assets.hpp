@@ -1,4 +1,5 @@
-// sdl_test_assets.hpp -- a throw-away asset folder for the window tests: solid PNG sprites, fonts, a WAV tone.
+// sdl_test_assets.hpp -- a throw-away asset folder for the window tests: solid PNG sprites, fonts, a WAV
+// tone.
 #pragma once
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,7 +20,7 @@ struct Rgb {
 };
 
 class TestAssets {
-public:
+  public:
     TestAssets() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "bg_sdl_XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -70,7 +71,8 @@ public:
         from.push_back("/usr/share/fonts/truetype/dejavu");
         for (const std::string& d : from) {
             std::error_code ec;
-            if (!std::filesystem::exists(d + "/DejaVuSans.ttf") || !std::filesystem::exists(d + "/DejaVuSans-Bold.ttf"))
+            if (!std::filesystem::exists(d + "/DejaVuSans.ttf") ||
+                !std::filesystem::exists(d + "/DejaVuSans-Bold.ttf"))
                 continue;
             std::filesystem::copy_file(d + "/DejaVuSans.ttf", dir_ / "fonts" / "DejaVuSans.ttf",
                                        std::filesystem::copy_options::overwrite_existing, ec);
@@ -104,7 +106,7 @@ public:
             u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.06))));
     }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 

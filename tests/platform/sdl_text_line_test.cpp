@@ -35,7 +35,9 @@ Box find(const Frame& f, const std::function<bool(Rgb)>& test, float minY = -1e9
     return b;
 }
 
-bool bright(Rgb c) { return c.r > 150 && c.g > 150 && c.b > 200; }
+bool bright(Rgb c) {
+    return c.r > 150 && c.g > 150 && c.b > 200;
+}
 
 DrawText text(const std::string& s, float x, float y, TextAlign align, float size = 80) {
     DrawText t;
@@ -49,7 +51,7 @@ DrawText text(const std::string& s, float x, float y, TextAlign align, float siz
 }
 
 class SdlTextTest : public SdlWindowTest {
-protected:
+  protected:
     void SetUp() override {
         SdlWindowTest::SetUp();
         if (!fontsCopied) GTEST_SKIP() << "DejaVu Sans is not installed";
@@ -189,15 +191,16 @@ TEST_F(SdlWindowTest, PlainLineBlendsItsColoursAlongItsPath) {
     EXPECT_TRUE(near(f.at(658, 300), {0, 0, 255}, 12)) << f.at(658, 300);
     EXPECT_TRUE(near(f.at(384, 300), {128, 0, 128}, 12)) << f.at(384, 300);
     EXPECT_TRUE(near(f.at(384, 310), {128, 0, 128}, 12)) << f.at(384, 310); // inside the width
-    EXPECT_TRUE(near(f.at(384, 322), kClearRgb)) << f.at(384, 322);          // beyond it
-    EXPECT_TRUE(near(f.at(80, 300), kClearRgb)) << f.at(80, 300);            // before the start
+    EXPECT_TRUE(near(f.at(384, 322), kClearRgb)) << f.at(384, 322);         // beyond it
+    EXPECT_TRUE(near(f.at(80, 300), kClearRgb)) << f.at(80, 300);           // before the start
 }
 
 TEST_F(SdlWindowTest, PolylineJointsAreFilled) {
     DrawList l = stage();
     add(l, line({{100, 500}, {400, 500}, {400, 800}}, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}, 40));
     Frame f = draw(l);
-    for (auto [x, y] : {std::pair{250.f, 500.f}, {400.f, 650.f}, {400.f, 500.f}, {416.f, 484.f}, {390.f, 790.f}})
+    for (auto [x, y] :
+         {std::pair{250.f, 500.f}, {400.f, 650.f}, {400.f, 500.f}, {416.f, 484.f}, {390.f, 790.f}})
         EXPECT_TRUE(near(f.at(x, y), kWhite, 10)) << x << "," << y << " " << f.at(x, y);
     // The inside of the corner and beyond the ends stay background.
     for (auto [x, y] : {std::pair{370.f, 530.f}, {85.f, 500.f}, {400.f, 815.f}, {440.f, 460.f}})

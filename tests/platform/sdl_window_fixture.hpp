@@ -30,7 +30,8 @@ struct Frame {
 };
 
 inline bool near(Rgb a, Rgb b, int tolerance = 8) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 inline std::ostream& operator<<(std::ostream& o, const Rgb& c) {
@@ -38,7 +39,7 @@ inline std::ostream& operator<<(std::ostream& o, const Rgb& c) {
 }
 
 class SdlWindowTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
     static constexpr Color kClear{0.2f, 0.4f, 0.6f, 1};
     static constexpr Rgb kClearRgb{51, 102, 153};
@@ -60,7 +61,8 @@ protected:
         ASSERT_TRUE(platform->ok()) << platform->error();
         // Let the window settle (map, expose, focus) before a test looks at events or pixels.
         InputFrame f;
-        for (int i = 0; i < 3; ++i) platform->pollInput(f);
+        for (int i = 0; i < 3; ++i)
+            platform->pollInput(f);
     }
     void TearDown() override { platform.reset(); }
 

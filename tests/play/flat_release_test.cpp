@@ -10,11 +10,11 @@
 #include <cmath>
 #include <vector>
 
-#include "play/live_trace.hpp"
 #include "engine/random.hpp"
-#include "geometry/projection_path.hpp"
 #include "engine/visuals.hpp"
 #include "geometry/plane_math.hpp"
+#include "geometry/projection_path.hpp"
+#include "play/live_trace.hpp"
 #include "play/play_helpers.hpp"
 
 using namespace bg;
@@ -27,7 +27,8 @@ const char* kLevel1 = R"(<level><config levleType="arcade" useBalls="ball1,ball2
   shootsIntervalRowsPopup="-1"/></level>)";
 
 // The sixth level's file: four colours on a generated board and a fringe below it.
-const char* kLevel6 = R"(<level><config levleType="arcade" useBalls="ball1,ball2,ball3,ball4" scoresRequired="0"
+const char* kLevel6 =
+    R"(<level><config levleType="arcade" useBalls="ball1,ball2,ball3,ball4" scoresRequired="0"
   shootsIntervalRowsPopup="-1"/>
   <ball type="ball2" xPos="1" yPos="7"/><ball type="ball2" xPos="2" yPos="7"/><ball type="ball3" xPos="4" yPos="7"/>
   <ball type="ball3" xPos="5" yPos="7"/><ball type="ball4" xPos="7" yPos="7"/><ball type="ball4" xPos="8" yPos="7"/>
@@ -61,7 +62,13 @@ TEST(FlatRelease, AFlatAimIsRaisedToTheClampForTheLineAndTheReleaseAndLands) {
         bool clamped;
     };
     const Case cases[] = {
-        {"one unit up, towards the left wall (the soak's shot)", kLevel1, 1, 1983869185u, 1024, {226, 92, 0}, true},
+        {"one unit up, towards the left wall (the soak's shot)",
+         kLevel1,
+         1,
+         1983869185u,
+         1024,
+         {226, 92, 0},
+         true},
         {"one unit up, towards the right wall", kLevel1, 1, 1983869185u, 1024, {620, 92, 0}, true},
         {"two units up, far to the left", kLevel1, 1, 1983869185u, 1024, {20, 93, 0}, true},
         {"up into the board's left side", kLevel1, 1, 1983869185u, 1024, {100, 400, 0}, false},
@@ -75,7 +82,9 @@ TEST(FlatRelease, AFlatAimIsRaisedToTheClampForTheLineAndTheReleaseAndLands) {
         GameFixture g(k.H);
         MainProject* mp = g.start(k.level, k.number, {}, true);
         ASSERT_TRUE(mp && mp->levelReadOk);
-        ASSERT_EQ(framesUntil(g, [&] { return mp->readyToAim(); }, 300) < 300, true);
+        ASSERT_EQ(framesUntil(
+                      g, [&] { return mp->readyToAim(); }, 300) < 300,
+                  true);
         const float low = lowestBall(*mp);
         const SpriteRef launcher = mp->ballShoot;
         ASSERT_TRUE(launcher);
@@ -86,7 +95,8 @@ TEST(FlatRelease, AFlatAimIsRaisedToTheClampForTheLineAndTheReleaseAndLands) {
         ASSERT_TRUE(mp->pathLine.get()) << "the aim line";
         const auto& line = mp->pathLine->getComponent<LineRenderer>()->points;
         ASSERT_GE(line.size(), 2u);
-        const float lineUp = std::atan2(line[1].y - L.y, std::fabs(line[1].x - L.x)) * 180.0f / GamePlayUtils::kPi;
+        const float lineUp =
+            std::atan2(line[1].y - L.y, std::fabs(line[1].x - L.x)) * 180.0f / GamePlayUtils::kPi;
         if (k.clamped) {
             EXPECT_NEAR(lineUp, MainProject::AIM_MIN_ELEVATION, 0.05f);
             // Lower still, a unit above the launcher: the line stays where it is.
@@ -111,7 +121,9 @@ TEST(FlatRelease, AFlatAimIsRaisedToTheClampForTheLineAndTheReleaseAndLands) {
             EXPECT_NEAR(elevation(L, mp->lastPath), MainProject::AIM_MIN_ELEVATION, 0.05f);
         }
         // The shot meets the board and settles next to it, at most a row under its lowest ball.
-        ASSERT_LT(framesUntil(g, [&] { return !mp->shooting; }, 3000), 3000);
+        ASSERT_LT(framesUntil(
+                      g, [&] { return !mp->shooting; }, 3000),
+                  3000);
         EXPECT_GE(lowestBall(*mp), low - 69.0f);
     }
 }
@@ -122,8 +134,10 @@ TEST(FlatRelease, AtTheClampAnEmptyBoardsTopIsReachedWithinThePathOnEveryStageHe
     // height from 1024 to 1708 (both ends included), and those where the least elevation that reaches the
     // top was highest when the clamp was measured over every height (1.35 degrees at 1537).
     std::vector<int> heights;
-    for (int H = 1024; H <= 1708; H += 11) heights.push_back(H);
-    for (int H : {1339, 1340, 1536, 1537, 1708}) heights.push_back(H);
+    for (int H = 1024; H <= 1708; H += 11)
+        heights.push_back(H);
+    for (int H : {1339, 1340, 1536, 1537, 1708})
+        heights.push_back(H);
     for (int H : heights) {
         GameFixture g{float(H)};
         MainProject* mp = g.start(R"(<level><config levleType="puzzle1"/></level>)", 7, {}, true);
@@ -135,7 +149,8 @@ TEST(FlatRelease, AtTheClampAnEmptyBoardsTopIsReachedWithinThePathOnEveryStageHe
                 Vec3 aim = mp->clampAim(flat);
                 if (up > 0) {
                     const float r = (MainProject::AIM_MIN_ELEVATION + up) * GamePlayUtils::kPi / 180.0f;
-                    aim = {std::nearbyint(384 + side * 1000 * std::cos(r)), std::ceil(91 + 1000 * std::sin(r)), 0};
+                    aim = {std::nearbyint(384 + side * 1000 * std::cos(r)),
+                           std::ceil(91 + 1000 * std::sin(r)), 0};
                 }
                 const auto path = mp->getProjecPath(aim, false);
                 ASSERT_LT(path.size(), std::size_t(GamePlayUtils::kMaxPathPoints))

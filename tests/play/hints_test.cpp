@@ -19,9 +19,12 @@ namespace {
 
 const char* kPuzzle = R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/>
   <inventarBall type="ball1" ammount="5"/></l>)";
-const char* kPuzzle2 = R"(<l><config levleType="puzzle2"/><ball type="ball1" xPos="1" yPos="1"/><holder type="ball1" xPos="2" yPos="1"/></l>)";
-const char* kArcade = R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="-1"/></l>)";
-const char* kBottle = R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
+const char* kPuzzle2 =
+    R"(<l><config levleType="puzzle2"/><ball type="ball1" xPos="1" yPos="1"/><holder type="ball1" xPos="2" yPos="1"/></l>)";
+const char* kArcade =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="-1"/></l>)";
+const char* kBottle =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
 
 // The title shows 1.4 s, fades 0.4 s, and the first page takes 0.3 s to come.
 constexpr int kTitleFrames = 66;
@@ -74,8 +77,10 @@ TEST(Hints, TheDataFileAgreesWithTheTableAndPages17And25And34AreNeverShown) {
         EXPECT_EQ(texts["levels"][key]["pages"].get<std::vector<int>>(), pages) << "level " << level;
         // The level brings what its pages teach.
         std::vector<std::string> taught;
-        for (int n : pages) taught.push_back(texts["pages"]["hint" + std::to_string(n)]["mechanic"].get<std::string>());
-        EXPECT_EQ(texts["levels"][key]["brings"].get<std::vector<std::string>>(), taught) << "level " << level;
+        for (int n : pages)
+            taught.push_back(texts["pages"]["hint" + std::to_string(n)]["mechanic"].get<std::string>());
+        EXPECT_EQ(texts["levels"][key]["brings"].get<std::vector<std::string>>(), taught)
+            << "level " << level;
     }
     for (int n = 1; n <= 33; ++n)
         EXPECT_EQ(used.count(n), (n == 17 || n == 25) ? 0u : 1u) << "hint" << n;
@@ -90,7 +95,8 @@ TEST(Hints, EveryPageOfTheTableHasItsWordsAndAPictureOfRealSprites) {
     const nlohmann::json& pages = gameTexts()["pages"];
     std::set<int> all;
     for (int level = 1; level <= 54; ++level)
-        for (int n : MainProject::hintPagesOf(level)) all.insert(n);
+        for (int n : MainProject::hintPagesOf(level))
+            all.insert(n);
     for (int n : all) {
         const std::string name = "hint" + std::to_string(n);
         SceneObject* page = g.engine.scene().find(name);
@@ -108,12 +114,14 @@ TEST(Hints, EveryPageOfTheTableHasItsWordsAndAPictureOfRealSprites) {
         int sprites = 0;
         for (SceneObject* c : card->children())
             if (auto* sr = c->getComponent<SpriteRenderer>()) {
-                EXPECT_NE(mainCollection().find(sr->definition()), nullptr) << name << " shows " << sr->definition();
+                EXPECT_NE(mainCollection().find(sr->definition()), nullptr)
+                    << name << " shows " << sr->definition();
                 ++sprites;
             }
         EXPECT_GE(sprites, 3) << name;
     }
-    for (const char* never : {"hint17", "hint25", "hint34"}) EXPECT_EQ(g.engine.scene().find(never), nullptr) << never;
+    for (const char* never : {"hint17", "hint25", "hint34"})
+        EXPECT_EQ(g.engine.scene().find(never), nullptr) << never;
 }
 
 TEST(Hints, TheTitleNamesTheLevelType) {
@@ -128,7 +136,8 @@ TEST(Hints, TheTitleNamesTheLevelType) {
         for (const char* t : {"title1", "title2", "title3"})
             EXPECT_EQ(active(g, t), std::string(t) == c.title) << c.title << " " << t;
         g.frames(60);
-        for (const char* t : {"title1", "title2", "title3"}) EXPECT_FALSE(active(g, t)) << "faded: " << t;
+        for (const char* t : {"title1", "title2", "title3"})
+            EXPECT_FALSE(active(g, t)) << "faded: " << t;
     }
 }
 
@@ -238,7 +247,8 @@ TEST(Hints, AReplayShowsNoTitleAndNoPage) {
         GameFixture g;
         auto* mp = g.start(kPuzzle, 1, {}, /*replay=*/true);
         g.frames(kTitleFrames + 10);
-        for (const char* t : {"title1", "title2", "title3"}) EXPECT_FALSE(active(g, t));
+        for (const char* t : {"title1", "title2", "title3"})
+            EXPECT_FALSE(active(g, t));
         EXPECT_EQ(shownPage(g), "");
         EXPECT_TRUE(mp->bookBtn->active()) << "the book is there at once";
         mp->onInventar();
@@ -255,7 +265,8 @@ TEST(Hints, AReplayShowsNoTitleAndNoPage) {
         const int pageSounds = soundsOf(g, "page_turn.wav");
         mp->onReplay();
         g.frames(kTitleFrames + 10);
-        for (const char* t : {"title1", "title2", "title3"}) EXPECT_FALSE(active(g, t));
+        for (const char* t : {"title1", "title2", "title3"})
+            EXPECT_FALSE(active(g, t));
         EXPECT_EQ(shownPage(g), "");
         EXPECT_EQ(soundsOf(g, "page_turn.wav"), pageSounds);
         EXPECT_TRUE(mp->levelStarted) << "a replayed arcade level plays at once";
@@ -296,7 +307,8 @@ TEST(Hints, ADoubleTapOnTheLastOkStartsTheBottleAndTheTutorialOnce) {
         GameFixture g;
         auto* mp = g.start(kPuzzle, 3);
         g.frames(kTitleFrames);
-        for (int i = 0; i < 3; ++i) ok(g);
+        for (int i = 0; i < 3; ++i)
+            ok(g);
         press(g, "hintOk");
         press(g, "hintOk");
         g.frames(kOkFrames);

@@ -22,9 +22,12 @@ const char* kStock = R"(<l><config levleType="puzzle1"/>
   <inventarBall type="ball2" ammount="1"/>
 </l>)";
 
-const char* kArcade = R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="-1"/></l>)";
+const char* kArcade =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="-1"/></l>)";
 
-SceneObject* obj(GameFixture& g, const std::string& name) { return g.engine.scene().find(name); }
+SceneObject* obj(GameFixture& g, const std::string& name) {
+    return g.engine.scene().find(name);
+}
 
 std::string spriteOf(GameFixture& g, const std::string& name) {
     auto* o = obj(g, name);
@@ -34,12 +37,15 @@ std::string spriteOf(GameFixture& g, const std::string& name) {
 
 std::vector<std::string> queue(MainProject& mp, int n) {
     std::vector<std::string> q;
-    for (int i = 1; i <= n; ++i) q.push_back(mp.queueSlotKind(i));
+    for (int i = 1; i <= n; ++i)
+        q.push_back(mp.queueSlotKind(i));
     return q;
 }
 
 // A puzzle level whose book is usable at once (as after its hint pages).
-MainProject* startStock(GameFixture& g, const char* xml = kStock) { return g.start(xml, 7, {}, /*replay=*/true); }
+MainProject* startStock(GameFixture& g, const char* xml = kStock) {
+    return g.start(xml, 7, {}, /*replay=*/true);
+}
 
 // Opens the book with a tap on it and lets the panel come in.
 void openBook(GameFixture& g) {
@@ -52,9 +58,12 @@ void openBook(GameFixture& g) {
 TEST(Inventory, EveryStockButtonGetsItsKindItsHandlerAndItsCount) {
     GameFixture g;
     // A button whose sprite already shows its entry's kind still needs its handler.
-    auto* mp = g.start(kStock, 7, [](MainProject& m) {
-        m.scene().find("btnBall2")->getComponent<SpriteRenderer>()->setDefinition("ball2");
-    }, true);
+    auto* mp = g.start(
+        kStock, 7,
+        [](MainProject& m) {
+            m.scene().find("btnBall2")->getComponent<SpriteRenderer>()->setDefinition("ball2");
+        },
+        true);
     const char* kinds[] = {"ball1", "ball2", "ball3", "ball2"};
     for (int k = 1; k <= 4; ++k) {
         auto* b = obj(g, "btnBall" + std::to_string(k));
@@ -84,8 +93,9 @@ TEST(Inventory, EveryStockButtonGetsItsKindItsHandlerAndItsCount) {
 TEST(Inventory, AnUnreadableOrNegativeCountGivesNothing) {
     for (const char* count : {"-2", "lots", "", "3x"}) {
         GameFixture g;
-        const std::string xml = std::string(R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/>)") +
-                                R"(<inventarBall type="ball2" ammount=")" + count + R"("/></l>)";
+        const std::string xml =
+            std::string(R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/>)") +
+            R"(<inventarBall type="ball2" ammount=")" + count + R"("/></l>)";
         auto* mp = startStock(g, xml.c_str());
         EXPECT_EQ(textOf(g, "num1"), "0") << count;
         EXPECT_TRUE(g.logHas(std::string("Error ammount=") + count)) << count;
@@ -126,7 +136,8 @@ TEST(Inventory, AnUnlimitedEntryNeverChanges) {
     GameFixture g;
     auto* mp = startStock(g);
     openBook(g);
-    for (int i = 0; i < 3; ++i) press(g, "btnBall1");
+    for (int i = 0; i < 3; ++i)
+        press(g, "btnBall1");
     EXPECT_EQ(queue(*mp, 4), (std::vector<std::string>{"ball1", "ball1", "ball1", "empty"}));
     mp->undoInventar();
     EXPECT_EQ(textOf(g, "num1"), "8");
@@ -163,7 +174,8 @@ TEST(Inventory, TappingSlotFourBringsItToTheFront) {
     GameFixture g;
     auto* mp = startStock(g);
     openBook(g);
-    for (const char* b : {"btnBall1", "btnBall2", "btnBall3"}) press(g, b);
+    for (const char* b : {"btnBall1", "btnBall2", "btnBall3"})
+        press(g, b);
     mp->inventarBallSelectEx("ball5");
     EXPECT_EQ(queue(*mp, 4), (std::vector<std::string>{"ball1", "ball2", "ball3", "ball5"}));
     press(g, "useBall4");
@@ -188,7 +200,8 @@ TEST(Inventory, TheTwentyFirstBallIsRefused) {
     GameFixture g;
     auto* mp = startStock(g);
     openBook(g);
-    for (int i = 0; i < 20; ++i) mp->inventarBallSelect("1");
+    for (int i = 0; i < 20; ++i)
+        mp->inventarBallSelect("1");
     EXPECT_EQ(mp->buildIndexInventar, 21);
     EXPECT_EQ(mp->queueSlotKind(20), "ball1");
     // The stock refuses quietly; a collected kind has no slot left and says so.
@@ -243,7 +256,8 @@ TEST(Inventory, StartingPlaysTheQueueInOrder) {
     GameFixture g;
     auto* mp = startStock(g);
     openBook(g);
-    for (const char* b : {"btnBall2", "btnBall3", "btnBall1"}) press(g, b);
+    for (const char* b : {"btnBall2", "btnBall3", "btnBall1"})
+        press(g, b);
     g.frames(15);
     press(g, "startBtn");
     EXPECT_TRUE(mp->levelStarted);
@@ -278,7 +292,8 @@ TEST(Inventory, DuringPlayTheBookRisesAndShowsOnlyHide) {
     GameFixture g;
     auto* mp = startStock(g);
     openBook(g);
-    for (const char* b : {"btnBall2", "btnBall3", "btnBall1"}) press(g, b);
+    for (const char* b : {"btnBall2", "btnBall3", "btnBall1"})
+        press(g, b);
     g.frames(15);
     press(g, "startBtn");
     g.frames(45);
@@ -310,7 +325,8 @@ TEST(Inventory, ASlotTappedDuringPlayBecomesTheLauncherBall) {
     GameFixture g;
     auto* mp = startStock(g);
     openBook(g);
-    for (const char* b : {"btnBall2", "btnBall3", "btnBall1"}) press(g, b);
+    for (const char* b : {"btnBall2", "btnBall3", "btnBall1"})
+        press(g, b);
     g.frames(15);
     press(g, "startBtn");
     g.frames(45);
@@ -358,7 +374,8 @@ TEST(Inventory, ReplayRestoresTheStockAndEmptiesTheQueue) {
     auto* mp = startStock(g);
     openBook(g);
     const Vec3 unlimitedAt = obj(g, "num1")->localPosition;
-    for (const char* b : {"btnBall2", "btnBall2", "btnBall3", "btnBall4", "btnBall1"}) press(g, b);
+    for (const char* b : {"btnBall2", "btnBall2", "btnBall3", "btnBall4", "btnBall1"})
+        press(g, b);
     g.frames(15);
     press(g, "startBtn");
     g.frames(45);
@@ -370,7 +387,8 @@ TEST(Inventory, ReplayRestoresTheStockAndEmptiesTheQueue) {
     EXPECT_EQ(textOf(g, "num1"), "8");
     EXPECT_EQ(obj(g, "num1")->localRotation, 90);
     EXPECT_EQ(obj(g, "num1")->localPosition, unlimitedAt) << "an unlimited label is turned and moved once";
-    for (int i = 1; i <= 20; ++i) EXPECT_EQ(mp->queueSlotKind(i), "empty") << i;
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(mp->queueSlotKind(i), "empty") << i;
     EXPECT_EQ(mp->buildIndexInventar, 1);
     EXPECT_FALSE(mp->levelStarted);
     EXPECT_TRUE(mp->bookBtn->active());

@@ -79,16 +79,25 @@ TEST(LevelFile, TextRulesAndReadingOrder) {
     };
     const std::vector<Case> cases = {
         {"two kinds each followed by a bar give three entries",
-         R"(<l><config levleType="puzzle1"/><shootPicks types="ball1|ball2|"/></l>)", {"ball1", "ball2", ""}, 0, 0},
+         R"(<l><config levleType="puzzle1"/><shootPicks types="ball1|ball2|"/></l>)",
+         {"ball1", "ball2", ""},
+         0,
+         0},
         {"a zero score target is stored as none",
          R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="-1"/></l>)",
-         {"ball1", "ball2"}, -1, -1},
+         {"ball1", "ball2"},
+         -1,
+         -1},
         {"shootPicks after config changes only what is dealt later",
          R"(<l><config levleType="arcade" useBalls="ball3" scoresRequired="150" shootsIntervalRowsPopup="5"/><shootPicks types="ball4"/></l>)",
-         {"ball4"}, 150, 5},
+         {"ball4"},
+         150,
+         5},
         {"shootPicks before config is replaced by useBalls",
          R"(<l><shootPicks types="ball4"/><config levleType="arcade" useBalls="ball3" scoresRequired="7" shootsIntervalRowsPopup="2"/></l>)",
-         {"ball3"}, 7, 2},
+         {"ball3"},
+         7,
+         2},
     };
     for (const auto& c : cases) {
         GameFixture g;
@@ -104,11 +113,13 @@ TEST(LevelFile, TextRulesAndReadingOrder) {
     // The generated board is dealt from the useBalls of that same element, whatever comes after.
     GameFixture g;
     auto* mp = g.start(cases[2].xml);
-    for (std::size_t i = 0; i < 51; ++i) EXPECT_EQ(mp->balls[i]->refName(), "ball3");
+    for (std::size_t i = 0; i < 51; ++i)
+        EXPECT_EQ(mp->balls[i]->refName(), "ball3");
 }
 
 TEST(LevelFile, ArcadeBoardIsAlwaysFiftyOneBalls) {
-    const char* xml = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3,ball4" scoresRequired="0" shootsIntervalRowsPopup="6"/>
+    const char* xml =
+        R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3,ball4" scoresRequired="0" shootsIntervalRowsPopup="6"/>
                          <ball type="ball5" xPos="2" yPos="8"/></l>)";
     for (unsigned seed : {1u, 2u, 99u, 12345u}) {
         seedRandom(seed);
@@ -132,8 +143,8 @@ TEST(LevelFile, FlatIndices) {
     struct Case {
         int x, y, index;
     };
-    for (Case c : {Case{1, 1, 0}, Case{9, 1, 8}, Case{1, 2, 9}, Case{8, 2, 16}, Case{1, 6, 43}, Case{8, 6, 50},
-                   Case{1, 3, 17}, Case{1, 4, 26}, Case{1, 5, 34}})
+    for (Case c : {Case{1, 1, 0}, Case{9, 1, 8}, Case{1, 2, 9}, Case{8, 2, 16}, Case{1, 6, 43},
+                   Case{8, 6, 50}, Case{1, 3, 17}, Case{1, 4, 26}, Case{1, 5, 34}})
         EXPECT_EQ(MainProject::flatIndex(c.x, c.y), c.index) << c.x << "," << c.y;
 }
 
@@ -154,14 +165,18 @@ TEST(LevelFile, PartnerBallBoundaries) {
         {"column 8 of an even row, right edge", 8, 2, 71, 0, 0, 0},
         {"e of 70 places nothing", 2, 1, 70, 1, 0, 0},
     };
-    const char* xml = R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="6"/></l>)";
+    const char* xml =
+        R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="6"/></l>)";
     for (const auto& c : cases) {
         GameFixture g;
         auto* mp = g.start(xml, 7, [&](MainProject& m) {
-            auto script = std::make_shared<std::vector<int>>(std::size_t(3 * MainProject::flatIndex(c.cellX, c.cellY)), 0);
+            auto script = std::make_shared<std::vector<int>>(
+                std::size_t(3 * MainProject::flatIndex(c.cellX, c.cellY)), 0);
             script->insert(script->end(), {1, c.e, c.f});
             auto next = std::make_shared<std::size_t>(0);
-            m.drawRange = [script, next](int, int) { return *next < script->size() ? (*script)[(*next)++] : 0; };
+            m.drawRange = [script, next](int, int) {
+                return *next < script->size() ? (*script)[(*next)++] : 0;
+            };
         });
         ASSERT_NE(mp, nullptr) << c.what;
         std::vector<std::string> second;
@@ -169,7 +184,8 @@ TEST(LevelFile, PartnerBallBoundaries) {
             if (b->refName() == "ball2" && b != mp->ballShoot) second.push_back(b->name());
         const std::string dealt = "ball_" + std::to_string(c.cellY) + "_" + std::to_string(c.cellX);
         if (c.partnerX) {
-            const std::string partner = "ball_" + std::to_string(c.partnerY) + "_" + std::to_string(c.partnerX);
+            const std::string partner =
+                "ball_" + std::to_string(c.partnerY) + "_" + std::to_string(c.partnerX);
             EXPECT_EQ(second, (std::vector<std::string>{dealt, partner})) << c.what;
         } else {
             EXPECT_EQ(second, (std::vector<std::string>{dealt})) << c.what;
@@ -197,15 +213,18 @@ TEST(LevelFile, BadFilesAreRefusedWhole) {
     const std::vector<Case> cases = {
         {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/><ball type="ball1" xPos="a" yPos="1"/></l>)",
          "attribute \"xPos\" is not an integer"},
-        {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1"/></l>)", "attribute \"yPos\" is missing"},
+        {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1"/></l>)",
+         "attribute \"yPos\" is missing"},
         {R"(<l><config levleType="puzzle1"/><holder xPos="1" yPos="1"/></l>)", "<holder>"},
         {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="9" yPos="2"/></l>)", "outside row 2"},
-        {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="0"/></l>)", "outside the board"},
+        {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="0"/></l>)",
+         "outside the board"},
         {R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="0"/></l>)",
          "attribute \"shootsIntervalRowsPopup\" is missing"},
         {R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="x1" shootsIntervalRowsPopup="3"/></l>)",
          "attribute \"scoresRequired\" is not an integer"},
-        {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="99999999999" yPos="1"/></l>)", "is not an integer"},
+        {R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="99999999999" yPos="1"/></l>)",
+         "is not an integer"},
         {R"(<l><ball type="ball1" xPos="1" yPos="1"/></l>)", "no <config>"},
         {R"(<l><config levleType="puzzle1"/><ball type="ball1")", "not a readable level file"},
         // What the game has no sprite or no ball for: an unknown kind has no height, so a row-1 ball of it is

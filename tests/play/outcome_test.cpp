@@ -7,16 +7,23 @@ using namespace bg;
 using namespace bg::test;
 
 namespace {
-// The level as a replay starts it: no title or hint pages first, so play (and level 53's bottle) begins at once.
-MainProject* play(GameFixture& g, const std::string& xml, int level = 7) { return g.start(xml, level, {}, true); }
+// The level as a replay starts it: no title or hint pages first, so play (and level 53's bottle) begins at
+// once.
+MainProject* play(GameFixture& g, const std::string& xml, int level = 7) {
+    return g.start(xml, level, {}, true);
+}
 } // namespace
 
 namespace {
 const char* kPuzzle = R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/></l>)";
-const char* kTarget = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="150" shootsIntervalRowsPopup="-1"/></l>)";
-const char* kBottle = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
+const char* kTarget =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="150" shootsIntervalRowsPopup="-1"/></l>)";
+const char* kBottle =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
 
-SceneObject* holderOf(MainProject& mp) { return mp.bottlePercentHolder.get(); }
+SceneObject* holderOf(MainProject& mp) {
+    return mp.bottlePercentHolder.get();
+}
 } // namespace
 
 TEST(Stars, ByTheTimeAgainstTheLevelsLimits) {
@@ -26,15 +33,29 @@ TEST(Stars, ByTheTimeAgainstTheLevelsLimits) {
         int stars;
     };
     const Case cases[] = {
-        {3, 10.0f, 3},   {3, 10.5f, 2},   {3, 20.0f, 2},   {3, 20.5f, 1},
+        {3, 10.0f, 3},
+        {3, 10.5f, 2},
+        {3, 20.0f, 2},
+        {3, 20.5f, 1},
         // Level 32's two-star limit lies only 10 s above its three-star one.
-        {32, 260.0f, 3}, {32, 260.5f, 2}, {32, 270.0f, 2}, {32, 270.5f, 1},
-        {1, 100.0f, 3},  {6, 160.5f, 1},  {27, 248.5f, 2}, {28, 240.0f, 3},
-        {53, 1000.0f, 2}, {53, 1000.5f, 1}, {54, 305.0f, 3}, {54, 0.0f, 3},
-        {0, 1.0f, 0},    {55, 1.0f, 0},
+        {32, 260.0f, 3},
+        {32, 260.5f, 2},
+        {32, 270.0f, 2},
+        {32, 270.5f, 1},
+        {1, 100.0f, 3},
+        {6, 160.5f, 1},
+        {27, 248.5f, 2},
+        {28, 240.0f, 3},
+        {53, 1000.0f, 2},
+        {53, 1000.5f, 1},
+        {54, 305.0f, 3},
+        {54, 0.0f, 3},
+        {0, 1.0f, 0},
+        {55, 1.0f, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MainProject::starsFor(c.level, c.elapsed), c.stars) << "level " << c.level << " after " << c.elapsed;
+        EXPECT_EQ(MainProject::starsFor(c.level, c.elapsed), c.stars)
+            << "level " << c.level << " after " << c.elapsed;
 }
 
 TEST(Stars, AWinIsRatedOnTheLevelClock) {
@@ -70,7 +91,11 @@ TEST(Win, ClearedBoardOrCoveredHolders) {
     };
     const std::vector<Case> cases = {
         {"arcade board cleared", "arcade", {}, false, true},
-        {"arcade with only fixed and collectable balls", "arcade", {"ball9", "ball12", "ball7", "ball18"}, false, true},
+        {"arcade with only fixed and collectable balls",
+         "arcade",
+         {"ball9", "ball12", "ball7", "ball18"},
+         false,
+         true},
         {"arcade with a plain colour left", "arcade", {"ball12", "ball3"}, false, false},
         {"a shaking colour counts", "arcade", {"ball15"}, false, false},
         {"puzzle1 cleared", "puzzle1", {"ball13"}, false, true},
@@ -80,21 +105,23 @@ TEST(Win, ClearedBoardOrCoveredHolders) {
     };
     for (const Case& c : cases) {
         GameFixture g;
-        const std::string xml = std::string(R"(<l><config levleType=")") + c.type +
-                                R"(" useBalls="ball1" scoresRequired="-1" shootsIntervalRowsPopup="-1"/>)" +
-                                (std::string(c.type) == "puzzle2" ? R"(<holder type="ball4" xPos="3" yPos="2"/>)" : "") +
-                                "</l>";
+        const std::string xml =
+            std::string(R"(<l><config levleType=")") + c.type +
+            R"(" useBalls="ball1" scoresRequired="-1" shootsIntervalRowsPopup="-1"/>)" +
+            (std::string(c.type) == "puzzle2" ? R"(<holder type="ball4" xPos="3" yPos="2"/>)" : "") + "</l>";
         auto* mp = play(g, xml);
         clearBoard(*mp);
         int x = 1;
-        for (const auto& k : c.left) mp->addBall(k, x++, 1);
+        for (const auto& k : c.left)
+            mp->addBall(k, x++, 1);
         if (c.holderCovered) mp->addBall("ball4", 3, 2);
         mp->nextBall = "ball1";
         mp->onBallFinished();
         EXPECT_EQ(mp->levelWon, c.won) << c.what;
         g.frames(60);
         EXPECT_FALSE(mp->gameLost) << c.what;
-        EXPECT_EQ(bool(mp->ballShoot), !c.won) << c.what << ": play goes on with the next ball, or not at all";
+        EXPECT_EQ(bool(mp->ballShoot), !c.won)
+            << c.what << ": play goes on with the next ball, or not at all";
     }
 }
 
@@ -319,7 +346,8 @@ TEST(Bottle, RunningDryWhileABallFliesEndsTheLevelOnce) {
     mp->TimerUpdate();
     EXPECT_TRUE(mp->gameLost);
     // The ball flies on (the level is lost, not paused) and lands; nothing more follows.
-    framesUntil(g, [&] { return !mp->ballTween; }, 120);
+    framesUntil(
+        g, [&] { return !mp->ballTween; }, 120);
     EXPECT_FALSE(mp->ballTween);
     g.frames(60);
     EXPECT_FALSE(mp->levelWon);

@@ -10,12 +10,16 @@ using namespace bg;
 using namespace bg::test;
 
 namespace {
-// The level as a replay starts it: no title or hint pages first, so play (and level 53's bottle) begins at once.
-MainProject* play(GameFixture& g, const std::string& xml, int level = 7) { return g.start(xml, level, {}, true); }
+// The level as a replay starts it: no title or hint pages first, so play (and level 53's bottle) begins at
+// once.
+MainProject* play(GameFixture& g, const std::string& xml, int level = 7) {
+    return g.start(xml, level, {}, true);
+}
 } // namespace
 
 namespace {
-const char* kArcade = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="-1" shootsIntervalRowsPopup="-1"/></l>)";
+const char* kArcade =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="-1" shootsIntervalRowsPopup="-1"/></l>)";
 const char* kPuzzle = R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/></l>)";
 
 Sequence raiseAfter(double seconds, bool* flag) {
@@ -23,7 +27,9 @@ Sequence raiseAfter(double seconds, bool* flag) {
     *flag = true;
 }
 
-SceneObject* find(GameFixture& g, const char* name) { return g.engine.scene().find(name); }
+SceneObject* find(GameFixture& g, const char* name) {
+    return g.engine.scene().find(name);
+}
 } // namespace
 
 TEST(Pause, FreezesTheFlightTheScoreAndTheStarClockButNotTimeTweensOrSequences) {
@@ -101,9 +107,11 @@ TEST(Pause, ABallThrownDuringThePauseWaitsHidden) {
     GameFixture g;
     auto* mp = play(g, kArcade);
     shootUp(g);
-    framesUntil(g, [&] { return !mp->ballTween; }, 120);
+    framesUntil(
+        g, [&] { return !mp->ballTween; }, 120);
     mp->onPause();
-    framesUntil(g, [&] { return !mp->shooting; }, 120);
+    framesUntil(
+        g, [&] { return !mp->shooting; }, 120);
     ASSERT_TRUE(mp->ballShoot);
     EXPECT_FALSE(mp->ballShoot->active());
     mp->onResume();
@@ -170,7 +178,8 @@ TEST(LoseScreen, FadesInAfterTheFairyLeavesWithItsSoundOnce) {
     EXPECT_FALSE(mp->readyToAim());
     EXPECT_FALSE(effect->activeSelf());
     g.frames(6); // 0.2 s: the title and buttons are waiting to fade in
-    for (const SpriteRef* s : {&mp->youLooseTitle, &mp->menuButton, &mp->replayButton}) EXPECT_EQ((*s)->alpha(), 0);
+    for (const SpriteRef* s : {&mp->youLooseTitle, &mp->menuButton, &mp->replayButton})
+        EXPECT_EQ((*s)->alpha(), 0);
     EXPECT_EQ(find(g, "youLooseLabel")->getComponent<TextMesh>()->color.a, 0);
     g.frames(10); // 0.53 s
     EXPECT_EQ(find(g, "fairy")->position().x, -200);
@@ -194,7 +203,8 @@ TEST(Replay, FromTheLoseScreenResetsTheLevel) {
     auto* mp = play(g, kArcade);
     const int home = int(find(g, "fairy")->position().x);
     shootUp(g);
-    framesUntil(g, [&] { return !mp->ballTween; }, 120);
+    framesUntil(
+        g, [&] { return !mp->ballTween; }, 120);
     LevelCompleteStatics::gotScores = 70;
     g.frames(30);
     mp->onLevelFailed();
@@ -211,10 +221,12 @@ TEST(Replay, FromTheLoseScreenResetsTheLevel) {
     EXPECT_EQ(LevelCompleteStatics::gotScores, 0);
     EXPECT_EQ(textOf(g, "Score"), "0");
     EXPECT_EQ(mp->startsCurrentTiming, replayedAt);
-    for (const auto& b : mp->balls) EXPECT_FALSE(containsBall(oldBalls, b));
+    for (const auto& b : mp->balls)
+        EXPECT_FALSE(containsBall(oldBalls, b));
     for (const auto& [key, entry] : GamePlayUtils::_cacheData)
         EXPECT_TRUE(containsBall(mp->balls, entry.ball)) << "the cache names only the new board";
-    for (int i = 1; i <= 20; ++i) EXPECT_EQ(mp->queueSlotKind(i), "empty") << i;
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(mp->queueSlotKind(i), "empty") << i;
     EXPECT_FALSE(mp->youLooseSoundInstance);
 
     g.frames(1);
@@ -236,7 +248,8 @@ TEST(Replay, FromTheLoseScreenResetsTheLevel) {
 }
 
 TEST(Replay, FromThePauseResumesFirst) {
-    const char* puzzle2 = R"(<l><config levleType="puzzle2"/><ball type="ball1" xPos="1" yPos="1"/><holder type="ball1" xPos="2" yPos="1"/></l>)";
+    const char* puzzle2 =
+        R"(<l><config levleType="puzzle2"/><ball type="ball1" xPos="1" yPos="1"/><holder type="ball1" xPos="2" yPos="1"/></l>)";
     GameFixture g;
     auto* mp = play(g, puzzle2);
     LevelCompleteStatics::gotScores = 1500;
@@ -265,8 +278,10 @@ TEST(Replay, CallsOffWhatTheOldGameHadUnderWay) {
         auto* mp = play(g, kArcade);
         shootUp(g);
         if (c.afterLanding) {
-            framesUntil(g, [&] { return !mp->ballTween; }, 120);
-            ASSERT_TRUE(g.engine.scene().scheduler().running(mp->life().watch(), "generateNewBall")) << c.when;
+            framesUntil(
+                g, [&] { return !mp->ballTween; }, 120);
+            ASSERT_TRUE(g.engine.scene().scheduler().running(mp->life().watch(), "generateNewBall"))
+                << c.when;
         } else {
             g.frames(3);
             ASSERT_TRUE(mp->ballTween) << c.when;
@@ -286,7 +301,8 @@ TEST(Replay, CallsOffWhatTheOldGameHadUnderWay) {
 }
 
 TEST(Replay, WaitsForTheHintPagesToEnd) {
-    const char* bottle = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
+    const char* bottle =
+        R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
     GameFixture g;
     auto* mp = g.start(bottle, 53); // a first run: the title, then the level's one page
     g.frames(70);

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "play/game_play_utils.hpp"
 #include "engine/visuals.hpp"
 #include "play/game_fixture.hpp"
+#include "play/game_play_utils.hpp"
 #include "presentation/input_util.hpp"
 
 namespace bg::test {
@@ -34,7 +34,9 @@ inline void press(GameFixture& g, const std::string& name) {
     tapAt(g, p.x, p.y);
 }
 // A shot straight up from the launcher.
-inline void shootUp(GameFixture& g) { tapAt(g, 384, 700); }
+inline void shootUp(GameFixture& g) {
+    tapAt(g, 384, 700);
+}
 
 inline void holdBack(GameFixture& g, int frames) {
     g.platform.nextInput.backDown = true;
@@ -75,8 +77,7 @@ inline int soundsPlayed(GameFixture& g, const std::string& file) {
 }
 
 // Runs frames until `done` holds or `limit` frames have passed; the frames run.
-template <class F>
-int framesUntil(GameFixture& g, F done, int limit = 600) {
+template <class F> int framesUntil(GameFixture& g, F done, int limit = 600) {
     int n = 0;
     while (n < limit && !done()) {
         g.frames(1);

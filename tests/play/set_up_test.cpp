@@ -8,8 +8,10 @@ using namespace bg::test;
 
 namespace {
 const char* kPuzzle = R"(<l><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/></l>)";
-const char* kPuzzle2 = R"(<l><config levleType="puzzle2"/><ball type="ball1" xPos="1" yPos="1"/><holder type="ball1" xPos="2" yPos="1"/></l>)";
-const char* kArcade = R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="0" shootsIntervalRowsPopup="5"/></l>)";
+const char* kPuzzle2 =
+    R"(<l><config levleType="puzzle2"/><ball type="ball1" xPos="1" yPos="1"/><holder type="ball1" xPos="2" yPos="1"/></l>)";
+const char* kArcade =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2,ball3" scoresRequired="0" shootsIntervalRowsPopup="5"/></l>)";
 
 std::string backgroundOf(GameFixture& g) {
     auto* center = g.engine.scene().find("Center");
@@ -24,8 +26,9 @@ TEST(SetUp, WorldByLevelNumber) {
         int level;
         const char* background;
     };
-    for (Case c : {Case{1, "bg_world1"}, Case{9, "bg_world1"}, Case{10, "bg_world2"}, Case{27, "bg_world3"},
-                   Case{28, "bg_world4"}, Case{45, "bg_world5"}, Case{46, "bg_world6"}, Case{54, "bg_world6"}}) {
+    for (Case c :
+         {Case{1, "bg_world1"}, Case{9, "bg_world1"}, Case{10, "bg_world2"}, Case{27, "bg_world3"},
+          Case{28, "bg_world4"}, Case{45, "bg_world5"}, Case{46, "bg_world6"}, Case{54, "bg_world6"}}) {
         GameFixture g;
         g.start(kPuzzle, c.level);
         EXPECT_EQ(backgroundOf(g), c.background) << "level " << c.level;
@@ -56,7 +59,8 @@ TEST(SetUp, PuzzleWaitsForStartArcadeStartsAtOnce) {
         EXPECT_TRUE(mp->levelStarted);
         ASSERT_TRUE(mp->ballShoot);
         EXPECT_EQ(mp->ballShoot, mp->balls.back());
-        EXPECT_NE(std::find(mp->typePicks.begin(), mp->typePicks.end(), mp->ballShoot->refName()), mp->typePicks.end());
+        EXPECT_NE(std::find(mp->typePicks.begin(), mp->typePicks.end(), mp->ballShoot->refName()),
+                  mp->typePicks.end());
         EXPECT_NE(std::find(mp->typePicks.begin(), mp->typePicks.end(), mp->nextBall), mp->typePicks.end());
         EXPECT_EQ(mp->bubbleKind(), mp->nextBall);
         EXPECT_EQ(mp->bookBtn->alpha(), 0) << "no book in arcade levels";
@@ -93,7 +97,8 @@ TEST(SetUp, StartIsRefusedWhileTheButtonFadesIn) {
 }
 
 TEST(SetUp, ReplayOfATargetLevelHalvesTheBottle) {
-    const char* xml = R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="150" shootsIntervalRowsPopup="5"/></l>)";
+    const char* xml =
+        R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="150" shootsIntervalRowsPopup="5"/></l>)";
     GameFixture g;
     auto* mp = g.start(xml, 7, {}, /*replay=*/true);
     EXPECT_EQ(mp->scoresObtained, 75);

@@ -9,7 +9,8 @@ using namespace bg;
 using namespace bg::test;
 
 namespace {
-const char* kArcade = R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="5"/></l>)";
+const char* kArcade =
+    R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="5"/></l>)";
 
 std::vector<Vec2> linePoints(MainProject& mp) {
     auto* line = mp.pathLine.get();
@@ -68,8 +69,10 @@ TEST(Supply, AnEmptyBubbleMeansNoThrow) {
 
 TEST(Supply, ARowThatPushesTheBoardTooLowLoses) {
     // Eleven rows already: the next row pushes the lowest below 230.
-    std::string xml = R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="0" shootsIntervalRowsPopup="1"/>)";
-    for (int y = 7; y <= 11; ++y) xml += R"(<ball type="ball2" xPos="1" yPos=")" + std::to_string(y) + R"("/>)";
+    std::string xml =
+        R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="0" shootsIntervalRowsPopup="1"/>)";
+    for (int y = 7; y <= 11; ++y)
+        xml += R"(<ball type="ball2" xPos="1" yPos=")" + std::to_string(y) + R"("/>)";
     xml += R"(<ball type="ball2" xPos="2" yPos="11"/></l>)";
     GameFixture g;
     auto* mp = g.start(xml);
@@ -125,7 +128,8 @@ TEST(Supply, ASpecialCollectedInAnArcadeLevelIsTheFairysNextBall) {
     const Case cases[] = {
         {"a bomb", "", R"(<ball type="ball7" xPos="5" yPos="7"/>)", {"ball7"}},
         {"a chameleon", "", R"(<ball type="ball10" xPos="5" yPos="7"/>)", {"ball10"}},
-        {"a laser's beam through a sweeper and a bomb", "ball14",
+        {"a laser's beam through a sweeper and a bomb",
+         "ball14",
          R"(<ball type="ball8" xPos="5" yPos="7"/><ball type="ball8" xPos="4" yPos="8"/><ball type="ball7" xPos="5" yPos="9"/>)",
          {"ball8", "ball8", "ball7"}},
     };
@@ -137,13 +141,15 @@ TEST(Supply, ASpecialCollectedInAnArcadeLevelIsTheFairysNextBall) {
         g.platform.nextInput.mouseDown = false;
         g.frames(1);
         EXPECT_TRUE(mp.shooting);
-        for (int i = 0; i < 900 && !mp.readyToAim() && !mp.levelEnded(); ++i) g.frames(1);
+        for (int i = 0; i < 900 && !mp.readyToAim() && !mp.levelEnded(); ++i)
+            g.frames(1);
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         GameFixture g;
-        const std::string xml = std::string(R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0")") +
-                                R"( shootsIntervalRowsPopup="-1"/>)" + k.below + "</l>";
+        const std::string xml =
+            std::string(R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0")") +
+            R"( shootsIntervalRowsPopup="-1"/>)" + k.below + "</l>";
         auto* mp = g.start(xml, 7, {}, true);
         ASSERT_TRUE(mp && mp->levelReadOk);
         ASSERT_TRUE(mp->readyToAim());

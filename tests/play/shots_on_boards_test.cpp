@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "play/game_play_utils.hpp"
 #include "geometry/plane_math.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/shot_helper.hpp"
 #include "tree_paths.hpp"
 
@@ -26,7 +26,8 @@ std::vector<std::string> boardCells(const MainProject& mp, float H) {
     for (const auto& b : mp.balls) {
         for (int y = 1; y <= 14; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
-                if (std::abs(b->x() - MainProject::fileX(x, y)) < 0.01f && std::abs(b->y() - MainProject::fileY(y, H)) < 0.01f)
+                if (std::abs(b->x() - MainProject::fileX(x, y)) < 0.01f &&
+                    std::abs(b->y() - MainProject::fileY(y, H)) < 0.01f)
                     cells.push_back(b->refName() + "@" + std::to_string(x) + "," + std::to_string(y));
     }
     std::sort(cells.begin(), cells.end());
@@ -57,7 +58,8 @@ TEST(ShotsOnBoards, ThreeSeededShotsEndOnTheBoardWorkedOutByHand) {
     EXPECT_EQ(mp->balls.size(), 3u);
     EXPECT_EQ(LevelCompleteStatics::gotScores, 60);
     // The cache holds exactly the board and agrees with it.
-    for (const auto& b : mp->balls) EXPECT_TRUE(GamePlayUtils::hasCacheEntry(b));
+    for (const auto& b : mp->balls)
+        EXPECT_TRUE(GamePlayUtils::hasCacheEntry(b));
     EXPECT_EQ(GamePlayUtils::getSurroundings(mp->balls[2]).size(), 2u) << "ball4 touches both ball1";
 }
 
@@ -72,7 +74,8 @@ TEST(ShotsOnBoards, SettledShotsStayOnTheFileLattice) {
         bool onCell = false;
         for (int y = 1; y <= 14; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
-                if (shot.settled.x == MainProject::fileX(x, y) && shot.settled.y == MainProject::fileY(y, 1024))
+                if (shot.settled.x == MainProject::fileX(x, y) &&
+                    shot.settled.y == MainProject::fileY(y, 1024))
                     onCell = true;
         EXPECT_TRUE(onCell) << k << " settled at " << shot.settled.x << "," << shot.settled.y;
     }
@@ -81,11 +84,11 @@ TEST(ShotsOnBoards, SettledShotsStayOnTheFileLattice) {
 
 TEST(ShotsOnBoards, AShotThatReachesASinkIsSwallowedWhateverItsPathAndNeverSettlesInItsCell) {
     // Level 41 as a run of the soak left it (run seed 3784733855, stage height 1280): a chain down the right
-    // side ends in a plain ball just above the sink (8, 4). The shot aimed at (683, 1236) met the sink's reach
-    // first, but the plain ball's contact a little farther on lay nearer than the cell the sink's contact
-    // snapped to, and took the contact from it: the shot snapped into the cell below the plain ball, the
-    // sink's own, and stayed there at full opacity.
-    // The sinks come first in the list, as the level file puts them; the chain was shot in later.
+    // side ends in a plain ball just above the sink (8, 4). The shot aimed at (683, 1236) met the sink's
+    // reach first, but the plain ball's contact a little farther on lay nearer than the cell the sink's
+    // contact snapped to, and took the contact from it: the shot snapped into the cell below the plain ball,
+    // the sink's own, and stayed there at full opacity. The sinks come first in the list, as the level file
+    // puts them; the chain was shot in later.
     const std::string board = R"(<level><config levleType="puzzle1"/>
         <ball type="ball11" xPos="2" yPos="4"/><ball type="ball11" xPos="5" yPos="4"/>
         <ball type="ball11" xPos="8" yPos="4"/>
@@ -104,7 +107,8 @@ TEST(ShotsOnBoards, AShotThatReachesASinkIsSwallowedWhateverItsPathAndNeverSettl
     // Every whole-unit aim point on three lines across the stage, traced as the flight is.
     mp->newShootBall("ball2");
     for (int i = 0; i <= 3 * 769; ++i) {
-        const Vec3 aim = i == 3 * 769 ? Vec3{683, 1236, 0} : Vec3{float(i % 769), 400.0f + 300.0f * float(i / 769), 0};
+        const Vec3 aim =
+            i == 3 * 769 ? Vec3{683, 1236, 0} : Vec3{float(i % 769), 400.0f + 300.0f * float(i / 769), 0};
         const auto path = mp->getProjecPath(aim, false);
         ASSERT_FALSE(path.empty());
         const Vec3 end = path.back();

@@ -31,13 +31,14 @@ MainProject* startWith(GameFixture& g, const std::string& balls) {
 }
 
 std::string ball(const char* kind, int x, int y) {
-    return "<ball type=\"" + std::string(kind) + "\" xPos=\"" + std::to_string(x) + "\" yPos=\"" + std::to_string(y) +
-           "\"/>";
+    return "<ball type=\"" + std::string(kind) + "\" xPos=\"" + std::to_string(x) + "\" yPos=\"" +
+           std::to_string(y) + "\"/>";
 }
 
 SpriteRef at(const MainProject& mp, int xPos, int yPos) {
     for (const SpriteRef& b : mp.balls)
-        if (std::fabs(b->x() - MainProject::fileX(xPos, yPos)) < 2 && std::fabs(b->y() - MainProject::fileY(yPos, 1024)) < 2)
+        if (std::fabs(b->x() - MainProject::fileX(xPos, yPos)) < 2 &&
+            std::fabs(b->y() - MainProject::fileY(yPos, 1024)) < 2)
             return b;
     return nullptr;
 }
@@ -47,7 +48,8 @@ bool onBoard(const MainProject& mp, const SpriteRef& b) {
 }
 
 bool hidden(const MainProject& mp, SceneObject* o) {
-    return std::any_of(mp.hideOnMenu.begin(), mp.hideOnMenu.end(), [o](const Ref<SceneObject>& r) { return r.get() == o; });
+    return std::any_of(mp.hideOnMenu.begin(), mp.hideOnMenu.end(),
+                       [o](const Ref<SceneObject>& r) { return r.get() == o; });
 }
 
 // Puts a ball of `kind` into the launcher and shoots it straight up; returns once the shot is over (landed
@@ -56,7 +58,8 @@ SpriteRef shootUpWith(GameFixture& g, MainProject& mp, const char* kind) {
     SpriteRef shot = mp.newShootBall(kind);
     g.frames(1);
     shootUp(g);
-    framesUntil(g, [&] { return !mp.shooting || mp.levelEnded(); }, 300);
+    framesUntil(
+        g, [&] { return !mp.shooting || mp.levelEnded(); }, 300);
     g.frames(30);
     return shot;
 }
@@ -121,13 +124,14 @@ TEST_P(LauncherLook, EachKindWearsItsOwnMarkerAndSpin) {
     EXPECT_EQ(o->getComponent<SpecialBallBehaviour>(), nullptr) << "a launcher ball never shakes";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, LauncherLook,
-    ::testing::Values(LookCase{"ball7", "bombMarker", {22, -11, -5}, false, false},
-                      LookCase{"ball8", "sweepMarker", {0, 0, -5}, false, false},
-                      LookCase{"ball17", "waterMarker", {0, -21, -5}, false, false},
-                      LookCase{"ball10", "", {}, true, false}, LookCase{"ball16", "", {}, false, true},
-                      LookCase{"ball14", "", {}, false, false}, LookCase{"ball1", "", {}, false, false}));
+INSTANTIATE_TEST_SUITE_P(Kinds, LauncherLook,
+                         ::testing::Values(LookCase{"ball7", "bombMarker", {22, -11, -5}, false, false},
+                                           LookCase{"ball8", "sweepMarker", {0, 0, -5}, false, false},
+                                           LookCase{"ball17", "waterMarker", {0, -21, -5}, false, false},
+                                           LookCase{"ball10", "", {}, true, false},
+                                           LookCase{"ball16", "", {}, false, true},
+                                           LookCase{"ball14", "", {}, false, false},
+                                           LookCase{"ball1", "", {}, false, false}));
 
 TEST(CheckEffect, ReplacesABombMarkerByASweeperMarker) {
     GameFixture g;
@@ -181,7 +185,8 @@ TEST(CheckEffect, AFireballDressedDuringThePauseShowsItsFlameOnlyAfterIt) {
 // Row 1 with the cell (5, 1) free: a shot straight up settles there.
 std::string topRowWithout5(const char* kind) {
     std::string s;
-    for (int x : {1, 2, 3, 4, 6, 7, 8, 9}) s += ball(kind, x, 1);
+    for (int x : {1, 2, 3, 4, 6, 7, 8, 9})
+        s += ball(kind, x, 1);
     return s;
 }
 
@@ -214,7 +219,8 @@ TEST(SpecialShots, TheBombsBlastShowsSixRays) {
     mp->newShootBall("ball7");
     g.frames(1);
     shootUp(g);
-    framesUntil(g, [&] { return !g.engine.scene().findAll("bombBurst").empty(); }, 120);
+    framesUntil(
+        g, [&] { return !g.engine.scene().findAll("bombBurst").empty(); }, 120);
     const auto rays = g.engine.scene().findAll("bombBurst");
     ASSERT_EQ(rays.size(), 6u);
     for (std::size_t k = 0; k < 6; ++k) {
@@ -245,7 +251,8 @@ TEST(SpecialShots, AChameleonThatCompletesNothingStopsSpinningOnArrival) {
     g.frames(3);
     ASSERT_TRUE(mp->ballTween);
     EXPECT_NE(c->gameObject()->getComponent<HameleonBehaviour>(), nullptr) << "it spins while it flies";
-    framesUntil(g, [&] { return !mp->shooting; }, 300);
+    framesUntil(
+        g, [&] { return !mp->shooting; }, 300);
     g.frames(2);
     EXPECT_TRUE(onBoard(*mp, c));
     EXPECT_EQ(c->refName(), "ball10");
@@ -270,7 +277,8 @@ TEST(SpecialShots, AFireballSetsAFlammableGroupAlight) {
     // The flame rides one unit in front of the ball.
     const Vec3 b = fireball->position(), flame = mp->fireEffect->position();
     EXPECT_EQ((Vec3{flame.x, flame.y, flame.z}), (Vec3{b.x, b.y, b.z - 1}));
-    framesUntil(g, [&] { return !mp->shooting; }, 300);
+    framesUntil(
+        g, [&] { return !mp->shooting; }, 300);
     g.frames(30);
     EXPECT_FALSE(fireball->alive());
     EXPECT_FALSE(onBoard(*mp, left));
@@ -292,8 +300,10 @@ TEST(SpecialShots, AFireballSetsAFlammableGroupAlight) {
 
 TEST(Beams, TheLaserPassesASolidBlockAndEndsAtAFlammableOne) {
     GameFixture g;
-    auto* mp = startWith(g, ball("ball2", 5, 1) + ball("ball13", 5, 3) + ball("ball12", 5, 5) + ball("ball1", 1, 1));
-    const SpriteRef top = at(*mp, 5, 1), flammable = at(*mp, 5, 3), solid = at(*mp, 5, 5), aside = at(*mp, 1, 1);
+    auto* mp =
+        startWith(g, ball("ball2", 5, 1) + ball("ball13", 5, 3) + ball("ball12", 5, 5) + ball("ball1", 1, 1));
+    const SpriteRef top = at(*mp, 5, 1), flammable = at(*mp, 5, 3), solid = at(*mp, 5, 5),
+                    aside = at(*mp, 1, 1);
     mp->newShootBall("ball14");
     g.frames(1);
     shootUp(g);
@@ -306,7 +316,8 @@ TEST(Beams, TheLaserPassesASolidBlockAndEndsAtAFlammableOne) {
     EXPECT_NEAR(beam->localScale.x, 27.0f, 1e-4f);
     EXPECT_NEAR(beam->localScale.y, (d + 39) * kBeamScale, 2 * kBeamScale);
     EXPECT_LT(turnBetween(beam->localRotation, 90.0f + 270.0f), 0.5f) << "straight up: 90 + 270";
-    framesUntil(g, [&] { return !mp->shooting; }, 120);
+    framesUntil(
+        g, [&] { return !mp->shooting; }, 120);
     g.frames(30);
     EXPECT_FALSE(onBoard(*mp, solid));
     EXPECT_TRUE(onBoard(*mp, flammable));
@@ -345,7 +356,8 @@ TEST(Beams, FiveWaterRaysFromMinusTenToTenAndABurningBallOnTheAimListedTwice) {
         EXPECT_NEAR(beam->position().x, kLauncher.x, 0.01f);
         EXPECT_NEAR(beam->position().y, kLauncher.y, 0.01f);
     }
-    framesUntil(g, [&] { return !mp->shooting; }, 120);
+    framesUntil(
+        g, [&] { return !mp->shooting; }, 120);
     EXPECT_EQ(LevelCompleteStatics::gotScores, 20) << "put out once, scored twice";
     EXPECT_FALSE(onBoard(*mp, burning));
     EXPECT_EQ(g.engine.scene().findAll("steamEffect").size(), 1u) << "steam rises once from it";
@@ -387,7 +399,8 @@ TEST(Pause, AfterTheMarkersWentWithTheirBall) {
 
 TEST(Pause, AfterBurningBallsWerePutOut) {
     GameFixture g;
-    auto* mp = startWith(g, ball("ball2", 5, 1) + ball("ball18", 5, 3) + ball("ball18", 1, 1) + ball("ball1", 2, 1));
+    auto* mp =
+        startWith(g, ball("ball2", 5, 1) + ball("ball18", 5, 3) + ball("ball18", 1, 1) + ball("ball1", 2, 1));
     const SpriteRef stays = at(*mp, 1, 1);
     SceneObject* fire = stays->gameObject()->children().at(0);
     shootUpWith(g, *mp, "ball17");

@@ -36,7 +36,9 @@ struct Tutorial {
         t = g.engine.scene().find(MainProject::kObjectName)->getComponent<TutorialHintBoxes>();
     }
     std::string box() const { return t->lastHint ? t->lastHint->name() : std::string(); }
-    std::string holder() const { return t->lastHint && t->lastHint->parent() ? t->lastHint->parent()->name() : ""; }
+    std::string holder() const {
+        return t->lastHint && t->lastHint->parent() ? t->lastHint->parent()->name() : "";
+    }
     void tap(const std::string& name, int settle = 2) {
         press(g, name);
         g.frames(settle);
@@ -93,8 +95,9 @@ TEST(Tutorial, WalksThePlayerThroughTheBookToTheStart) {
     tu.seconds(1.0f);
     EXPECT_EQ(tu.box(), "selectorInventarNum4");
     EXPECT_EQ(tu.t->tutorialStep, 12);
-    for (Step s : {Step{"useBall4", "selectorInventarNum5", 13}, Step{"useBall5", "selectorInventarNum3", 14},
-                   Step{"useBall3", "selectorInventarNum5", 15}, Step{"useBall5", "selectorInventarHide", 16}}) {
+    for (Step s :
+         {Step{"useBall4", "selectorInventarNum5", 13}, Step{"useBall5", "selectorInventarNum3", 14},
+          Step{"useBall3", "selectorInventarNum5", 15}, Step{"useBall5", "selectorInventarHide", 16}}) {
         tu.tap(s.tap);
         EXPECT_EQ(tu.box(), s.next) << s.tap;
         EXPECT_EQ(tu.t->tutorialStep, s.step) << s.tap;
@@ -179,7 +182,8 @@ TEST(Tutorial, StartingEndsItAtAnyStepAlsoDuringADelay) {
              tu.seconds(1.45f);
              tu.tap("btnBall1");
              tu.seconds(1.35f);
-             for (const char* b : {"btnBall2", "btnBall4", "btnBall5", "btnBall1", "btnBall3"}) tu.tap(b);
+             for (const char* b : {"btnBall2", "btnBall4", "btnBall5", "btnBall1", "btnBall3"})
+                 tu.tap(b);
              tu.tap("undoBtn");
              tu.tap("hideBtn", 20);
              // The book pointer is due in 1.3 s; the player opens the book from the band and starts at once.
@@ -219,7 +223,8 @@ TEST(Tutorial, ADoubleTapOnHideDoesNotSkipAStep) {
     tu.seconds(1.45f);
     tu.tap("btnBall1");
     tu.seconds(1.35f);
-    for (const char* b : {"btnBall2", "btnBall4", "btnBall5", "btnBall1", "btnBall3"}) tu.tap(b);
+    for (const char* b : {"btnBall2", "btnBall4", "btnBall5", "btnBall1", "btnBall3"})
+        tu.tap(b);
     tu.tap("undoBtn");
     ASSERT_EQ(tu.t->tutorialStep, 10);
     tu.tap("hideBtn", 0);

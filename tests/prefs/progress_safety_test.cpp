@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <random>
-#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,12 +40,15 @@ class Safety : public PrefsTest {
     std::string idPath(int v) const { return deviceIdPath(folder_.path(), v); }
     int noticesOf(std::string_view text) const {
         int n = 0;
-        for (const auto& t : noticesPosted()) n += t == text;
+        for (const auto& t : noticesPosted())
+            n += t == text;
         return n;
     }
 };
 
-std::string otherId() { return "0123456789abcdef0123456789abcdef"; }
+std::string otherId() {
+    return "0123456789abcdef0123456789abcdef";
+}
 
 TEST_F(Safety, ADamagedDeviceIdIsReplacedFromAGoodCopy) {
     const struct {
@@ -63,29 +66,34 @@ TEST_F(Safety, ADamagedDeviceIdIsReplacedFromAGoodCopy) {
         {"the id file is gone", [](Safety& t) { std::filesystem::remove(t.idPath(0)); }},
         {"the id file and three copies hold another id",
          [](Safety& t) {
-             for (int v : {0, 1, 2, 3}) writeBytes(t.idPath(v), otherId());
+             for (int v : {0, 1, 2, 3})
+                 writeBytes(t.idPath(v), otherId());
          }},
         {"only copy 5 is left",
          [](Safety& t) {
-             for (int v = 0; v <= 4; ++v) std::filesystem::remove(t.idPath(v));
+             for (int v = 0; v <= 4; ++v)
+                 std::filesystem::remove(t.idPath(v));
          }},
         {"every id file is damaged but one kept aside before",
          [](Safety& t) {
              writeBytes(t.idPath(2) + ".unreadable-1", t.id_);
-             for (int v = 0; v <= 5; ++v) writeBytes(t.idPath(v), "damaged");
+             for (int v = 0; v <= 5; ++v)
+                 writeBytes(t.idPath(v), "damaged");
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         P::resetInstance();
-        for (const auto& name : folder_.names()) std::filesystem::remove(folder_.file(name));
+        for (const auto& name : folder_.names())
+            std::filesystem::remove(folder_.file(name));
         clearNotices();
         saveProgress();
         c.damage(*this);
         restart();
         EXPECT_TRUE(hasProgress());
         EXPECT_EQ(noticesOf(P::NOTICE_UNREADABLE), 0);
-        for (int v = 0; v <= 5; ++v) EXPECT_EQ(readBytes(idPath(v)), id_) << "id file " << v << " is repaired";
+        for (int v = 0; v <= 5; ++v)
+            EXPECT_EQ(readBytes(idPath(v)), id_) << "id file " << v << " is repaired";
         // And the next start is clean.
         restart();
         EXPECT_TRUE(hasProgress());
@@ -103,7 +111,8 @@ TEST_F(Safety, SavesKeptAsideAreTriedWithEveryCandidateId) {
         std::filesystem::rename(path, path + ".unreadable-1");
     }
     std::filesystem::rename(idPath(0), idPath(0) + ".unreadable-1");
-    for (int v = 1; v <= 5; ++v) writeBytes(idPath(v), otherId());
+    for (int v = 1; v <= 5; ++v)
+        writeBytes(idPath(v), otherId());
     restart();
     EXPECT_TRUE(hasProgress());
     EXPECT_EQ(noticesOf(P::NOTICE_UNREADABLE), 0);
@@ -114,9 +123,11 @@ TEST_F(Safety, SavesKeptAsideAreTriedWithEveryCandidateId) {
 
 TEST_F(Safety, ProgressThatCannotBeReadIsToldOnceAndKept) {
     saveProgress();
-    for (int v = 0; v <= 5; ++v) writeBytes(idPath(v), otherId());
+    for (int v = 0; v <= 5; ++v)
+        writeBytes(idPath(v), otherId());
     std::vector<std::string> old;
-    for (int v = 0; v <= 5; ++v) old.push_back(readBytes(savePath(v)));
+    for (int v = 0; v <= 5; ++v)
+        old.push_back(readBytes(savePath(v)));
     restart();
     EXPECT_FALSE(hasProgress());
     EXPECT_EQ(noticesOf(P::NOTICE_UNREADABLE), 1);
@@ -175,7 +186,8 @@ TEST_F(Safety, ASecondCopyOnTheFolderIsToldAndNeverWrites) {
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     EXPECT_EQ(c, 'w') << "the first copy writes";
     std::vector<std::string> before;
-    for (int v = 0; v <= 5; ++v) before.push_back(readBytes(savePath(v)));
+    for (int v = 0; v <= 5; ++v)
+        before.push_back(readBytes(savePath(v)));
     writeBytes(savePath(2) + ".tmp", "in the middle of the first copy's save");
 
     restart();
@@ -185,7 +197,8 @@ TEST_F(Safety, ASecondCopyOnTheFolderIsToldAndNeverWrites) {
     P::SetInt("levelsLoaded", 30);
     EXPECT_FALSE(P::Save());
     P::saveAtExit();
-    for (int v = 0; v <= 5; ++v) EXPECT_EQ(readBytes(savePath(v)), before[v]);
+    for (int v = 0; v <= 5; ++v)
+        EXPECT_EQ(readBytes(savePath(v)), before[v]);
     EXPECT_TRUE(fileExists(savePath(2) + ".tmp")) << "the first copy's files are not touched";
 
     // The first copy ends (here killed): the kernel lets go of its lock.
@@ -197,7 +210,8 @@ TEST_F(Safety, ASecondCopyOnTheFolderIsToldAndNeverWrites) {
     EXPECT_FALSE(fileExists(savePath(2) + ".tmp")) << "what an interrupted save left is cleaned";
     P::SetInt("levelsLoaded", 31);
     EXPECT_TRUE(P::Save());
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+    for (int fd : {ready[0], ready[1], release[0], release[1]})
+        ::close(fd);
 }
 
 TEST_F(Safety, FilesLeftByInterruptedSavesAreCleanedAtStart) {
@@ -205,19 +219,19 @@ TEST_F(Safety, FilesLeftByInterruptedSavesAreCleanedAtStart) {
     P::resetInstance();
     const std::vector<std::string> left = {savePath(0) + ".tmp", savePath(3) + ".tmp", savePath(5) + ".tmp",
                                            idPath(0) + ".tmp", idPath(4) + ".tmp"};
-    for (const auto& path : left) writeBytes(path, "half a save");
+    for (const auto& path : left)
+        writeBytes(path, "half a save");
     restart();
-    for (const auto& path : left) EXPECT_FALSE(fileExists(path)) << path;
+    for (const auto& path : left)
+        EXPECT_FALSE(fileExists(path)) << path;
     EXPECT_TRUE(hasProgress());
 }
 
 TEST_F(Safety, TheLogNeverQuotesTheDecryptedSave) {
     // Saves that decrypt under the right key but do not parse: the log tells the file and the kind of fault.
     const char* texts[] = {
-        "{\"playerSecretName\x01\":1}",
-        "{\"levelsLoaded\":9,\"LevelScore3\":playerSecretName}",
-        "{\"levelsLoaded\":9,\"playerSecretName",
-        "{\"playerSecretName\":1e999}",
+        "{\"playerSecretName\x01\":1}",           "{\"levelsLoaded\":9,\"LevelScore3\":playerSecretName}",
+        "{\"levelsLoaded\":9,\"playerSecretName", "{\"playerSecretName\":1e999}",
         "{\"playerSecretName\":\"\xff\"}",
     };
     for (const char* text : texts) {
@@ -247,20 +261,28 @@ TEST_F(Safety, RandomDamageToOneFileIsAlwaysRecoveredFromACopy) {
     // of the long trial (progress_trials.py damage).
     saveProgress();
     std::vector<std::string> paths;
-    for (int v = 0; v <= 5; ++v) paths.push_back(savePath(v));
-    for (int v = 0; v <= 5; ++v) paths.push_back(idPath(v));
+    for (int v = 0; v <= 5; ++v)
+        paths.push_back(savePath(v));
+    for (int v = 0; v <= 5; ++v)
+        paths.push_back(idPath(v));
     std::vector<std::string> good;
-    for (const auto& p : paths) good.push_back(readBytes(p));
+    for (const auto& p : paths)
+        good.push_back(readBytes(p));
     std::mt19937 random(16);
     for (int trial = 0; trial < 120; ++trial) {
         const std::size_t victim = random() % paths.size();
         std::string bytes = good[victim];
         const int kind = trial % 3;
-        if (kind == 0) bytes[random() % bytes.size()] ^= char(1 + random() % 255);
-        else if (kind == 1) bytes.resize(random() % bytes.size());
-        else bytes += std::string(1 + random() % 64, char(random() % 256));
+        if (kind == 0)
+            bytes[random() % bytes.size()] ^= char(1 + random() % 255);
+        else if (kind == 1)
+            bytes.resize(random() % bytes.size());
+        else
+            bytes += std::string(1 + random() % 64, char(random() % 256));
         SCOPED_TRACE("trial " + std::to_string(trial) + ": " + paths[victim] + " damaged by " +
-                     (kind == 0 ? "a flip" : kind == 1 ? "a cut" : "an append"));
+                     (kind == 0   ? "a flip"
+                      : kind == 1 ? "a cut"
+                                  : "an append"));
         P::resetInstance();
         writeBytes(paths[victim], bytes);
         restart();
@@ -269,7 +291,8 @@ TEST_F(Safety, RandomDamageToOneFileIsAlwaysRecoveredFromACopy) {
         // Repair for the next trial as the game would: the id files at once, the save at its next save.
         P::SetInt("levelsLoaded", 12);
         ASSERT_TRUE(P::Save());
-        for (std::size_t i = 0; i < paths.size(); ++i) ASSERT_EQ(readBytes(paths[i]), good[i]) << paths[i];
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            ASSERT_EQ(readBytes(paths[i]), good[i]) << paths[i];
         for (const auto& name : folder_.names())
             if (name.find(".unreadable-") != std::string::npos) std::filesystem::remove(folder_.file(name));
     }

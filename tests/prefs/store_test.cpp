@@ -57,10 +57,11 @@ TEST_F(Store, FirstStartHasAnEmptyTableNoMessagesAndANewDeviceId) {
     EXPECT_EQ(P::GetString("name", "none"), "none");
     const std::string id = readBytes(folder_.file("device-id"));
     EXPECT_TRUE(isDeviceId(id)) << '"' << id << '"';
-    EXPECT_EQ(folder_.names(),
-              withLock({"device-id", "device-id.1", "device-id.2", "device-id.3", "device-id.4", "device-id.5"}))
+    EXPECT_EQ(folder_.names(), withLock({"device-id", "device-id.1", "device-id.2", "device-id.3",
+                                         "device-id.4", "device-id.5"}))
         << "nothing is saved by a load; the id is kept with its copies";
-    for (int v = 1; v <= 5; ++v) EXPECT_EQ(readBytes(folder_.file("device-id." + std::to_string(v))), id);
+    for (int v = 1; v <= 5; ++v)
+        EXPECT_EQ(readBytes(folder_.file("device-id." + std::to_string(v))), id);
 
     restart();
     EXPECT_EQ(readBytes(folder_.file("device-id")), id) << "the id is kept";
@@ -89,10 +90,11 @@ TEST_F(Store, SaveWritesTheMainFileAndFiveEqualCopiesAndLoadsBack) {
     EXPECT_EQ(decryptFile(savePath(), key),
               R"({"LevelScore1":1200,"LevelStars1":3,"levelsLoaded":5,"secured-player-prefs-signature":")" +
                   sig + R"("})");
-    EXPECT_EQ(folder_.names(), withLock({"SecuredPlayerPrefs.json", "SecuredPlayerPrefs.json.1",
-                                         "SecuredPlayerPrefs.json.2", "SecuredPlayerPrefs.json.3",
-                                         "SecuredPlayerPrefs.json.4", "SecuredPlayerPrefs.json.5", "device-id",
-                                         "device-id.1", "device-id.2", "device-id.3", "device-id.4", "device-id.5"}))
+    EXPECT_EQ(
+        folder_.names(),
+        withLock({"SecuredPlayerPrefs.json", "SecuredPlayerPrefs.json.1", "SecuredPlayerPrefs.json.2",
+                  "SecuredPlayerPrefs.json.3", "SecuredPlayerPrefs.json.4", "SecuredPlayerPrefs.json.5",
+                  "device-id", "device-id.1", "device-id.2", "device-id.3", "device-id.4", "device-id.5"}))
         << "no temporary file is left behind";
     restart();
     EXPECT_TRUE(logTexts().empty());

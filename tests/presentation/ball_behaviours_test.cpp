@@ -35,7 +35,8 @@ struct ShakingBall : EngineFixture {
     float now() { return engine.realtimeSinceStartup(); }
     // Frames until the ball shakes, at most `seconds` of them.
     bool untilShaking(float seconds) {
-        for (int i = 0; i < int(seconds * 30) && !shake->shaking; ++i) frames(1);
+        for (int i = 0; i < int(seconds * 30) && !shake->shaking; ++i)
+            frames(1);
         return shake->shaking;
     }
 };
@@ -56,7 +57,8 @@ TEST(SpecialBall, OneShakeTakesEveryOffsetFromMinusTwoToOneAndNeverTwo) {
         EXPECT_EQ(f.picture->offsetY, float(f.shake->dy));
     };
     ASSERT_TRUE(f.untilShaking(5));
-    while (f.shake->shaking) f.frames(1);
+    while (f.shake->shaking)
+        f.frames(1);
     EXPECT_GE(steps, 30) << "0.7 s of 0.02 s steps";
     EXPECT_EQ(xs, (std::set<int>{-2, -1, 0, 1}));
     EXPECT_EQ(ys, (std::set<int>{-2, -1, 0, 1}));
@@ -70,7 +72,8 @@ TEST(SpecialBall, ShakesFourSecondsInForSevenTenthsThenEveryThreeAndAHalf) {
     ASSERT_TRUE(f.untilShaking(5));
     const float first = f.now();
     EXPECT_NEAR(first - started, 4.0f, 0.05f);
-    while (f.shake->shaking) f.frames(1);
+    while (f.shake->shaking)
+        f.frames(1);
     EXPECT_NEAR(f.now() - first, 0.7f, 0.05f);
     ASSERT_TRUE(f.untilShaking(4));
     EXPECT_NEAR(f.now() - first, 3.5f, 0.05f);
@@ -132,8 +135,7 @@ TEST(SpecialBall, ShakingLeavesTheRulesStreamAlone) {
     EXPECT_EQ(rulesRandom().value(), expected.value());
 }
 
-template <class Spin>
-void checkSpin(float perStep) {
+template <class Spin> void checkSpin(float perStep) {
     EngineFixture f;
     auto* ball = f.scene().create("ball");
     ball->addComponent<Spin>();
@@ -148,9 +150,13 @@ void checkSpin(float perStep) {
     EXPECT_LT(std::min(apart, 360.0f - apart), 1e-3f) << ball->localRotation;
 }
 
-TEST(Spin, TheChameleonTurnsTwentyDegreesPerStepCounterClockwise) { checkSpin<HameleonBehaviour>(20.0f); }
+TEST(Spin, TheChameleonTurnsTwentyDegreesPerStepCounterClockwise) {
+    checkSpin<HameleonBehaviour>(20.0f);
+}
 
-TEST(Spin, TheFireballTurnsTwentyDegreesPerStepClockwise) { checkSpin<FireBallBehaviour>(-20.0f); }
+TEST(Spin, TheFireballTurnsTwentyDegreesPerStepClockwise) {
+    checkSpin<FireBallBehaviour>(-20.0f);
+}
 
 TEST(Spin, ALongWaitStaysWithinOneTurn) {
     EngineFixture f;

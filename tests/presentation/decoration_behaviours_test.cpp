@@ -23,8 +23,7 @@ std::uint32_t seedStartingOff(bool off) {
     }
 }
 
-template <class Blink>
-struct Blinker : EngineFixture {
+template <class Blink> struct Blinker : EngineFixture {
     SceneObject* star = nullptr;
     SpriteRenderer* picture = nullptr;
     Blink* blink = nullptr;
@@ -126,13 +125,15 @@ TEST(Drag, FollowsTheFingerScaledAndStopsAtTheLimits) {
     f.touch(TouchPhase::Moved, 10, -4);
     EXPECT_NEAR(f.panel->position().x, 101.0f, 1e-4f);
     EXPECT_NEAR(f.panel->position().y, 199.6f, 1e-4f);
-    for (int i = 0; i < 30; ++i) f.touch(TouchPhase::Moved, 10, -10);
+    for (int i = 0; i < 30; ++i)
+        f.touch(TouchPhase::Moved, 10, -10);
     EXPECT_EQ(f.panel->position(), (Vec3{102.5f, 197.5f, 5}));
     f.touch(TouchPhase::Moved, 50, -50);
     EXPECT_EQ(f.panel->position(), (Vec3{102.5f, 197.5f, 5})) << "no further in that direction";
     f.touch(TouchPhase::Moved, -10, 10);
     EXPECT_NEAR(f.panel->position().x, 101.5f, 1e-4f) << "back at once the other way";
-    for (int i = 0; i < 30; ++i) f.touch(TouchPhase::Moved, -10, 10);
+    for (int i = 0; i < 30; ++i)
+        f.touch(TouchPhase::Moved, -10, 10);
     EXPECT_EQ(f.panel->position(), (Vec3{97.5f, 202.5f, 5}));
 }
 
@@ -179,10 +180,10 @@ TEST_P(RatioScaling, GrowsByTheMissingFactorOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RatioScaling,
-                         ::testing::Values(ScaleCase{768, 1024, 0.75, 2},      // equal to the threshold
-                                           ScaleCase{768, 1024, 0.5, 2},       // wider than the threshold
+                         ::testing::Values(ScaleCase{768, 1024, 0.75, 2}, // equal to the threshold
+                                           ScaleCase{768, 1024, 0.5, 2},  // wider than the threshold
                                            ScaleCase{720, 1600, 0.75, float(0.75 / (720.0 / 1600.0))},
-                                           ScaleCase{768, 0, 0.75, 2},         // no height: nothing to divide by
+                                           ScaleCase{768, 0, 0.75, 2}, // no height: nothing to divide by
                                            ScaleCase{0, 1024, 0.75, 2}));
 
 } // namespace

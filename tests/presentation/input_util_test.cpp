@@ -1,5 +1,5 @@
-// input_util_test.cpp -- the pointer report frame by frame: touch threshold, cancelled touches, the mouse as a
-// pointer, the held mouse across a scene change, and the conversion to stage units.
+// input_util_test.cpp -- the pointer report frame by frame: touch threshold, cancelled touches, the mouse as
+// a pointer, the held mouse across a scene change, and the conversion to stage units.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -15,12 +15,16 @@ using namespace bg::test;
 
 namespace bg {
 // Readable failures for the tables.
-void PrintTo(const TouchPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", \"" << p.phase << "\")"; }
+void PrintTo(const TouchPoint& p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ", \"" << p.phase << "\")";
+}
 } // namespace bg
 
 namespace {
 
-InputFrame nothing() { return {}; }
+InputFrame nothing() {
+    return {};
+}
 
 InputFrame touch(TouchPhase phase, float x, float y) {
     InputFrame f;
@@ -79,7 +83,8 @@ struct InputFixture : EngineFixture {
     }
     std::vector<TouchPoint> run(const std::vector<InputFrame>& inputs) {
         std::vector<TouchPoint> out;
-        for (const auto& in : inputs) out.push_back(step(in));
+        for (const auto& in : inputs)
+            out.push_back(step(in));
         return out;
     }
 };
@@ -110,7 +115,11 @@ const std::vector<Sequence>& touchSequences() {
          {{50, 60, "begin"}, {50, 60, ""}, {50, 60, "continue"}, {58, 61, "end"}, {0, 0, "none"}}},
         {"a cancelled touch never ends",
          {touch(B, 30, 40), touch(M, 40, 40), touch(C, 45, 40), touch(C, 45, 40), nothing(), nothing()},
-         {{30, 40, "begin"}, {40, 40, "moved"}, {40, 40, "continue"}, {40, 40, "continue"}, {0, 0, "none"},
+         {{30, 40, "begin"},
+          {40, 40, "moved"},
+          {40, 40, "continue"},
+          {40, 40, "continue"},
+          {0, 0, "none"},
           {0, 0, "none"}}},
         {"positions truncate toward zero",
          {touch(B, -3.7f, 12.9f), touch(M, 9.99f, -0.5f)},
@@ -160,7 +169,11 @@ TEST(InputUtilMouse, SequencesReportAsTheGameExpects) {
         {"press, rest, move, release while moving",
          {mouse(true, 300, 400), mouse(true, 300, 400), mouse(true, 300, 401), mouse(true, 310, 395),
           mouse(false, 500, 500), nothing()},
-         {{300, 400, "begin"}, {300, 400, "continue"}, {300, 401, "moved"}, {310, 395, "moved"}, {310, 395, "end"},
+         {{300, 400, "begin"},
+          {300, 400, "continue"},
+          {300, 401, "moved"},
+          {310, 395, "moved"},
+          {310, 395, "end"},
           {0, 0, "none"}}},
         {"press truncates; release the next frame ends at the press",
          {mouse(true, 20.8f, 30.2f), mouse(false, 20.8f, 30.2f), mouse(false, 20.8f, 30.2f)},
@@ -173,11 +186,16 @@ TEST(InputUtilMouse, SequencesReportAsTheGameExpects) {
           mouse(false, 210, 200)},
          {{100, 100, "begin"}, {0, 0, "none"}, {0, 0, "none"}, {0, 0, "none"}}},
         {"once held, the mouse wins over a finger until its release",
-         {mouse(true, 300, 400), touchAndMouse(B, 10, 10, true, 300, 400), touchAndMouse(M, 50, 50, true, 300, 400),
-          touchAndMouse(S, 50, 50, true, 300, 400), touchAndMouse(S, 50, 50, false, 640, 20),
-          touch(S, 50, 50), nothing()},
-         {{300, 400, "begin"}, {300, 400, "begin"}, {300, 400, "moved"}, {300, 400, "continue"},
-          {300, 400, "end"}, {300, 400, "continue"}, {0, 0, "none"}}},
+         {mouse(true, 300, 400), touchAndMouse(B, 10, 10, true, 300, 400),
+          touchAndMouse(M, 50, 50, true, 300, 400), touchAndMouse(S, 50, 50, true, 300, 400),
+          touchAndMouse(S, 50, 50, false, 640, 20), touch(S, 50, 50), nothing()},
+         {{300, 400, "begin"},
+          {300, 400, "begin"},
+          {300, 400, "moved"},
+          {300, 400, "continue"},
+          {300, 400, "end"},
+          {300, 400, "continue"},
+          {0, 0, "none"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,9 +213,11 @@ TEST(InputUtilMouse, HeldAcrossASceneChange) {
     ASSERT_EQ(f.scene().buildIndex(), 2);
     const std::vector<TouchPoint> inNewScene =
         f.run({mouse(true, 120, 100), mouse(true, 120, 100), mouse(false, 999, 999), nothing()});
-    EXPECT_EQ(inNewScene, (std::vector<TouchPoint>{
-                              {120, 100, "moved"}, {120, 100, "continue"}, {120, 100, "end"}, {0, 0, "none"}}));
-    for (std::size_t i = 2; i < f.reports.size(); ++i) EXPECT_EQ(f.reports[i].first, 2) << "polled by scene 2";
+    EXPECT_EQ(inNewScene,
+              (std::vector<TouchPoint>{
+                  {120, 100, "moved"}, {120, 100, "continue"}, {120, 100, "end"}, {0, 0, "none"}}));
+    for (std::size_t i = 2; i < f.reports.size(); ++i)
+        EXPECT_EQ(f.reports[i].first, 2) << "polled by scene 2";
 }
 
 TEST(InputUtilMouse, AReleaseNobodyPolledLeavesThePressHeld) {
@@ -250,7 +270,8 @@ TEST(InputUtilStage, Check2PollsOnceAndMeasuresTheThresholdInPixels) {
     InputFixture f;
     useScreen(f, 7680, 10240, true);
     EXPECT_EQ(f.run({touch(B, 1000, 2000), touch(M, 1006, 2000), touch(M, 1010, 2000), touch(E, 1010, 2000)}),
-              (std::vector<TouchPoint>{{100, 200, "begin"}, {100, 200, "moved"}, {100, 200, ""}, {101, 200, "end"}}));
+              (std::vector<TouchPoint>{
+                  {100, 200, "begin"}, {100, 200, "moved"}, {100, 200, ""}, {101, 200, "end"}}));
 }
 
 TEST(InputUtilStage, Check2WithoutACameraLogsAndDoesNotCrash) {
@@ -262,7 +283,8 @@ TEST(InputUtilStage, Check2WithoutACameraLogsAndDoesNotCrash) {
     const TouchPoint p = f.step(touch(B, 400, 600));
     EXPECT_EQ(p, (TouchPoint{400, 600, "begin"})) << "the pixels, unconverted";
     bool logged = false;
-    for (const auto& line : logLines()) logged = logged || (line.error && line.text.find("camera") != std::string::npos);
+    for (const auto& line : logLines())
+        logged = logged || (line.error && line.text.find("camera") != std::string::npos);
     EXPECT_TRUE(logged);
 }
 

@@ -143,9 +143,9 @@ TEST(Stage, HitTestEdges) {
         bool under;
     };
     // Left edge inclusive; right, bottom and top exclusive.
-    for (Case c : {Case{60.5f, 200, true}, Case{139.5f, 200, false}, Case{139.4f, 200, true},
-                   Case{100, 160.5f, false}, Case{100, 160.6f, true}, Case{100, 239.5f, false},
-                   Case{60.4f, 200, false}}) {
+    for (Case c :
+         {Case{60.5f, 200, true}, Case{139.5f, 200, false}, Case{139.4f, 200, true}, Case{100, 160.5f, false},
+          Case{100, 160.6f, true}, Case{100, 239.5f, false}, Case{60.4f, 200, false}}) {
         EXPECT_EQ(Stage::isObjectUnderPoint(Vec3{c.x, c.y, 7}, s), c.under) << c.x << "," << c.y;
     }
     std::vector<SpriteRef> list{nullptr, s};

@@ -15,10 +15,11 @@ using namespace bg;
 namespace {
 
 nlohmann::json run(float stageHeight, float aimX) {
-    const std::string text = R"({"level": 26, "level_file": "arcade_deep_column.xml", "replay": true, "seed": 4,
-        "stage_height": )" + std::to_string(stageHeight) +
-                             R"(, "actions": [{"until": "ready", "timeout": 5}, {"shoot": [)" + std::to_string(aimX) +
-                             R"(, 800]}]})";
+    const std::string text =
+        R"({"level": 26, "level_file": "arcade_deep_column.xml", "replay": true, "seed": 4,
+        "stage_height": )" +
+        std::to_string(stageHeight) + R"(, "actions": [{"until": "ready", "timeout": 5}, {"shoot": [)" +
+        std::to_string(aimX) + R"(, 800]}]})";
     return tests::runScenarioText(text, bg::testDataFolder() + "/robustness");
 }
 

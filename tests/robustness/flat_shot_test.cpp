@@ -16,7 +16,8 @@ nlohmann::json shoot(float x, float y) {
     const std::string text = R"({"level": 9, "level_file": "flat_shot.xml", "replay": true, "actions": [
         {"call": "inventarBallSelectEx", "arg": "ball4"}, {"call": "inventarBallSelectEx", "arg": "ball4"},
         {"call": "inventarBallSelectEx", "arg": "ball4"}, {"call": "startGame"}, {"until": "ready", "timeout": 5},
-        {"shoot": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(]}]})";
+        {"shoot": [)" + std::to_string(x) +
+                             ", " + std::to_string(y) + R"(]}]})";
     return tests::runScenarioText(text, bg::testDataFolder() + "/robustness");
 }
 
@@ -37,7 +38,8 @@ TEST(FlatShot, AReleaseFlatterThanTheClampFliesAtItAndSettlesOnTheBoard) {
             if (!launcher) ++board;
             EXPECT_TRUE(launcher || b["y"].get<float>() > 880) << "a ball settled below the board at " << b;
         }
-        EXPECT_GE(board, 4) << "the file's four balls, and the shot beside them (rows 1 and 2) unless it burst";
+        EXPECT_GE(board, 4)
+            << "the file's four balls, and the shot beside them (rows 1 and 2) unless it burst";
     }
 }
 

@@ -38,7 +38,9 @@ std::string winLevel(int level) {
     }
 }
 
-bool won(int level) { return P::GetInt("LevelStars" + std::to_string(level), 0) == 3; }
+bool won(int level) {
+    return P::GetInt("LevelStars" + std::to_string(level), 0) == 3;
+}
 
 } // namespace
 
@@ -48,7 +50,8 @@ TEST(KilledWin, NoWinThatWasSavedOrEndedIsEverLost) {
     // How long one run takes here, so that the kills spread over whole runs.
     const auto begin = std::chrono::steady_clock::now();
     runScenarioText(winLevel(54), folder);
-    const auto runUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
+    const auto runUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(3);
     std::uniform_int_distribution<int> delay(0, int(runUs.count() * 3 / 2) + 500);
     std::set<int> kept = {54};
@@ -71,7 +74,8 @@ TEST(KilledWin, NoWinThatWasSavedOrEndedIsEverLost) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         unsigned char ended = 0;
-        while (::read(pipeFd[0], &ended, 1) == 1) kept.insert(ended);
+        while (::read(pipeFd[0], &ended, 1) == 1)
+            kept.insert(ended);
         ::close(pipeFd[0]);
 
         // A new start of the game.
@@ -79,7 +83,8 @@ TEST(KilledWin, NoWinThatWasSavedOrEndedIsEverLost) {
         clearLog();
         P::setDataFolder(folder);
         P::SetSecretKey(P::gameKeyPhrase());
-        for (int k : kept) ASSERT_TRUE(won(k)) << "the win of level " << k << " is gone";
+        for (int k : kept)
+            ASSERT_TRUE(won(k)) << "the win of level " << k << " is gone";
         for (int k = 1; k <= 54; ++k)
             if (won(k)) kept.insert(k);
         (won(level) ? killedAfterTheWin : killedBefore) += 1;

@@ -26,9 +26,11 @@ std::string fixture(const std::string& name) {
 std::string nestedLevel(int depth) {
     std::string xml = R"(<level><config levleType="puzzle1"/>)";
     xml.reserve(std::size_t(depth) * 7 + 200);
-    for (int i = 0; i < depth; ++i) xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
     xml += R"(<ball type="ball2" xPos="5" yPos="1"/>)";
-    for (int i = 0; i < depth; ++i) xml += "</a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
     return xml + "</level>";
 }
 
@@ -53,7 +55,8 @@ TEST(LevelReader, ElementsAreReadInDocumentOrderAtAnyDepth) {
     ASSERT_TRUE(mp && mp->levelReadOk);
     EXPECT_EQ(mp->levelType, "puzzle1");
     std::vector<std::string> kinds;
-    for (const auto& b : mp->balls) kinds.push_back(b->refName());
+    for (const auto& b : mp->balls)
+        kinds.push_back(b->refName());
     EXPECT_EQ(kinds, (std::vector<std::string>{"ball1", "ball2", "ball3", "ball4"}));
     ASSERT_EQ(mp->holders.size(), 1u);
     EXPECT_EQ(mp->holders[0]->refName(), "ball5");
@@ -82,11 +85,14 @@ TEST(LevelReader, RefusesWhatIsNoLevelFileBeforeReadingIt) {
         return file.string();
     };
     const Case cases[] = {
-        {"a device that never ends", [](GameFixture&) { return std::string("/dev/zero"); }, "not a regular file"},
+        {"a device that never ends", [](GameFixture&) { return std::string("/dev/zero"); },
+         "not a regular file"},
         {"a folder", [](GameFixture& g) { return g.dir.string(); }, "not a regular file"},
-        {"a byte over the limit", [&](GameFixture& g) { return write(g, padded(level_xml::kMaxLevelFileBytes + 1)); },
+        {"a byte over the limit",
+         [&](GameFixture& g) { return write(g, padded(level_xml::kMaxLevelFileBytes + 1)); },
          "larger than 1024 KiB"},
-        {"exactly the limit", [&](GameFixture& g) { return write(g, padded(level_xml::kMaxLevelFileBytes)); }, ""},
+        {"exactly the limit", [&](GameFixture& g) { return write(g, padded(level_xml::kMaxLevelFileBytes)); },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

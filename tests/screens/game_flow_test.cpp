@@ -24,7 +24,8 @@ TEST(GameFlow, BootPlayWinNextAndTheSaveOnTheNextStart) {
     EXPECT_EQ(r["music"]["track"], "music_world1.ogg");
     EXPECT_TRUE(logHas(r, "secondsToFinish ")) << r["log"];
 
-    auto again = runScenarioText(R"({"level": 6, "start_scene": 0, "actions": [{"frames": 3}]})", data.path.string());
+    auto again =
+        runScenarioText(R"({"level": 6, "start_scene": 0, "actions": [{"frames": 3}]})", data.path.string());
     EXPECT_EQ(again["scene"], 7);
     EXPECT_EQ(again["prefs"]["levelsLoaded"], 2);
     EXPECT_EQ(again["prefs"]["LevelStars1"], 3);

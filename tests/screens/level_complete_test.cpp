@@ -14,10 +14,11 @@ using namespace bg::test;
 
 namespace {
 
-std::string complete(int level, int stars, int score, const std::string& actions = "", const std::string& inspect = "[]") {
+std::string complete(int level, int stars, int score, const std::string& actions = "",
+                     const std::string& inspect = "[]") {
     return R"({"level": )" + std::to_string(level) + R"(, "start_scene": 3, "statics": {"gotStars": )" +
-           std::to_string(stars) + R"(, "gotScores": )" + std::to_string(score) + R"(}, "inspect": )" + inspect +
-           R"(, "actions": [{"frames": 1})" + (actions.empty() ? "" : ", " + actions) + "]}";
+           std::to_string(stars) + R"(, "gotScores": )" + std::to_string(score) + R"(}, "inspect": )" +
+           inspect + R"(, "actions": [{"frames": 1})" + (actions.empty() ? "" : ", " + actions) + "]}";
 }
 
 } // namespace
@@ -65,13 +66,16 @@ TEST(LevelComplete, AProgressRaisedByAPoorerWinIsSavedToo) {
     TempFolder data("raised");
     // Level 5 was won with three stars once, but the progress stands at 1 (an older save).
     runScenarioText(complete(5, 1, 100), data.path.string());
-    auto seed = runScenarioText(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 1, "LevelStars5": 3,
+    auto seed =
+        runScenarioText(R"({"level": 1, "start_scene": 2, "prefs": {"levelsLoaded": 1, "LevelStars5": 3,
         "LevelScore5": 900}})",
-                                data.path.string());
+                        data.path.string());
     ASSERT_EQ(seed["prefs"]["levelsLoaded"], 1);
     // A one-star win opens level 6; the menu's reload of the file must not close it again.
-    runScenarioText(complete(5, 1, 100, R"({"wait": 1}, {"call": "onMenuClicked"}, {"frames": 2})"), data.path.string());
-    auto r = runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"frames": 2}]})", data.path.string());
+    runScenarioText(complete(5, 1, 100, R"({"wait": 1}, {"call": "onMenuClicked"}, {"frames": 2})"),
+                    data.path.string());
+    auto r =
+        runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"frames": 2}]})", data.path.string());
     EXPECT_EQ(r["prefs"]["levelsLoaded"], 6);
     EXPECT_EQ(r["prefs"]["LevelStars5"], 3);
     EXPECT_EQ(r["prefs"]["LevelScore5"], 900);
@@ -81,7 +85,8 @@ TEST(LevelComplete, TheCountStep) {
     const struct {
         int score, step;
     } cases[] = {{1600, 20}, {50, 1}, {79, 1}, {80, 1}, {160, 2}, {2450, 30}, {0, 1}, {-79, 1}, {-160, -2}};
-    for (const auto& c : cases) EXPECT_EQ(LevelComplete::countStep(c.score), c.step) << c.score;
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelComplete::countStep(c.score), c.step) << c.score;
 }
 
 TEST(LevelComplete, TheScoreCountsUpInItsStepsAndTheTickingStops) {
@@ -200,12 +205,12 @@ TEST(LevelComplete, EveryLoadOfTheGameEndsTheCurrentMusic) {
     const struct {
         int scene;
         const char* call;
-    } cases[] = {{3, "onNextClicked"}, {3, "onReplayClicked"}, {3, "onStartGame"}, {4, "onStartGame"},
-                 {6, "onStartGame"}, {5, "onStartGame"}};
+    } cases[] = {{3, "onNextClicked"}, {3, "onReplayClicked"}, {3, "onStartGame"},
+                 {4, "onStartGame"},   {6, "onStartGame"},     {5, "onStartGame"}};
     for (const auto& c : cases) {
         auto r = runScenarioText(R"({"level": 1, "level_file": "win_pair.xml", "start_scene": )" +
-                                 std::to_string(c.scene) + R"(, "actions": [{"wait": 4.5}, {"call": ")" + c.call +
-                                 R"("}, {"wait": 3}]})");
+                                 std::to_string(c.scene) + R"(, "actions": [{"wait": 4.5}, {"call": ")" +
+                                 c.call + R"("}, {"wait": 3}]})");
         ASSERT_EQ(r["scene"], 1) << c.call;
         ASSERT_FALSE(r["music"].is_null()) << c.call;
         EXPECT_EQ(r["music"]["track"], "music_world1.ogg") << "scene " << c.scene << " " << c.call;
@@ -213,8 +218,8 @@ TEST(LevelComplete, EveryLoadOfTheGameEndsTheCurrentMusic) {
 }
 
 // "New best!" when the win takes the saved pair's place, measured against the best the level had before the
-// win was recorded; a line that suits the stars won. Played through the game scene (a win of level 13 by its first
-// shot, three stars) and on the screen opened on its own.
+// win was recorded; a line that suits the stars won. Played through the game scene (a win of level 13 by its
+// first shot, three stars) and on the screen opened on its own.
 TEST(LevelComplete, NewBestAndALinePerStarCount) {
     const struct {
         const char* what;
@@ -228,8 +233,10 @@ TEST(LevelComplete, NewBestAndALinePerStarCount) {
         {"a better saved result", R"({"LevelStars13": 3, "LevelScore13": 2500})", false},
     };
     for (const auto& c : played) {
-        auto r = runScenarioText(std::string(R"({"level": 13, "level_file": "../scenarios/puzzle2_no_holders.xml",
-            "replay": true, "inspect": ["newBest", "wellDone"], "prefs": )") + c.prefs + R"(, "actions": [
+        auto r =
+            runScenarioText(std::string(R"({"level": 13, "level_file": "../scenarios/puzzle2_no_holders.xml",
+            "replay": true, "inspect": ["newBest", "wellDone"], "prefs": )") +
+                            c.prefs + R"(, "actions": [
             {"call": "inventarBallSelectEx", "arg": "ball3"}, {"call": "inventarBallSelectEx", "arg": "ball3"},
             {"call": "startGame"}, {"until": "ready", "timeout": 5}, {"shoot": [384, 700]},
             {"until": "scene:3", "timeout": 5}, {"wait": 5}]})");
@@ -244,11 +251,14 @@ TEST(LevelComplete, NewBestAndALinePerStarCount) {
         int stars, score;
         const char* line;
         bool best;
-    } shown[] = {{1, 300, "Cleared! Try it quicker", false}, {2, 900, "Well done!", true}, {3, 100, "Perfect: three stars!", true}};
+    } shown[] = {{1, 300, "Cleared! Try it quicker", false},
+                 {2, 900, "Well done!", true},
+                 {3, 100, "Perfect: three stars!", true}};
     for (const auto& c : shown) {
-        auto r = runScenarioText(R"({"level": 5, "start_scene": 3, "statics": {"gotStars": )" + std::to_string(c.stars) +
-                                 R"(, "gotScores": )" + std::to_string(c.score) +
-                                 R"(}, "prefs": {"LevelStars5": 1, "LevelScore5": 500}, "inspect": ["newBest", "wellDone"],
+        auto r = runScenarioText(
+            R"({"level": 5, "start_scene": 3, "statics": {"gotStars": )" + std::to_string(c.stars) +
+            R"(, "gotScores": )" + std::to_string(c.score) +
+            R"(}, "prefs": {"LevelStars5": 1, "LevelScore5": 500}, "inspect": ["newBest", "wellDone"],
                                  "actions": [{"wait": 6}]})");
         EXPECT_EQ(r["objects"]["wellDone"]["text"], c.line) << c.stars;
         EXPECT_EQ(r["objects"]["newBest"]["active"], c.best) << c.stars;
@@ -260,7 +270,8 @@ namespace {
 std::string winLevel13(const std::string& after) {
     return R"({"level": 13, "level_file": "../scenarios/puzzle2_no_holders.xml", "actions": [
         {"call": "inventarBallSelectEx", "arg": "ball3"}, {"call": "startGame"}, {"until": "ready", "timeout": 5},
-        {"shoot": [384, 700]})" + after + "]}";
+        {"shoot": [384, 700]})" +
+           after + "]}";
 }
 } // namespace
 
@@ -269,7 +280,8 @@ TEST(LevelComplete, AWinIsKeptWhenTheGameClosesBeforeTheScreenOpens) {
     const struct {
         const char* after;
         int scene;
-    } ends[] = {{"", 1}, {R"(, {"wait": 1})", 1}, {R"(, {"until": "scene:3", "timeout": 3}, {"frames": 2})", 3}};
+    } ends[] = {
+        {"", 1}, {R"(, {"wait": 1})", 1}, {R"(, {"until": "scene:3", "timeout": 3}, {"frames": 2})", 3}};
     for (const auto& e : ends) {
         TempFolder data("closed");
         auto won = runScenarioText(winLevel13(e.after), data.path.string());
@@ -286,7 +298,8 @@ TEST(LevelComplete, TheScreenShowsTheRecordedWinAndKnowsThePreviousBest) {
     TempFolder data("previous");
     runScenarioText(R"({"level": 1, "start_scene": 2, "prefs": {"LevelStars13": 2, "LevelScore13": 2500}})",
                     data.path.string());
-    auto r = runScenarioText(winLevel13(R"(, {"until": "scene:3", "timeout": 3}, {"wait": 6})"), data.path.string());
+    auto r = runScenarioText(winLevel13(R"(, {"until": "scene:3", "timeout": 3}, {"wait": 6})"),
+                             data.path.string());
     EXPECT_EQ(r["scene"], 3);
     EXPECT_EQ(LevelCompleteStatics::previousStars, 2);
     EXPECT_EQ(LevelCompleteStatics::previousScore, 2500);

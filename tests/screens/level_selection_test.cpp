@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "presentation/audio_manager.hpp"
 #include "engine/visuals.hpp"
+#include "presentation/audio_manager.hpp"
 #include "presentation/press_handler.hpp"
 #include "screens/select_level.hpp"
 #include "screens_fixture.hpp"
@@ -15,7 +15,8 @@ using namespace bg::test;
 
 namespace {
 
-std::string selection(const std::string& prefs, const std::string& actions, const std::string& inspect = "[]") {
+std::string selection(const std::string& prefs, const std::string& actions,
+                      const std::string& inspect = "[]") {
     return R"({"level": 6, "start_scene": 2, "prefs": )" + prefs + R"(, "inspect": )" + inspect +
            R"(, "actions": [{"frames": 1})" + (actions.empty() ? "" : ", " + actions) + "]}";
 }
@@ -49,7 +50,8 @@ TEST(LevelSelection, TheSwipeRule) {
         {"straight up: no horizontal part", 0, 300, 0.4f, 0},
         {"no movement at all", 0, 0, 0.4f, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(SelectLevel::swipeDirection(c.dx, c.dy, c.elapsed), c.want) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(SelectLevel::swipeDirection(c.dx, c.dy, c.elapsed), c.want) << c.what;
 }
 
 TEST(LevelSelection, LocksFromLevelsLoaded) {
@@ -65,7 +67,8 @@ TEST(LevelSelection, LocksFromLevelsLoaded) {
         for (int n = 1; n <= 54; ++n) {
             const std::string num = std::to_string(n);
             const bool open = n <= c.open;
-            EXPECT_EQ(g.find("lock" + num) == nullptr, open) << "levelsLoaded " << c.levelsLoaded << ", lock" << n;
+            EXPECT_EQ(g.find("lock" + num) == nullptr, open)
+                << "levelsLoaded " << c.levelsLoaded << ", lock" << n;
             SceneObject* button = g.find("level" + num);
             ASSERT_NE(button, nullptr);
             EXPECT_EQ(button->getComponent<PressHandler>() != nullptr, open)
@@ -76,7 +79,8 @@ TEST(LevelSelection, LocksFromLevelsLoaded) {
 }
 
 TEST(LevelSelection, ALockedLevelDoesNotStartAndAnOpenOneDoes) {
-    auto locked = runScenarioText(selection(R"({"levelsLoaded": 1})", R"({"press": "level2"}, {"frames": 2})"));
+    auto locked =
+        runScenarioText(selection(R"({"levelsLoaded": 1})", R"({"press": "level2"}, {"frames": 2})"));
     EXPECT_EQ(locked["scene"], 2);
     EXPECT_EQ(locked["levelSelected"], 6);
     auto open = runScenarioText(selection(R"({"levelsLoaded": 1})", R"({"press": "level1"})"));
@@ -85,9 +89,9 @@ TEST(LevelSelection, ALockedLevelDoesNotStartAndAnOpenOneDoes) {
 }
 
 TEST(LevelSelection, PressingLevelTwelveLoadsTheGameAndEndsTheMenuMusic) {
-    auto r = runScenarioText(selection(R"({"levelsLoaded": 12})",
-                                       R"({"wait": 1}, {"call": "onNextSet"}, {"wait": 1}, {"press": "level12"})",
-                                       R"(["Music"])"));
+    auto r = runScenarioText(selection(
+        R"({"levelsLoaded": 12})", R"({"wait": 1}, {"call": "onNextSet"}, {"wait": 1}, {"press": "level12"})",
+        R"(["Music"])"));
     EXPECT_EQ(r["scene"], 1);
     EXPECT_EQ(r["levelSelected"], 12);
     EXPECT_TRUE(r["music"].is_null()) << "the menu's music is let go for the level's own";
@@ -106,7 +110,8 @@ TEST(LevelSelection, TheStarsOfEachLevelShowUnderItsButton) {
         for (int i = 1; i <= 3; ++i) {
             auto* star = g.find("levelStar" + std::to_string(n) + "_" + std::to_string(i));
             ASSERT_NE(star, nullptr);
-            EXPECT_EQ(star->getComponent<SpriteRenderer>()->definition(), i <= want[n - 1] ? "star_full" : "star_empty")
+            EXPECT_EQ(star->getComponent<SpriteRenderer>()->definition(),
+                      i <= want[n - 1] ? "star_full" : "star_empty")
                 << "level " << n << " star " << i;
         }
 }
@@ -125,8 +130,9 @@ TEST(LevelSelection, SwipesChangeThePageAndWrapBothWays) {
     EXPECT_EQ(six["objects"]["Background6"]["alpha"], 1.0);
     EXPECT_EQ(six["objects"]["title1"]["active"], false);
     // And left on page 6 round to page 1.
-    auto one = runScenarioText(selection("{}", swipe(200, 500, 500, 520) + R"(, {"wait": 1.2}, )" +
-                                                   swipe(600, 500, 300, 490) + R"(, {"wait": 1.2})",
+    auto one = runScenarioText(selection("{}",
+                                         swipe(200, 500, 500, 520) + R"(, {"wait": 1.2}, )" +
+                                             swipe(600, 500, 300, 490) + R"(, {"wait": 1.2})",
                                          inspect));
     EXPECT_FLOAT_EQ(one["objects"]["levelsHolder"]["x"].get<float>(), 384.0f);
     EXPECT_EQ(one["objects"]["title1"]["alpha"], 1.0);
@@ -153,9 +159,9 @@ TEST(LevelSelection, WhatIsNoSwipe) {
 TEST(LevelSelection, ASecondSwipeDuringAWrapIsIgnored) {
     const std::string inspect = R"(["levelsHolder", "title6", "title5"])";
     // Right on page 1 starts the wrap to page 6; another swipe right while it runs would go on to page 5.
-    auto r = runScenarioText(selection("{}", swipe(200, 500, 500, 520, 0.2) + ", " + swipe(200, 500, 500, 520, 0.16) +
-                                                 R"(, {"wait": 1.5})",
-                                       inspect));
+    auto r = runScenarioText(selection(
+        "{}", swipe(200, 500, 500, 520, 0.2) + ", " + swipe(200, 500, 500, 520, 0.16) + R"(, {"wait": 1.5})",
+        inspect));
     EXPECT_FLOAT_EQ(r["objects"]["levelsHolder"]["x"].get<float>(), -4180.0f);
     EXPECT_EQ(r["objects"]["title6"]["alpha"], 1.0);
     EXPECT_EQ(r["objects"]["title5"]["active"], false);
@@ -192,7 +198,8 @@ TEST(LevelSelection, BackAndMenuLeadToTheMainMenu) {
     EXPECT_EQ(back["scene"], 7);
     auto menu = runScenarioText(selection("{}", R"({"press": "menuBtn"})"));
     EXPECT_EQ(menu["scene"], 7);
-    auto arrow = runScenarioText(selection("{}", R"({"press": "nextBtn"}, {"wait": 1})", R"(["levelsHolder", "pageDot2"])"));
+    auto arrow = runScenarioText(
+        selection("{}", R"({"press": "nextBtn"}, {"wait": 1})", R"(["levelsHolder", "pageDot2"])"));
     EXPECT_FLOAT_EQ(arrow["objects"]["levelsHolder"]["x"].get<float>(), -481.2f);
     EXPECT_EQ(arrow["objects"]["pageDot2"]["sprite"], "page_dot_on");
 }
@@ -217,7 +224,8 @@ TEST(LevelSelection, ATapOnALockedLevelShakesItsLockAndSaysWhichWinOpensIt) {
     g.frames(3);
     EXPECT_EQ(g.scene(), 2) << "a locked level does not start";
     EXPECT_TRUE(note->activeInHierarchy());
-    EXPECT_EQ(note->findChild("lockedNoteWords")->getComponent<TextMesh>()->text, "Level 5 opens when you win level 4");
+    EXPECT_EQ(note->findChild("lockedNoteWords")->getComponent<TextMesh>()->text,
+              "Level 5 opens when you win level 4");
     EXPECT_EQ(knocks(), 1);
     EXPECT_NE(g.find("lock5")->localRotation, 0.0f) << "the lock shakes";
     g.frames(20);

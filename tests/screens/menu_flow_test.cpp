@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio_source.hpp"
+#include "engine/visuals.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
-#include "engine/visuals.hpp"
 #include "screens/select_level.hpp"
 #include "screens/sound_settings.hpp"
 #include "screens_fixture.hpp"
@@ -39,8 +39,9 @@ TEST(MenuFlow, TheMenuButtonsLeadToTheirScreens) {
         int scene;
     } cases[] = {{"levelsBtn", 2}, {"highScoresBtn", 4}, {"helpBtn", 6}};
     for (const auto& c : cases) {
-        auto r = runScenarioText(std::string(R"({"level": 3, "start_scene": 7, "actions": [{"wait": 1}, {"press": ")") +
-                                 c.button + R"("}, {"frames": 2}]})");
+        auto r = runScenarioText(
+            std::string(R"({"level": 3, "start_scene": 7, "actions": [{"wait": 1}, {"press": ")") + c.button +
+            R"("}, {"frames": 2}]})");
         EXPECT_EQ(r["scene"], c.scene) << c.button;
         EXPECT_EQ(r["levelSelected"], 3) << c.button;
     }
@@ -48,14 +49,16 @@ TEST(MenuFlow, TheMenuButtonsLeadToTheirScreens) {
 
 TEST(MenuFlow, NoOnTheDialogLeavesTheScreenUsable) {
     // While the dialog shows, the menu's own buttons do not answer.
-    auto open = runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"press": "closeBtn"},
+    auto open =
+        runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"press": "closeBtn"},
         {"wait": 0.5}, {"press": "levelsBtn"}, {"press": "playBtn"}, {"frames": 2}],
         "inspect": ["AreYouSureBackground", "AreYouSureBackgroundMessage", "AreYouSureShade"]})");
     EXPECT_EQ(open["scene"], 7);
     EXPECT_EQ(open["objects"]["AreYouSureBackground"]["alpha"], 1.0);
     EXPECT_EQ(open["objects"]["AreYouSureBackgroundMessage"]["active"], true);
     EXPECT_GT(open["objects"]["AreYouSureShade"]["alpha"].get<double>(), 0.5);
-    auto no = runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"press": "closeBtn"},
+    auto no =
+        runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"press": "closeBtn"},
         {"wait": 0.5}, {"press": "no"}, {"wait": 0.5}, {"press": "levelsBtn"}, {"frames": 2}]})");
     EXPECT_EQ(no["scene"], 2) << "after no, the buttons answer again";
     EXPECT_EQ(no["quit"], false);
@@ -63,8 +66,9 @@ TEST(MenuFlow, NoOnTheDialogLeavesTheScreenUsable) {
 
 TEST(MenuFlow, YesOnTheDialogClosesTheGameOnEveryScreen) {
     for (int scene : {7, 2, 3, 4, 5, 6}) {
-        auto r = runScenarioText(R"({"level": 4, "start_scene": )" + std::to_string(scene) +
-                                 R"(, "actions": [{"wait": 0.5}, {"press": "closeBtn"}, {"wait": 0.5}, {"press": "yes"}]})");
+        auto r = runScenarioText(
+            R"({"level": 4, "start_scene": )" + std::to_string(scene) +
+            R"(, "actions": [{"wait": 0.5}, {"press": "closeBtn"}, {"wait": 0.5}, {"press": "yes"}]})");
         EXPECT_EQ(r["quit"], true) << "scene " << scene;
         EXPECT_EQ(r["scene"], scene) << "the game closes where it is";
     }
@@ -78,23 +82,23 @@ TEST(MenuFlow, TheBackKeyByScreen) {
     } cases[] = {
         {7, 7, true},  // the menu asks whether to leave
         {2, 7, false}, // level selection, high scores and help go back to the menu
-        {4, 7, false},
-        {6, 7, false},
-        {3, 3, false}, // level complete and the end screen do nothing
+        {4, 7, false}, {6, 7, false}, {3, 3, false}, // level complete and the end screen do nothing
         {5, 5, false},
     };
     for (const auto& c : cases) {
         auto r = runScenarioText(R"({"level": 4, "start_scene": )" + std::to_string(c.scene) +
-                                     R"(, "actions": [{"wait": 0.5}, {"key": "back"}, {"wait": 0.5}],
+                                 R"(, "actions": [{"wait": 0.5}, {"key": "back"}, {"wait": 0.5}],
                                      "inspect": ["AreYouSureBackground"]})");
         EXPECT_EQ(r["scene"], c.after) << "back on scene " << c.scene;
-        EXPECT_EQ(r["objects"]["AreYouSureBackground"]["alpha"] == 1.0, c.dialog) << "back on scene " << c.scene;
+        EXPECT_EQ(r["objects"]["AreYouSureBackground"]["alpha"] == 1.0, c.dialog)
+            << "back on scene " << c.scene;
         EXPECT_EQ(r["quit"], false);
     }
 }
 
 TEST(MenuFlow, TheBackKeyClosesTheDialogWhereItIsOpen) {
-    auto r = runScenarioText(R"({"level": 4, "start_scene": 2, "actions": [{"wait": 0.5}, {"press": "closeBtn"},
+    auto r =
+        runScenarioText(R"({"level": 4, "start_scene": 2, "actions": [{"wait": 0.5}, {"press": "closeBtn"},
         {"wait": 0.5}, {"key": "back"}, {"wait": 0.5}], "inspect": ["AreYouSureBackground"]})");
     EXPECT_EQ(r["scene"], 2) << "nothing under the dialog moves";
     EXPECT_EQ(r["objects"]["AreYouSureBackground"]["active"], false);
@@ -181,7 +185,8 @@ TEST(MenuFlow, TheSoundAndMusicSwitchesAreSavedAtOnce) {
     runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 0.5}, {"press": "soundBtn"}]})",
                     data.path.string());
     SoundGain::set(1, 1);
-    auto next = runScenarioText(R"({"level": 1, "start_scene": 2, "actions": [{"frames": 2}]})", data.path.string());
+    auto next =
+        runScenarioText(R"({"level": 1, "start_scene": 2, "actions": [{"frames": 2}]})", data.path.string());
     EXPECT_EQ(next["prefs"]["soundOn"], 0);
     EXPECT_EQ(SoundGain::effects(), 0.0f) << "applied before the first frame";
     EXPECT_EQ(SoundGain::music(), 1.0f);
@@ -195,7 +200,8 @@ TEST(MenuFlow, TheMenuMusicPlaysOnFromScreenToScreen) {
     const double before = menu["music"]["volume"].get<double>();
     EXPECT_GT(before, 0.3);
     // Level selection and high scores place their own music object: the one playing goes on, still rising.
-    auto on = runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 3}, {"press": "levelsBtn"},
+    auto on =
+        runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 3}, {"press": "levelsBtn"},
         {"wait": 0.5}, {"press": "menuBtn"}, {"wait": 0.5}, {"press": "highScoresBtn"}, {"wait": 0.5}]})");
     EXPECT_EQ(on["scene"], 4);
     ASSERT_FALSE(on["music"].is_null());

@@ -161,7 +161,8 @@ TEST(MusicManager, KillDuringTheStartDelayDestroysItWithoutAFadeIn) {
     EXPECT_EQ(m.musicObjects(), 0) << "gone 0.35 s after the kill";
     (void)source;
     m.seconds(2);
-    for (const auto& s : m.platform.sounds()) EXPECT_EQ(s.volume, 0.0f) << "the fade-in never ran";
+    for (const auto& s : m.platform.sounds())
+        EXPECT_EQ(s.volume, 0.0f) << "the fade-in never ran";
 }
 
 TEST(MusicManager, KillTwiceAndCallsWithoutMusicAreHarmless) {

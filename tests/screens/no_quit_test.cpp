@@ -1,5 +1,5 @@
-// Screens on a platform that cannot close the game (the browser's page): no Quit button is shown, the back key
-// on the menu and the quit handlers open no dialog and end nothing, and everything else works as before.
+// Screens on a platform that cannot close the game (the browser's page): no Quit button is shown, the back
+// key on the menu and the quit handlers open no dialog and end nothing, and everything else works as before.
 #include <string>
 #include <variant>
 

@@ -15,12 +15,14 @@ namespace {
 
 // A data folder whose save is nothing the game can read.
 void damageSave(const TempFolder& data) {
-    std::ofstream(data.path / "SecuredPlayerPrefs.json", std::ios::binary) << "not a save at all, 32 bytes....";
+    std::ofstream(data.path / "SecuredPlayerPrefs.json", std::ios::binary)
+        << "not a save at all, 32 bytes....";
 }
 
 std::string inspectAfter(int scene, double seconds) {
     return R"({"level": 2, "replay": true, "start_scene": )" + std::to_string(scene) +
-           R"(, "inspect": ["noticeToast", "noticeText"], "actions": [{"wait": )" + std::to_string(seconds) + "}]}";
+           R"(, "inspect": ["noticeToast", "noticeText"], "actions": [{"wait": )" + std::to_string(seconds) +
+           "}]}";
 }
 
 } // namespace
@@ -40,8 +42,9 @@ TEST(Notice, ProgressThatCannotBeReadIsToldOnTheMenuAndInTheGame) {
 
         // A moment later it has faded away; nothing waited for it.
         damageSave(data);
-        auto later = runScenarioText(inspectAfter(scene, NoticeToast::FADE_IN + NoticeToast::HOLD + NoticeToast::FADE_OUT + 0.5),
-                                     data.path.string());
+        auto later = runScenarioText(
+            inspectAfter(scene, NoticeToast::FADE_IN + NoticeToast::HOLD + NoticeToast::FADE_OUT + 0.5),
+            data.path.string());
         EXPECT_EQ(later["objects"]["noticeToast"]["alpha"], 0.0f);
         EXPECT_EQ(later["objects"]["noticeText"]["text"], "");
     }

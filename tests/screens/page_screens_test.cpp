@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
-#include <cmath>
 
 #include "engine/visuals.hpp"
 #include "scenes/game_texts.hpp"
@@ -54,8 +54,8 @@ TEST(HighScores, EveryLevelIsListedWithItsScoreAndStars) {
         int level;
         const char* score;
         const char* stars;
-    } cases[] = {{1, "2450", "stars3"}, {2, "800", "stars1"}, {3, "", ""}, {27, "", ""}, {30, "1234", "stars2"},
-                 {54, "99", "stars3"}};
+    } cases[] = {{1, "2450", "stars3"}, {2, "800", "stars1"},   {3, "", ""},
+                 {27, "", ""},          {30, "1234", "stars2"}, {54, "99", "stars3"}};
     for (const auto& c : cases) {
         SceneObject* row = list[std::size_t(c.level - 1)];
         EXPECT_EQ(row->getComponent<TextMesh>()->text, c.score) << "level " << c.level;
@@ -146,7 +146,8 @@ float lowestInk(SceneObject* o) {
         if (const auto* r = o->getComponent<SpriteRenderer>())
             low = std::min(low, p.y - r->frameHeight() * 0.5f * std::abs(o->lossyScale().y));
     }
-    for (SceneObject* c : o->children()) low = std::min(low, lowestInk(c));
+    for (SceneObject* c : o->children())
+        low = std::min(low, lowestInk(c));
     return low;
 }
 
@@ -165,8 +166,9 @@ TEST(PageScreen, TheLastLineClearsTheButtonsOnEveryStageHeight) {
             for (const char* b : {"menuBtn", "levelsBtn", "playBtn", "closeBtn"}) {
                 SceneObject* o = g.find(b);
                 ASSERT_NE(o, nullptr) << b;
-                bandTop = std::max(bandTop, o->position().y + o->getComponent<SpriteRenderer>()->frameHeight() * 0.5f *
-                                                                  o->lossyScale().y);
+                bandTop =
+                    std::max(bandTop, o->position().y + o->getComponent<SpriteRenderer>()->frameHeight() *
+                                                            0.5f * o->lossyScale().y);
             }
             // Drag the page up as far as it goes.
             g.input.mouseX = 384;
@@ -183,7 +185,8 @@ TEST(PageScreen, TheLastLineClearsTheButtonsOnEveryStageHeight) {
             // Nor does the page's own bottom roll, drawn over the paper, hide the last line.
             SceneObject* roll = page->findChild("pageBottom");
             ASSERT_NE(roll, nullptr);
-            const float rollTop = roll->position().y + roll->getComponent<SpriteRenderer>()->frameHeight() * 0.5f;
+            const float rollTop =
+                roll->position().y + roll->getComponent<SpriteRenderer>()->frameHeight() * 0.5f;
             EXPECT_GT(lowestInk(page), rollTop) << "scene " << scene << " at stage height " << H;
             // And the page's top still reaches the stage's top.
             g.input.mouseY = 900;
@@ -194,7 +197,8 @@ TEST(PageScreen, TheLastLineClearsTheButtonsOnEveryStageHeight) {
             g.input.mouseDown = false;
             g.frame();
             const float h = page->getComponent<SpriteRenderer>()->frameHeight();
-            EXPECT_FLOAT_EQ(page->position().y + h * 0.5f, H) << "scene " << scene << " at stage height " << H;
+            EXPECT_FLOAT_EQ(page->position().y + h * 0.5f, H)
+                << "scene " << scene << " at stage height " << H;
         }
 }
 
@@ -216,7 +220,8 @@ TEST(PageScreen, TheButtonsOfBothScreens) {
 namespace {
 
 std::string lower(std::string t) {
-    for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : t)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return t;
 }
 
@@ -258,10 +263,12 @@ TEST(KindNames, TheHintsTheHelpAndTheTutorialCallEachKindByItsOneName) {
                 if (w.rfind(nameWord, 0) == 0) out[w].insert(kinds.begin(), kinds.end());
         return out;
     };
-    auto check = [&](const std::string& where, const std::string& words, const std::set<std::string>& allowed) {
+    auto check = [&](const std::string& where, const std::string& words,
+                     const std::set<std::string>& allowed) {
         for (const auto& [word, kinds] : named(words)) {
             bool ok = false;
-            for (const std::string& k : kinds) ok = ok || allowed.count(k);
+            for (const std::string& k : kinds)
+                ok = ok || allowed.count(k);
             EXPECT_TRUE(ok) << where << " says \"" << word << "\", a name of " << *kinds.begin()
                             << ", which it neither shows nor lists";
         }
@@ -274,7 +281,8 @@ TEST(KindNames, TheHintsTheHelpAndTheTutorialCallEachKindByItsOneName) {
             if (item.contains("label")) words += "\n" + item["label"].get<std::string>();
             if (item.contains("sprite")) allowed.insert(item["sprite"].get<std::string>());
             if (item.contains("balls"))
-                for (const auto& b : item["balls"]) allowed.insert(b.get<std::string>());
+                for (const auto& b : item["balls"])
+                    allowed.insert(b.get<std::string>());
         }
         for (const auto& k : page.value("names", nlohmann::json::array())) {
             const std::string kind = k.get<std::string>();
@@ -286,9 +294,10 @@ TEST(KindNames, TheHintsTheHelpAndTheTutorialCallEachKindByItsOneName) {
     }
     // The pages that teach one kind say its name.
     const std::map<std::string, std::string> teaches = {
-        {"hint11", "ball7"}, {"hint13", "ball8"}, {"hint14", "ball9"}, {"hint15", "ball9"}, {"hint16", "ball12"},
-        {"hint18", "ball10"}, {"hint19", "ball14"}, {"hint20", "ball16"}, {"hint21", "ball13"}, {"hint22", "ball18"},
-        {"hint23", "ball17"}, {"hint24", "ball15"}, {"hint29", "ball11"}};
+        {"hint11", "ball7"},  {"hint13", "ball8"},  {"hint14", "ball9"},  {"hint15", "ball9"},
+        {"hint16", "ball12"}, {"hint18", "ball10"}, {"hint19", "ball14"}, {"hint20", "ball16"},
+        {"hint21", "ball13"}, {"hint22", "ball18"}, {"hint23", "ball17"}, {"hint24", "ball15"},
+        {"hint29", "ball11"}};
     for (const auto& [page, kind] : teaches) {
         const nlohmann::json& p = texts["pages"][page];
         const std::string words = lower(p.value("title", "") + " " + p.value("text", ""));
@@ -313,13 +322,15 @@ TEST(KindNames, TheHintsTheHelpAndTheTutorialCallEachKindByItsOneName) {
         const std::string kind = ball->getComponent<SpriteRenderer>()->definition();
         SceneObject* name = g.find("helpName" + std::to_string(n));
         ASSERT_NE(name, nullptr) << kind;
-        EXPECT_EQ(name->getComponent<TextMesh>()->text, texts["kinds"][kind]["name"].get<std::string>()) << kind;
+        EXPECT_EQ(name->getComponent<TextMesh>()->text, texts["kinds"][kind]["name"].get<std::string>())
+            << kind;
         SceneObject* what = g.find("helpWhat" + std::to_string(n));
         ASSERT_NE(what, nullptr) << kind;
-        check("the help's line on " + kind, what->getComponent<TextMesh>()->text, {kind, "ball14", "ball16", "ball7"});
+        check("the help's line on " + kind, what->getComponent<TextMesh>()->text,
+              {kind, "ball14", "ball16", "ball7"});
         listed.insert(kind);
     }
-    for (const char* kind : {"ball7", "ball8", "ball9", "ball10", "ball11", "ball12", "ball13", "ball14", "ball16",
-                             "ball17", "ball18"})
+    for (const char* kind : {"ball7", "ball8", "ball9", "ball10", "ball11", "ball12", "ball13", "ball14",
+                             "ball16", "ball17", "ball18"})
         EXPECT_EQ(listed.count(kind), 1u) << kind << " is missing from the help";
 }

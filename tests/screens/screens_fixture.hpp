@@ -42,7 +42,8 @@ struct TempFolder {
 };
 
 // Runs a scenario (JSON text); `dataDir` shares a save between runs, as two starts of the game would.
-inline nlohmann::json runScenarioText(const std::string& text, std::optional<std::string> dataDir = std::nullopt) {
+inline nlohmann::json runScenarioText(const std::string& text,
+                                      std::optional<std::string> dataDir = std::nullopt) {
     std::string error;
     auto s = parseScenario(text, kScreensData, error);
     EXPECT_TRUE(s) << error << "\n" << text;
@@ -97,13 +98,13 @@ struct ScreensEngine {
         engine.frame(1.0 / 30.0, in);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i)
+            frame();
     }
     void seconds(double s) { frames(int(s * 30 + 0.5)); }
     int scene() { return engine.scene().buildIndex(); }
     SceneObject* find(const std::string& name) { return engine.scene().find(name); }
-    template <class T>
-    T* controller() {
+    template <class T> T* controller() {
         auto* o = engine.scene().find(ScreenController::kObjectName);
         return o ? o->getComponent<T>() : nullptr;
     }

@@ -21,19 +21,30 @@ Bot::Bot(std::uint32_t seed) : rng_(seed) {}
 const std::vector<Bot::Handler>& Bot::playerHandlers() {
     // What a player can set off by a button, by the handler's name and the arguments its buttons pass. A
     // name the controller does not know is refused and costs nothing.
-    static const std::vector<Handler> handlers = {
-        {"onPause", 0},       {"onResume", 0},    {"onReplay", 0},           {"onClose", 0},
-        {"onDontQuit", 0},    {"onInventar", 0},  {"inventarBallSelect", 10}, {"useThisBalll", 20},
-        {"undoInventar", 0},  {"hideInventar", 0}, {"startGame", 0},         {"onHintOk", 0}};
+    static const std::vector<Handler> handlers = {{"onPause", 0},
+                                                  {"onResume", 0},
+                                                  {"onReplay", 0},
+                                                  {"onClose", 0},
+                                                  {"onDontQuit", 0},
+                                                  {"onInventar", 0},
+                                                  {"inventarBallSelect", 10},
+                                                  {"useThisBalll", 20},
+                                                  {"undoInventar", 0},
+                                                  {"hideInventar", 0},
+                                                  {"startGame", 0},
+                                                  {"onHintOk", 0}};
     return handlers;
 }
 
 const std::vector<std::string>& Bot::buttons() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> n = {"pauseBtn", "closeBtn", "bottom_book", "startBtn", "hideBtn", "undoBtn",
-                                      "resumeBtn", "replayBtn", "yes", "no", "youLooseReplay", "hintOk"};
-        for (int i = 1; i <= 20; ++i) n.push_back("useBall" + std::to_string(i));
-        for (int i = 1; i <= 10; ++i) n.push_back("btnBall" + std::to_string(i));
+        std::vector<std::string> n = {"pauseBtn", "closeBtn", "bottom_book",    "startBtn",
+                                      "hideBtn",  "undoBtn",  "resumeBtn",      "replayBtn",
+                                      "yes",      "no",       "youLooseReplay", "hintOk"};
+        for (int i = 1; i <= 20; ++i)
+            n.push_back("useBall" + std::to_string(i));
+        for (int i = 1; i <= 10; ++i)
+            n.push_back("btnBall" + std::to_string(i));
         return n;
     }();
     return names;
@@ -45,7 +56,8 @@ void Bot::learnButtons(Driver& d) {
     sceneButtons_.clear();
     for (const std::string& name : scene.namesWithPrefix(""))
         for (SceneObject* o : scene.findAll(name))
-            if (o->getComponent<PressHandler>() && !containsName(sceneButtons_, name)) sceneButtons_.push_back(name);
+            if (o->getComponent<PressHandler>() && !containsName(sceneButtons_, name))
+                sceneButtons_.push_back(name);
     learnedAt_ = d.engine.frameCount();
 }
 
@@ -53,18 +65,23 @@ int Bot::uniform(int lo, int hi) {
     // An empty range gives its low end (the distribution itself requires lo <= hi).
     return hi <= lo ? lo : std::uniform_int_distribution<int>(lo, hi)(rng_);
 }
-bool Bot::chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+bool Bot::chance(double p) {
+    return std::uniform_real_distribution<double>(0, 1)(rng_) < p;
+}
 
 void Bot::wait(int frames) {
-    for (int i = 0; i < frames; ++i) plan_.push_back([](Driver&) {});
+    for (int i = 0; i < frames; ++i)
+        plan_.push_back([](Driver&) {});
 }
 
 bool Bot::replayAfterLoss() {
     if (!chance(0.5)) return false;
     plan_.clear();
     wait(uniform(36, 60));
-    if (chance(0.6)) tapObject("youLooseReplay", chance(0.5));
-    else plan_.push_back([](Driver& d) { d.call("onReplay"); });
+    if (chance(0.6))
+        tapObject("youLooseReplay", chance(0.5));
+    else
+        plan_.push_back([](Driver& d) { d.call("onReplay"); });
     return true;
 }
 
@@ -80,7 +97,8 @@ void Bot::anyHandler() {
     const Handler& h = playerHandlers()[std::size_t(uniform(0, int(playerHandlers().size()) - 1))];
     const std::string name = h.name;
     // Mostly an argument its buttons pass; now and then one they never would.
-    const std::string arg = h.args == 0 ? std::string() : std::to_string(chance(0.9) ? uniform(1, h.args) : uniform(-2, 30));
+    const std::string arg =
+        h.args == 0 ? std::string() : std::to_string(chance(0.9) ? uniform(1, h.args) : uniform(-2, 30));
     plan_.push_back([name, arg](Driver& d) { d.call(name, arg); });
 }
 
@@ -114,7 +132,8 @@ void Bot::shot(Driver& d, bool busy) {
     const bool touch = chance(0.5);
     // Mostly above the launcher; now and then below it (refused) or along the band of buttons.
     float x = float(uniform(10, 758));
-    float y = chance(0.9) ? float(uniform(int(launcherY) + 15, int(H) - 20)) : float(uniform(20, int(launcherY) + 10));
+    float y = chance(0.9) ? float(uniform(int(launcherY) + 15, int(H) - 20))
+                          : float(uniform(20, int(launcherY) + 10));
     if (chance(0.04)) {
         // Almost flat, a few units above the launcher: a trace that climbs between the walls without ever
         // meeting the board. The game refuses it; shot, it flew for a minute and settled in the air.
@@ -192,21 +211,31 @@ void Bot::useBook(Driver& d) {
     const int r = uniform(0, 99);
     if (r < 55) {
         const int k = uniform(1, std::min(stock, 10));
-        if (chance(0.5)) tapObject("btnBall" + std::to_string(k), chance(0.5));
-        else plan_.push_back([k](Driver& dd) { dd.call("inventarBallSelect", std::to_string(k)); });
+        if (chance(0.5))
+            tapObject("btnBall" + std::to_string(k), chance(0.5));
+        else
+            plan_.push_back([k](Driver& dd) { dd.call("inventarBallSelect", std::to_string(k)); });
     } else if (r < 62) {
         const int slot = uniform(1, 20);
-        if (chance(0.5)) tapObject("useBall" + std::to_string(slot), chance(0.5));
-        else plan_.push_back([slot](Driver& dd) { dd.call("useThisBalll", std::to_string(slot)); });
+        if (chance(0.5))
+            tapObject("useBall" + std::to_string(slot), chance(0.5));
+        else
+            plan_.push_back([slot](Driver& dd) { dd.call("useThisBalll", std::to_string(slot)); });
     } else if (r < 68) {
-        if (chance(0.5)) tapObject("undoBtn", chance(0.5));
-        else plan_.push_back([](Driver& dd) { dd.call("undoInventar"); });
+        if (chance(0.5))
+            tapObject("undoBtn", chance(0.5));
+        else
+            plan_.push_back([](Driver& dd) { dd.call("undoInventar"); });
     } else if (r < 85) {
-        if (chance(0.5)) tapObject("startBtn", chance(0.5));
-        else plan_.push_back([](Driver& dd) { dd.call("startGame"); });
+        if (chance(0.5))
+            tapObject("startBtn", chance(0.5));
+        else
+            plan_.push_back([](Driver& dd) { dd.call("startGame"); });
     } else if (r < 95) {
-        if (chance(0.5)) tapObject("hideBtn", chance(0.5));
-        else plan_.push_back([](Driver& dd) { dd.call("hideInventar"); });
+        if (chance(0.5))
+            tapObject("hideBtn", chance(0.5));
+        else
+            plan_.push_back([](Driver& dd) { dd.call("hideInventar"); });
     } else {
         other(d);
     }
@@ -245,21 +274,32 @@ void Bot::choose(Driver& d) {
     const bool dialogUp = mp->areYouSureBackground && mp->areYouSureBackground->alpha() != 0;
     const int r = uniform(0, 999);
     if (dialogUp) {
-        if (r < 500) tapObject("no", chance(0.5));
-        else if (r < 700) plan_.push_back([](Driver& dd) { dd.call("onDontQuit"); });
-        else if (r < 720 && mayLeave) tapObject("yes", chance(0.5));
-        else if (r < 800) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        if (r < 500)
+            tapObject("no", chance(0.5));
+        else if (r < 700)
+            plan_.push_back([](Driver& dd) { dd.call("onDontQuit"); });
+        else if (r < 720 && mayLeave)
+            tapObject("yes", chance(0.5));
+        else if (r < 800)
+            plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
         wait(uniform(1, 15));
         return;
     }
     if (mp->paused) {
-        if (r < 300) plan_.push_back([](Driver& dd) { dd.call("onResume"); });
-        else if (r < 550) tapObject("resumeBtn", chance(0.5));
-        else if (r < 620) tapObject("replayBtn", chance(0.5));
-        else if (r < 660) plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
-        else if (r < 670 && mayLeave) tapObject("menuBtn", chance(0.5));
-        else if (r < 760) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
-        else if (r < 850) shot(d, true);
+        if (r < 300)
+            plan_.push_back([](Driver& dd) { dd.call("onResume"); });
+        else if (r < 550)
+            tapObject("resumeBtn", chance(0.5));
+        else if (r < 620)
+            tapObject("replayBtn", chance(0.5));
+        else if (r < 660)
+            plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
+        else if (r < 670 && mayLeave)
+            tapObject("menuBtn", chance(0.5));
+        else if (r < 760)
+            plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        else if (r < 850)
+            shot(d, true);
         wait(uniform(1, 20));
         return;
     }
@@ -272,10 +312,14 @@ void Bot::choose(Driver& d) {
     SceneObject* hints = d.engine.scene().find("HintGraphics");
     if (hints && !hints->destroyed() && hints->activeInHierarchy()) {
         // Only what a player can reach over the pages: their OK, or the band's buttons and keys.
-        if (r < 450) tapObject("hintOk", chance(0.5));
-        else if (r < 900) plan_.push_back([](Driver& dd) { dd.call("onHintOk"); });
-        else if (r < 950) anyButton(d);
-        else plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        if (r < 450)
+            tapObject("hintOk", chance(0.5));
+        else if (r < 900)
+            plan_.push_back([](Driver& dd) { dd.call("onHintOk"); });
+        else if (r < 950)
+            anyButton(d);
+        else
+            plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
         wait(uniform(3, 30));
         return;
     }
@@ -285,21 +329,32 @@ void Bot::choose(Driver& d) {
     }
     const bool puzzle = mp->levelType == "puzzle1" || mp->levelType == "puzzle2";
     if (puzzle && !mp->levelStarted) {
-        if (r < 700) openBook(d);
-        else other(d);
+        if (r < 700)
+            openBook(d);
+        else
+            other(d);
         return;
     }
     if (mp->readyToAim()) {
-        if (r < 720) shot(d, false);
-        else if (r < 745) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
-        else if (r < 760) plan_.push_back([](Driver& dd) { dd.call("onPause"); });
-        else if (r < 770) tapObject("pauseBtn", chance(0.5));
-        else if (r < 785) plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
+        if (r < 720)
+            shot(d, false);
+        else if (r < 745)
+            plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+        else if (r < 760)
+            plan_.push_back([](Driver& dd) { dd.call("onPause"); });
+        else if (r < 770)
+            tapObject("pauseBtn", chance(0.5));
+        else if (r < 785)
+            plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
         else if (r < 800) {
-            if (chance(0.5)) plan_.push_back([](Driver& dd) { dd.call("onClose"); });
-            else tapObject("closeBtn", chance(0.5));
-        } else if (r < 830) openBook(d); // the book in the middle of play
-        else if (r < 850) other(d);
+            if (chance(0.5))
+                plan_.push_back([](Driver& dd) { dd.call("onClose"); });
+            else
+                tapObject("closeBtn", chance(0.5));
+        } else if (r < 830)
+            openBook(d); // the book in the middle of play
+        else if (r < 850)
+            other(d);
         else if (r < 890) {
             const float x = float(uniform(0, 767)), y = float(uniform(0, int(d.stageHeight()) - 1));
             const bool touch = chance(0.5);
@@ -310,12 +365,18 @@ void Bot::choose(Driver& d) {
         return;
     }
     // Something is under way (a flight, a throw, a scroll, a beam): mostly watch, sometimes interrupt it.
-    if (r < 15) plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
-    else if (r < 22) plan_.push_back([](Driver& dd) { dd.call("onPause"); });
-    else if (r < 28) plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
-    else if (r < 34) plan_.push_back([](Driver& dd) { dd.call("onClose"); });
-    else if (r < 50) shot(d, true);
-    else if (r < 60) other(d);
+    if (r < 15)
+        plan_.push_back([](Driver& dd) { dd.input.backDown = true; });
+    else if (r < 22)
+        plan_.push_back([](Driver& dd) { dd.call("onPause"); });
+    else if (r < 28)
+        plan_.push_back([](Driver& dd) { dd.call("onReplay"); });
+    else if (r < 34)
+        plan_.push_back([](Driver& dd) { dd.call("onClose"); });
+    else if (r < 50)
+        shot(d, true);
+    else if (r < 60)
+        other(d);
     wait(1);
 }
 

@@ -13,7 +13,7 @@ namespace bg::soak {
 class Driver;
 
 class Bot {
-public:
+  public:
     explicit Bot(std::uint32_t seed);
 
     // Does this frame's part of what the bot is doing (a gesture spans frames), choosing anew when done.
@@ -33,7 +33,7 @@ public:
     // The named buttons the bot taps through the real hit test (besides those the scene wires to handlers).
     static const std::vector<std::string>& buttons();
 
-private:
+  private:
     using Step = std::function<void(Driver&)>;
     void choose(Driver& d);
     void wait(int frames);

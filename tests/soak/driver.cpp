@@ -21,7 +21,8 @@ void Driver::startLevel(int level, bool asReplay) {
     SelectLevelStatics::levelSelected = level;
     engine.loadScene(1);
     engine.applyPendingLoad();
-    // A replay as the scenario runner makes one: every hint page taken as dismissed, the level playable at once.
+    // A replay as the scenario runner makes one: every hint page taken as dismissed, the level playable at
+    // once.
     if (asReplay)
         if (MainProject* mp = game()) mp->treatHintsAsDismissed();
 }
@@ -84,6 +85,8 @@ bool Driver::call(const std::string& name, const std::string& arg) {
     return false;
 }
 
-MainProject* Driver::game() { return MainProject::find(engine.scene()); }
+MainProject* Driver::game() {
+    return MainProject::find(engine.scene());
+}
 
 } // namespace bg::soak

@@ -13,7 +13,7 @@ class MainProject;
 namespace bg::soak {
 
 class Driver {
-public:
+  public:
     explicit Driver(float stageHeight = 1024);
 
     HeadlessPlatform platform;
@@ -37,7 +37,7 @@ public:
     MainProject* game();
     float stageHeight() const { return height_; }
 
-private:
+  private:
     float height_;
 };
 

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "play/game_play_utils.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 #include "play/statics.hpp"
 
@@ -25,10 +25,13 @@ constexpr float kNeighbour = float(GamePlayUtils::NEIGHBOUR_RADIUS);
 
 std::string nameOf(const Sprite* s) {
     if (!s) return "(none)";
-    return s->name() + " (" + s->refName() + " at " + std::to_string(s->x()) + ", " + std::to_string(s->y()) + ")";
+    return s->name() + " (" + s->refName() + " at " + std::to_string(s->x()) + ", " + std::to_string(s->y()) +
+           ")";
 }
 
-float stageHeight(const MainProject& mp) { return mp.stage ? mp.stage->height() : 1024.0f; }
+float stageHeight(const MainProject& mp) {
+    return mp.stage ? mp.stage->height() : 1024.0f;
+}
 
 // Which of the two column families a centre x belongs to: 0 for x = 66 + 79k, 1 for x = 106 + 79k (or the
 // 105.5 of a scrolled-in row of eight); -1 for neither.
@@ -64,14 +67,22 @@ bool sameRefs(const std::vector<SpriteRef>& a, const std::vector<SpriteRef>& b) 
 
 const char* invariantName(Invariant i) {
     switch (i) {
-    case Invariant::Lattice: return "lattice";
-    case Invariant::OnePerCell: return "one ball per cell";
-    case Invariant::BallsExist: return "balls exist";
-    case Invariant::Cache: return "neighbour cache";
-    case Invariant::Score: return "score";
-    case Invariant::Hanging: return "hanging ball";
-    case Invariant::SequenceLeak: return "sequence leak";
-    case Invariant::Stuck: return "stuck";
+    case Invariant::Lattice:
+        return "lattice";
+    case Invariant::OnePerCell:
+        return "one ball per cell";
+    case Invariant::BallsExist:
+        return "balls exist";
+    case Invariant::Cache:
+        return "neighbour cache";
+    case Invariant::Score:
+        return "score";
+    case Invariant::Hanging:
+        return "hanging ball";
+    case Invariant::SequenceLeak:
+        return "sequence leak";
+    case Invariant::Stuck:
+        return "stuck";
     }
     return "?";
 }
@@ -101,7 +112,8 @@ BoardView::BoardView(const std::vector<SpriteRef>& balls) : settled(balls) {
         at.push_back(b->position());
         kind.push_back(b->refName());
     }
-    for (std::size_t i = 0; i < n; ++i) index[settled[i].get()] = i;
+    for (std::size_t i = 0; i < n; ++i)
+        index[settled[i].get()] = i;
     touching.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j)
@@ -158,8 +170,8 @@ std::vector<Violation> InvariantChecker::afterFrame(Engine& engine) {
     Scene& scene = engine.scene();
     MainProject* mp = MainProject::find(scene);
 
-    const bool sceneChanged = scene.buildIndex() != sceneIndex_ || mp != controller_ ||
-                              (mp && controllerLife_.expired());
+    const bool sceneChanged =
+        scene.buildIndex() != sceneIndex_ || mp != controller_ || (mp && controllerLife_.expired());
     if (sceneChanged) {
         sceneIndex_ = scene.buildIndex();
         controller_ = mp;
@@ -240,17 +252,20 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
             out.push_back({Invariant::Lattice, name(i) + " is not on a cell"});
             continue;
         }
-        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return std::fabs(r.y - p.y) < 7.0f; });
-        if (row == rows.end()) rows.push_back({p.y, family, i});
+        auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return std::fabs(r.y - p.y) < 7.0f; });
+        if (row == rows.end())
+            rows.push_back({p.y, family, i});
         else if (row->family != family)
-            out.push_back({Invariant::Lattice, name(i) + " is half a cell off its row-mate " + name(row->first)});
+            out.push_back(
+                {Invariant::Lattice, name(i) + " is half a cell off its row-mate " + name(row->first)});
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.y > b.y; });
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
         const float gap = rows[i].y - rows[i + 1].y;
         if (gap > 60.0f && gap < 76.0f && rows[i].family == rows[i + 1].family)
-            out.push_back({Invariant::Lattice, "the rows of " + name(rows[i].first) + " and " + name(rows[i + 1].first) +
-                                                   " are not offset"});
+            out.push_back({Invariant::Lattice, "the rows of " + name(rows[i].first) + " and " +
+                                                   name(rows[i + 1].first) + " are not offset"});
     }
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j : view.touching[i])
@@ -268,7 +283,8 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
             out.push_back({Invariant::Cache, "an entry for " + nameOf(key) + ", which is not on the board"});
             continue;
         }
-        if (entry.ball.get() != key) out.push_back({Invariant::Cache, "the entry of " + nameOf(key) + " names another ball"});
+        if (entry.ball.get() != key)
+            out.push_back({Invariant::Cache, "the entry of " + nameOf(key) + " names another ball"});
     }
     std::vector<char> listed(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -280,19 +296,24 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
         std::fill(listed.begin(), listed.end(), 0);
         for (const SpriteRef& nb : it->second.neighbours) {
             if (!nb || !board.count(nb.get())) {
-                out.push_back({Invariant::Cache, name(i) + " lists " + nameOf(nb.get()) + ", which is not on the board"});
+                out.push_back({Invariant::Cache,
+                               name(i) + " lists " + nameOf(nb.get()) + ", which is not on the board"});
                 continue;
             }
             auto found = view.index.find(nb.get());
             if (found == view.index.end()) continue; // a ball in `balls` whose object is gone: reported above
             const std::size_t j = found->second;
             if (listed[j]++) out.push_back({Invariant::Cache, name(i) + " lists " + name(j) + " twice"});
-            if (j == i) out.push_back({Invariant::Cache, name(i) + " lists itself"});
+            if (j == i)
+                out.push_back({Invariant::Cache, name(i) + " lists itself"});
             else if (view.distance(i, j) >= kNeighbour)
-                out.push_back({Invariant::Cache, name(i) + " lists " + name(j) + ", which does not touch it"});
+                out.push_back(
+                    {Invariant::Cache, name(i) + " lists " + name(j) + ", which does not touch it"});
         }
         for (std::size_t j : view.touching[i])
-            if (!listed[j]) out.push_back({Invariant::Cache, name(i) + " does not list " + name(j) + ", which touches it"});
+            if (!listed[j])
+                out.push_back(
+                    {Invariant::Cache, name(i) + " does not list " + name(j) + ", which touches it"});
     }
 
     // Support: cut-off balls fall after every removal (a landing's, a beam's, the water's), so after any
@@ -302,9 +323,11 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
     const std::set<const Sprite*>& hanging = support.hanging;
     if (haveSupport_) {
         std::unordered_set<const Sprite*> now;
-        for (const SpriteRef& b : settled) now.insert(b.get());
+        for (const SpriteRef& b : settled)
+            now.insert(b.get());
         bool removed = false;
-        for (const Sprite* before : prevSettledSet_) removed = removed || !now.count(before);
+        for (const Sprite* before : prevSettledSet_)
+            removed = removed || !now.count(before);
         for (const Sprite* h : hanging) {
             if (removed) {
                 out.push_back({Invariant::Hanging, nameOf(h) + " hangs without support after a removal"});
@@ -325,7 +348,8 @@ void InvariantChecker::checkBoard(MainProject& mp, std::vector<Violation>& out) 
     haveSupport_ = true;
     prevSettled_ = settled; // kept alive, so that no new ball can reuse an address of the set
     prevSettledSet_.clear();
-    for (const SpriteRef& b : settled) prevSettledSet_.insert(b.get());
+    for (const SpriteRef& b : settled)
+        prevSettledSet_.insert(b.get());
     prevHanging_ = hanging;
 }
 
@@ -341,9 +365,10 @@ void InvariantChecker::checkScore(MainProject& mp, std::vector<Violation>& out) 
     prevShooting_ = mp.shooting;
     const int expected = base_ + 10 * entries_ - 100 * shotsCharged_;
     if (LevelCompleteStatics::gotScores != expected)
-        out.push_back({Invariant::Score, "gotScores is " + std::to_string(LevelCompleteStatics::gotScores) + ", " +
-                                             std::to_string(base_) + " + 10 x " + std::to_string(entries_) +
-                                             " removed - 100 x " + std::to_string(shotsCharged_) + " shots is " +
+        out.push_back({Invariant::Score, "gotScores is " + std::to_string(LevelCompleteStatics::gotScores) +
+                                             ", " + std::to_string(base_) + " + 10 x " +
+                                             std::to_string(entries_) + " removed - 100 x " +
+                                             std::to_string(shotsCharged_) + " shots is " +
                                              std::to_string(expected)});
 }
 
@@ -361,7 +386,8 @@ void InvariantChecker::checkSequences(Engine& engine, std::vector<Violation>& ou
             for (const std::string& n : scene.namesWithPrefix(""))
                 for (SceneObject* o : scene.findAll(n)) {
                     sceneOwners_.insert(o->life().watch());
-                    for (auto& c : o->components()) sceneOwners_.insert(c->life().watch());
+                    for (auto& c : o->components())
+                        sceneOwners_.insert(c->life().watch());
                 }
             if (sceneOwners_.count(owner)) continue;
         }
@@ -384,9 +410,10 @@ void InvariantChecker::checkProgress(Engine& engine, MainProject& mp, std::vecto
     if (mp.paused || dialogUp) return;
     busyFor_ += step;
     if (busyFor_ > stuckAfter) {
-        out.push_back({Invariant::Stuck, "busy for " + std::to_string(int(busyFor_)) + " s of play: shooting " +
-                                             std::to_string(mp.shooting) + ", scrolling " +
-                                             std::to_string(mp.scrolling) + ", launcher ball " +
+        out.push_back({Invariant::Stuck, "busy for " + std::to_string(int(busyFor_)) +
+                                             " s of play: shooting " + std::to_string(mp.shooting) +
+                                             ", scrolling " + std::to_string(mp.scrolling) +
+                                             ", launcher ball " +
                                              (mp.ballShoot ? mp.ballShoot->refName() : std::string("none"))});
         busyFor_ = 0; // once per stretch
     }

@@ -1,5 +1,5 @@
-// invariants.hpp -- what must hold of the game scene after every frame, checked from the outside: the board on
-// its lattice, the neighbour cache, the score, support after every removal, sequences and progress.
+// invariants.hpp -- what must hold of the game scene after every frame, checked from the outside: the board
+// on its lattice, the neighbour cache, the score, support after every removal, sequences and progress.
 #pragma once
 #include <map>
 #include <memory>
@@ -37,7 +37,7 @@ struct Violation {
 // Watches one engine frame after frame. Keeps what it needs from the frames before: the score's account,
 // the balls that already hung without support, the shot in progress.
 class InvariantChecker {
-public:
+  public:
     // Seconds of play (pauses not counted) the board may stay busy (a flight, a throw, a scroll) without
     // becoming ready. The longest flight is an aim at the clamp on the tallest screen: its zigzag climbs
     // some 59 000 units to the top of an empty board, 40 s at the flight's speed.
@@ -49,7 +49,7 @@ public:
     // Shots released since the checker began (a shot is counted when it begins).
     long long shots() const { return shots_; }
 
-private:
+  private:
     void newGeneration(MainProject& mp);
     void checkBalls(MainProject& mp, std::vector<Violation>& out);
     void checkBoard(MainProject& mp, std::vector<Violation>& out);

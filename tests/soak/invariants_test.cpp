@@ -5,10 +5,10 @@
 #include <functional>
 #include <sstream>
 
-#include "play/connection_search.hpp"
-#include "play/game_play_utils.hpp"
 #include "engine/scene.hpp"
+#include "play/connection_search.hpp"
 #include "play/game_fixture.hpp"
+#include "play/game_play_utils.hpp"
 #include "play/statics.hpp"
 #include "soak/driver.hpp"
 #include "soak/invariants.hpp"
@@ -31,18 +31,21 @@ const char* kBoard = R"(<level><config levleType="puzzle1"/>
 
 SpriteRef ballAt(MainProject& mp, int xPos, int yPos) {
     for (const SpriteRef& b : mp.balls)
-        if (std::fabs(b->x() - MainProject::fileX(xPos, yPos)) < 1 && std::fabs(b->y() - MainProject::fileY(yPos, 1024)) < 1)
+        if (std::fabs(b->x() - MainProject::fileX(xPos, yPos)) < 1 &&
+            std::fabs(b->y() - MainProject::fileY(yPos, 1024)) < 1)
             return b;
     return nullptr;
 }
 
 Sequence forever() {
-    for (;;) co_await wait(1);
+    for (;;)
+        co_await wait(1);
 }
 
 std::string describe(const std::vector<Violation>& v) {
     std::string s;
-    for (const auto& x : v) s += std::string(invariantName(x.what)) + ": " + x.detail + "\n";
+    for (const auto& x : v)
+        s += std::string(invariantName(x.what)) + ": " + x.detail + "\n";
     return s;
 }
 
@@ -56,7 +59,8 @@ TEST(SoakInvariants, ASoundGameReportsNothing) {
     std::vector<Violation> all;
     for (int i = 0; i < 60; ++i) {
         g.frames(1);
-        for (auto& v : c.afterFrame(g.engine)) all.push_back(v);
+        for (auto& v : c.afterFrame(g.engine))
+            all.push_back(v);
     }
     EXPECT_TRUE(all.empty()) << describe(all);
 }
@@ -74,7 +78,9 @@ TEST(SoakInvariants, EachCorruptionIsReportedAsItsOwnInvariant) {
         {"a second ball in an occupied cell", Invariant::OnePerCell,
          [](GameFixture&, MainProject& mp, Life&) { GamePlayUtils::addToCache(mp.addBall("ball5", 3, 1)); }},
         {"a ball destroyed but left in balls", Invariant::BallsExist,
-         [](GameFixture& g, MainProject& mp, Life&) { g.engine.scene().destroy(ballAt(mp, 1, 2)->gameObject()); }},
+         [](GameFixture& g, MainProject& mp, Life&) {
+             g.engine.scene().destroy(ballAt(mp, 1, 2)->gameObject());
+         }},
         {"a neighbour link dropped", Invariant::Cache,
          [](GameFixture&, MainProject& mp, Life&) {
              GamePlayUtils::_cacheData.at(ballAt(mp, 2, 1).get()).neighbours.pop_back();
@@ -116,10 +122,12 @@ TEST(SoakInvariants, EachCorruptionIsReportedAsItsOwnInvariant) {
         std::vector<Violation> found;
         for (int i = 0; i < k.frames; ++i) {
             g.frames(1);
-            for (auto& v : c.afterFrame(g.engine)) found.push_back(v);
+            for (auto& v : c.afterFrame(g.engine))
+                found.push_back(v);
         }
         ASSERT_FALSE(found.empty()) << "nothing reported";
-        for (const Violation& v : found) EXPECT_EQ(v.what, k.expected) << describe(found);
+        for (const Violation& v : found)
+            EXPECT_EQ(v.what, k.expected) << describe(found);
     }
 }
 
@@ -127,7 +135,8 @@ TEST(SoakInvariants, ABallAddedWhereAGroupAlreadyHungIsNoNewFault) {
     // A board whose second row hangs from nothing from the start: a shot that joins it hangs with it.
     GameFixture g;
     MainProject* mp = g.start(R"(<level><config levleType="puzzle1"/><ball type="ball1" xPos="1" yPos="1"/>
-        <ball type="ball2" xPos="5" yPos="3"/></level>)", 7, {}, true);
+        <ball type="ball2" xPos="5" yPos="3"/></level>)",
+                              7, {}, true);
     ASSERT_TRUE(mp);
     InvariantChecker c;
     g.frames(1);
@@ -136,13 +145,15 @@ TEST(SoakInvariants, ABallAddedWhereAGroupAlreadyHungIsNoNewFault) {
     GamePlayUtils::addToCache(joined);
     g.frames(1);
     std::vector<Violation> v = c.afterFrame(g.engine);
-    for (const auto& x : v) EXPECT_NE(x.what, Invariant::Hanging) << describe(v);
+    for (const auto& x : v)
+        EXPECT_NE(x.what, Invariant::Hanging) << describe(v);
     // A ball placed on its own away from everything is a new hanging ball.
     GamePlayUtils::addToCache(mp->addBall("ball3", 2, 5));
     g.frames(1);
     v = c.afterFrame(g.engine);
     bool hanging = false;
-    for (const auto& x : v) hanging = hanging || x.what == Invariant::Hanging;
+    for (const auto& x : v)
+        hanging = hanging || x.what == Invariant::Hanging;
     EXPECT_TRUE(hanging) << describe(v);
 }
 
@@ -160,7 +171,8 @@ TEST(SoakInvariants, PausesDoNotHideABoardThatNeverGetsReady) {
         if (i % 30 == 0) mp->onPause();
         if (i % 30 == 10) mp->onResume();
         g.frames(1);
-        for (const auto& v : c.afterFrame(g.engine)) stuck = stuck || v.what == Invariant::Stuck;
+        for (const auto& v : c.afterFrame(g.engine))
+            stuck = stuck || v.what == Invariant::Stuck;
     }
     EXPECT_TRUE(stuck);
 }
@@ -189,7 +201,9 @@ TEST(SoakInvariants, AnyRemovalWithoutItsSupportSearchIsReported) {
         {"the fire put out without a search", {{{{8, 1}}, false}}, true},
         {"a plain ball taken away without a search", {{{{1, 1}}, false}}, true},
         {"a plain ball taken away with its search", {{{{1, 1}}, true}}, false},
-        {"a burst with its search, then the fire put out without one", {{{{1, 2}}, true}, {{{8, 1}}, false}}, true},
+        {"a burst with its search, then the fire put out without one",
+         {{{{1, 2}}, true}, {{{8, 1}}, false}},
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -219,7 +233,8 @@ TEST(SoakInvariants, AnyRemovalWithoutItsSupportSearchIsReported) {
             }
         }
         bool hanging = false;
-        for (const auto& x : last) hanging = hanging || x.what == Invariant::Hanging;
+        for (const auto& x : last)
+            hanging = hanging || x.what == Invariant::Hanging;
         EXPECT_EQ(hanging, k.reported) << describe(last);
     }
 }
@@ -247,7 +262,8 @@ TEST(SoakRuns, AShortSoakOverEveryLevelFileIsClean) {
     EXPECT_TRUE(s.clean()) << log.str();
     EXPECT_GE(s.shots, o.shots);
     std::set<int> played;
-    for (const RunReport& r : s.runs) played.insert(r.level);
+    for (const RunReport& r : s.runs)
+        played.insert(r.level);
     EXPECT_EQ(played.size(), o.levels.size()) << log.str();
 }
 
@@ -260,10 +276,12 @@ TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
         Driver d;
         MainProject::setLevelFileOverride(bg::sourceTree() + "/data/levels/level23.xml");
         d.startLevel(23, true);
-        for (int i = 0; i < 90; ++i) d.frame();
+        for (int i = 0; i < 90; ++i)
+            d.frame();
         MainProject* mp = d.game();
         ASSERT_TRUE(mp && mp->levelReadOk);
-        EXPECT_TRUE(mp->bookBtn && mp->bookBtn->gameObject() && mp->bookBtn->gameObject()->activeInHierarchy())
+        EXPECT_TRUE(mp->bookBtn && mp->bookBtn->gameObject() &&
+                    mp->bookBtn->gameObject()->activeInHierarchy())
             << "the book is put away";
         SceneObject* graphics = d.engine.scene().find("HintGraphics");
         EXPECT_FALSE(graphics && graphics->activeInHierarchy()) << "the hint frame is up";

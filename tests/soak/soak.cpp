@@ -42,14 +42,16 @@ std::string describeState(Driver& d) {
     auto flag = [](const char* n, bool v) { return std::string(" ") + n + "=" + (v ? "1" : "0"); };
     // The hint frame: the pages' holder is always there, the frame only while pages may still show.
     SceneObject* hints = d.engine.scene().find("HintGraphics");
-    std::string s = "type " + mp->levelType + flag("started", mp->levelStarted) + flag("ready", mp->readyToAim()) +
-                    flag("paused", mp->paused) + flag("lost", mp->gameLost) + flag("won", mp->levelWon) +
-                    flag("inventar", mp->inventarMode) + flag("shooting", mp->shooting) +
-                    flag("scrolling", mp->scrolling) + flag("tutorial", mp->isTutorialOn) +
-                    flag("hints", hints && hints->activeInHierarchy()) +
-                    flag("dialog", mp->areYouSureBackground && mp->areYouSureBackground->alpha() != 0) +
-                    " launcher " + (mp->ballShoot ? mp->ballShoot->refName() : std::string("none")) + " queue";
-    for (int i = 1; i <= 4; ++i) s += " " + mp->queueSlotKind(i);
+    std::string s =
+        "type " + mp->levelType + flag("started", mp->levelStarted) + flag("ready", mp->readyToAim()) +
+        flag("paused", mp->paused) + flag("lost", mp->gameLost) + flag("won", mp->levelWon) +
+        flag("inventar", mp->inventarMode) + flag("shooting", mp->shooting) +
+        flag("scrolling", mp->scrolling) + flag("tutorial", mp->isTutorialOn) +
+        flag("hints", hints && hints->activeInHierarchy()) +
+        flag("dialog", mp->areYouSureBackground && mp->areYouSureBackground->alpha() != 0) + " launcher " +
+        (mp->ballShoot ? mp->ballShoot->refName() : std::string("none")) + " queue";
+    for (int i = 1; i <= 4; ++i)
+        s += " " + mp->queueSlotKind(i);
     return s;
 }
 
@@ -65,7 +67,8 @@ std::vector<LevelFile> levelFilesIn(const std::string& folder) {
         if (entry.is_regular_file() && std::regex_match(file, m, name))
             out.push_back({std::stoi(m[1].str()), entry.path().string()});
     }
-    std::sort(out.begin(), out.end(), [](const LevelFile& a, const LevelFile& b) { return a.level < b.level; });
+    std::sort(out.begin(), out.end(),
+              [](const LevelFile& a, const LevelFile& b) { return a.level < b.level; });
     return out;
 }
 
@@ -83,18 +86,21 @@ std::string describeBoard(Driver& d) {
     std::string s = "  H " + std::to_string(mp->stage ? mp->stage->height() : 0.0f) + ", launcher " +
                     (mp->ballShoot ? mp->ballShoot->name() : std::string("none")) + "\n";
     for (const SpriteRef& b : mp->balls)
-        if (b) s += "  " + b->name() + " " + b->refName() + " " + std::to_string(b->x()) + " " + std::to_string(b->y()) + "\n";
+        if (b)
+            s += "  " + b->name() + " " + b->refName() + " " + std::to_string(b->x()) + " " +
+                 std::to_string(b->y()) + "\n";
     for (const SpriteRef& b : mp->lastDestroyed)
         if (b) s += "  destroyed " + b->name() + " " + b->refName() + "\n";
     s += "  last path (" + std::to_string(mp->lastPath.size()) + " points):";
     for (std::size_t i = 0; i < mp->lastPath.size(); ++i)
         if (i < 3 || i + 3 >= mp->lastPath.size())
-            s += " (" + std::to_string(int(mp->lastPath[i].x)) + ", " + std::to_string(int(mp->lastPath[i].y)) + ")";
+            s += " (" + std::to_string(int(mp->lastPath[i].x)) + ", " +
+                 std::to_string(int(mp->lastPath[i].y)) + ")";
     return s + "\n";
 }
 
-RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget, bool dump,
-                  const std::function<void(Driver& driver)>& afterShot) {
+RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames, long long shotBudget,
+                  bool dump, const std::function<void(Driver& driver)>& afterShot) {
     RunReport report;
     report.level = file.level;
     report.seed = seed;
@@ -230,8 +236,8 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
     if (options.levels.empty()) return summary;
     const PrefsSandbox prefs;
 
-    // Run r plays level file r (mod their number) with the seed mixed from the soak's seed and r, wherever the
-    // soak began: "seed S run r" names the same run in every soak, serial or shared out.
+    // Run r plays level file r (mod their number) with the seed mixed from the soak's seed and r, wherever
+    // the soak began: "seed S run r" names the same run in every soak, serial or shared out.
     const int step = std::max(options.runStep, 1);
     for (int k = 0; summary.shots < options.shots && (options.maxRuns == 0 || k < options.maxRuns); ++k) {
         const int run = options.firstRun + k * step;
@@ -243,15 +249,17 @@ SoakSummary runSoak(const SoakOptions& options, std::ostream& log) {
                               std::min(options.shotsPerRun, options.shots - summary.shots), false, afterShot);
         summary.shots += r.shots;
         summary.frames += r.frames;
-        for (int i = 0; i < kInvariantCount; ++i) summary.counts[std::size_t(i)] += r.counts[std::size_t(i)];
+        for (int i = 0; i < kInvariantCount; ++i)
+            summary.counts[std::size_t(i)] += r.counts[std::size_t(i)];
         for (const Violation& v : r.violations)
-            log << "level " << r.level << " seed " << r.seed << ": " << invariantName(v.what) << ": " << v.detail
-                << std::endl;
+            log << "level " << r.level << " seed " << r.seed << ": " << invariantName(v.what) << ": "
+                << v.detail << std::endl;
         if (r.end == "refused" || r.end == "capped")
-            log << "level " << r.level << " seed " << r.seed << ": the run ended " << r.end << " " << r.state << std::endl;
+            log << "level " << r.level << " seed " << r.seed << ": the run ended " << r.end << " " << r.state
+                << std::endl;
         if (options.verbose)
-            log << "run " << run << ": level " << r.level << " seed " << r.seed << " " << r.end << " after " << r.shots
-                << " shots, " << r.frames << " frames, " << r.replays << " replays" << std::endl;
+            log << "run " << run << ": level " << r.level << " seed " << r.seed << " " << r.end << " after "
+                << r.shots << " shots, " << r.frames << " frames, " << r.replays << " replays" << std::endl;
         summary.runs.push_back(std::move(r));
     }
     return summary;
@@ -263,10 +271,12 @@ namespace {
 std::string encodeSummary(const SoakSummary& s) {
     std::ostringstream o;
     o << s.shots << " " << s.frames;
-    for (long long c : s.counts) o << " " << c;
+    for (long long c : s.counts)
+        o << " " << c;
     o << "\n";
     for (const RunReport& r : s.runs)
-        o << r.level << " " << r.seed << " " << r.end << " " << r.frames << " " << r.shots << " " << r.replays << "\n";
+        o << r.level << " " << r.seed << " " << r.end << " " << r.frames << " " << r.shots << " " << r.replays
+          << "\n";
     return o.str();
 }
 
@@ -276,7 +286,8 @@ bool decodeSummary(const std::string& text, SoakSummary& s) {
     for (long long& c : s.counts)
         if (!(in >> c)) return false;
     RunReport r;
-    while (in >> r.level >> r.seed >> r.end >> r.frames >> r.shots >> r.replays) s.runs.push_back(r);
+    while (in >> r.level >> r.seed >> r.end >> r.frames >> r.shots >> r.replays)
+        s.runs.push_back(r);
     return in.eof();
 }
 
@@ -329,7 +340,8 @@ SoakSummary runSoakInJobs(const SoakOptions& options, int jobs, std::ostream& lo
     for (const Job& job : started) {
         std::string text;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(job.fd, buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+        for (ssize_t n; (n = ::read(job.fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, std::size_t(n));
         ::close(job.fd);
         int status = 0;
         ::waitpid(job.pid, &status, 0);
@@ -341,8 +353,10 @@ SoakSummary runSoakInJobs(const SoakOptions& options, int jobs, std::ostream& lo
         }
         all.shots += s.shots;
         all.frames += s.frames;
-        for (std::size_t i = 0; i < all.counts.size(); ++i) all.counts[i] += s.counts[i];
-        for (RunReport& r : s.runs) all.runs.push_back(std::move(r));
+        for (std::size_t i = 0; i < all.counts.size(); ++i)
+            all.counts[i] += s.counts[i];
+        for (RunReport& r : s.runs)
+            all.runs.push_back(std::move(r));
     }
     // A lost job is counted as a run that did not end by itself, so the soak is not clean.
     if (failed) {
@@ -363,9 +377,11 @@ void printSummary(const SoakSummary& s, std::ostream& out) {
     out << "soak: " << s.runs.size() << " runs, " << s.shots << " shots, " << s.frames << " frames ("
         << s.frames / 30 / 60 << " min of play) over " << shotsByLevel.size() << " levels\n";
     out << "runs ended:";
-    for (const auto& [end, n] : ends) out << " " << end << " " << n;
+    for (const auto& [end, n] : ends)
+        out << " " << end << " " << n;
     out << "\nviolations:";
-    for (int i = 0; i < kInvariantCount; ++i) out << " " << invariantName(Invariant(i)) << " " << s.counts[std::size_t(i)] << ",";
+    for (int i = 0; i < kInvariantCount; ++i)
+        out << " " << invariantName(Invariant(i)) << " " << s.counts[std::size_t(i)] << ",";
     out << "\n" << (s.clean() ? "clean" : "NOT CLEAN") << "\n";
 }
 

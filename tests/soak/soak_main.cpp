@@ -1,5 +1,6 @@
 // soak_main.cpp -- bg_soak: the bot soak from the command line.
-//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--first-run R] [--jobs J] [--verbose] [--log]
+//   bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]]
+//   [--max-frames F] [--runs R] [--first-run R] [--jobs J] [--verbose] [--log]
 // Exit status 0 when every invariant held and every run ended by itself, 1 otherwise, 2 for a bad option.
 #include <algorithm>
 #include <charconv>
@@ -23,8 +24,10 @@ bool number(const char* text, long long& out) {
 }
 
 int usage(const std::string& why) {
-    std::cerr << "bg_soak: " << why << "\n"
-              << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed S [--dump]]] [--max-frames F] [--runs R] [--first-run R] [--jobs J] [--verbose] [--log]\n";
+    std::cerr
+        << "bg_soak: " << why << "\n"
+        << "usage: bg_soak [--shots N] [--shots-per-run N] [--seed S] [--levels DIR] [--level N [--run-seed "
+           "S [--dump]]] [--max-frames F] [--runs R] [--first-run R] [--jobs J] [--verbose] [--log]\n";
     return 2;
 }
 
@@ -48,20 +51,34 @@ int main(int argc, char** argv) {
             return true;
         };
         long long n = 0;
-        if (a == "--shots" && value(n)) options.shots = n;
-        else if (a == "--seed" && value(n)) options.seed = std::uint32_t(n);
-        else if (a == "--shots-per-run" && value(n)) options.shotsPerRun = n;
-        else if (a == "--max-frames" && value(n)) options.maxFramesPerRun = n;
-        else if (a == "--runs" && value(n)) options.maxRuns = int(n);
-        else if (a == "--first-run" && value(n) && n < 1000000000) options.firstRun = int(n);
-        else if (a == "--jobs" && value(n) && n >= 1 && n <= 256) jobs = int(n);
-        else if (a == "--level" && value(n)) only = n;
-        else if (a == "--run-seed" && value(n)) runSeed = n;
-        else if (a == "--levels" && i + 1 < argc) folder = argv[++i];
-        else if (a == "--verbose") options.verbose = true;
-        else if (a == "--log") echo = true;
-        else if (a == "--dump") dump = true;
-        else return usage("bad option " + a);
+        if (a == "--shots" && value(n))
+            options.shots = n;
+        else if (a == "--seed" && value(n))
+            options.seed = std::uint32_t(n);
+        else if (a == "--shots-per-run" && value(n))
+            options.shotsPerRun = n;
+        else if (a == "--max-frames" && value(n))
+            options.maxFramesPerRun = n;
+        else if (a == "--runs" && value(n))
+            options.maxRuns = int(n);
+        else if (a == "--first-run" && value(n) && n < 1000000000)
+            options.firstRun = int(n);
+        else if (a == "--jobs" && value(n) && n >= 1 && n <= 256)
+            jobs = int(n);
+        else if (a == "--level" && value(n))
+            only = n;
+        else if (a == "--run-seed" && value(n))
+            runSeed = n;
+        else if (a == "--levels" && i + 1 < argc)
+            folder = argv[++i];
+        else if (a == "--verbose")
+            options.verbose = true;
+        else if (a == "--log")
+            echo = true;
+        else if (a == "--dump")
+            dump = true;
+        else
+            return usage("bad option " + a);
     }
     bg::setLogEcho(echo); // --log: the game's log on stderr as it is written
     options.levels = levelFilesIn(folder);
@@ -75,8 +92,10 @@ int main(int argc, char** argv) {
         if (options.levels.size() != 1) return usage("--run-seed needs --level");
         const PrefsSandbox prefs;
         SoakSummary one;
-        one.runs.push_back(playRun(options.levels.front(), std::uint32_t(runSeed), options.maxFramesPerRun, options.shotsPerRun, dump));
-        for (const Violation& v : one.runs.back().violations) std::cout << invariantName(v.what) << ": " << v.detail << "\n";
+        one.runs.push_back(playRun(options.levels.front(), std::uint32_t(runSeed), options.maxFramesPerRun,
+                                   options.shotsPerRun, dump));
+        for (const Violation& v : one.runs.back().violations)
+            std::cout << invariantName(v.what) << ": " << v.detail << "\n";
         one.shots = one.runs.back().shots;
         one.frames = one.runs.back().frames;
         one.counts = one.runs.back().counts;

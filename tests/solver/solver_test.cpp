@@ -47,7 +47,9 @@ TEST_P(SolvedOnTheModel, TheLineWinsInTheRealGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SolvedOnTheModel, ::testing::Values(3, 5, 13, 15, 17, 25),
-                         [](const ::testing::TestParamInfo<int>& i) { return "level" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
 
 TEST(Solver, AnArcadeLevelIsWonByTheGreedyBot) {
     const LevelContext ctx = contextOf(1);

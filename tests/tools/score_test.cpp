@@ -8,9 +8,11 @@
 using namespace bg::sound;
 
 TEST(Score, PitchNamesAreMidiNumbers) {
-    const std::pair<const char*, int> cases[] = {{"C4", 60}, {"A4", 69}, {"F#5", 78}, {"Bb3", 58}, {"C0", 12},
-                                                 {"B#3", 60}, {"Cb4", 59}, {"G8", 115}, {"Eb6", 87}};
-    for (const auto& [name, midi] : cases) EXPECT_EQ(parsePitch(name), midi) << name;
+    const std::pair<const char*, int> cases[] = {{"C4", 60},  {"A4", 69},  {"F#5", 78},
+                                                 {"Bb3", 58}, {"C0", 12},  {"B#3", 60},
+                                                 {"Cb4", 59}, {"G8", 115}, {"Eb6", 87}};
+    for (const auto& [name, midi] : cases)
+        EXPECT_EQ(parsePitch(name), midi) << name;
     for (const char* bad : {"", "H4", "c4", "C", "C#", "C9", "C-1", "C44", "Cx4", "r"})
         EXPECT_THROW(parsePitch(bad), std::invalid_argument) << bad;
 }
@@ -22,16 +24,17 @@ TEST(Score, ChordSymbolsGiveRootAndIntervals) {
         std::vector<int> intervals;
     };
     const Case cases[] = {
-        {"G", 7, {0, 4, 7}},           {"Em", 4, {0, 3, 7}},          {"D7", 2, {0, 4, 7, 10}},
-        {"F#m7", 6, {0, 3, 7, 10}},    {"Bbmaj7", 10, {0, 4, 7, 11}}, {"Asus4", 9, {0, 5, 7}},
-        {"Dmadd9", 2, {0, 3, 7, 14}},  {"Gm6", 7, {0, 3, 7, 9}},      {"Bdim", 11, {0, 3, 6}},
+        {"G", 7, {0, 4, 7}},          {"Em", 4, {0, 3, 7}},          {"D7", 2, {0, 4, 7, 10}},
+        {"F#m7", 6, {0, 3, 7, 10}},   {"Bbmaj7", 10, {0, 4, 7, 11}}, {"Asus4", 9, {0, 5, 7}},
+        {"Dmadd9", 2, {0, 3, 7, 14}}, {"Gm6", 7, {0, 3, 7, 9}},      {"Bdim", 11, {0, 3, 6}},
     };
     for (const Case& c : cases) {
         const Chord chord = parseChordSymbol(c.symbol);
         EXPECT_EQ(chord.root, c.root) << c.symbol;
         EXPECT_EQ(chord.intervals, c.intervals) << c.symbol;
     }
-    for (const char* bad : {"", "H", "Cmin", "C9", "m"}) EXPECT_THROW(parseChordSymbol(bad), std::invalid_argument) << bad;
+    for (const char* bad : {"", "H", "Cmin", "C9", "m"})
+        EXPECT_THROW(parseChordSymbol(bad), std::invalid_argument) << bad;
 }
 
 TEST(Score, MelodyPlacesNotesAndRestsInTime) {
@@ -58,16 +61,15 @@ TEST(Score, AMiscountedMelodyIsRejectedWithItsBar) {
         {"C5:4 | D5:2 E5:2.5", 2, "bar 2"}, // a bar too long
         {"C5:4 | D5:4", 3, "2 bars"},       // too few bars
         {"C5:4 | D5:4 |", 2, "3 bars"},     // a stray bar line
-        {"C5:0 C5:4", 1, "non-positive"},
-        {"C5-4", 1, "bad melody token"},
-        {"C5:x", 1, "bad number"},
+        {"C5:0 C5:4", 1, "non-positive"},   {"C5-4", 1, "bad melody token"}, {"C5:x", 1, "bad number"},
     };
     for (const Case& c : cases) {
         try {
             parseMelody(c.text, 4, c.bars);
             ADD_FAILURE() << c.text << " was accepted";
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.text << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.text << ": " << e.what();
         }
     }
 }
@@ -90,7 +92,8 @@ TEST(Score, ChordTonesClimbFromTheLowestRoot) {
     const Chord g = parseChordSymbol("G");
     // Lowest G at or above E3 (52) is G3 (55).
     const std::pair<int, int> cases[] = {{0, 55}, {1, 59}, {2, 62}, {3, 67}, {4, 71}, {-1, 50}, {-3, 43}};
-    for (const auto& [index, midi] : cases) EXPECT_EQ(chordTone(g, index, 52), midi) << index;
+    for (const auto& [index, midi] : cases)
+        EXPECT_EQ(chordTone(g, index, 52), midi) << index;
     EXPECT_EQ(chordTone(g, 0, 55), 55); // a root on the lowest note itself
 }
 

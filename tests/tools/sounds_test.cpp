@@ -28,12 +28,14 @@ struct EffectSpec {
 
 // What each effect is for bounds how long it may be: a tick repeats quickly, a fanfare takes its time.
 const EffectSpec kEffects[] = {
-    {"bubble_burst", 0.08, 0.4}, {"bubble_land", 0.05, 0.3},  {"shoot", 0.1, 0.5},         {"wall_bounce", 0.04, 0.25},
-    {"throw", 0.2, 1.0},         {"collect", 0.2, 1.0},       {"bomb", 0.5, 1.6},          {"sweep", 0.15, 0.6},
-    {"laser", 0.15, 0.6},        {"water", 0.3, 1.2},         {"fire", 0.4, 1.5},          {"burn", 0.3, 1.2},
-    {"sink", 0.3, 1.2},          {"row_scroll", 0.3, 1.0},    {"page_turn", 0.2, 0.7},     {"button", 0.03, 0.15},
-    {"level_passed", 1.0, 3.0},  {"level_lost", 1.0, 3.0},    {"star", 0.4, 1.5},          {"score_tick", 0.01, 0.08},
-    {"bottle_tick", 0.05, 0.3},  {"pause", 0.1, 0.4},         {"resume", 0.1, 0.4},        {"tutorial", 0.4, 1.5},
+    {"bubble_burst", 0.08, 0.4}, {"bubble_land", 0.05, 0.3}, {"shoot", 0.1, 0.5},
+    {"wall_bounce", 0.04, 0.25}, {"throw", 0.2, 1.0},        {"collect", 0.2, 1.0},
+    {"bomb", 0.5, 1.6},          {"sweep", 0.15, 0.6},       {"laser", 0.15, 0.6},
+    {"water", 0.3, 1.2},         {"fire", 0.4, 1.5},         {"burn", 0.3, 1.2},
+    {"sink", 0.3, 1.2},          {"row_scroll", 0.3, 1.0},   {"page_turn", 0.2, 0.7},
+    {"button", 0.03, 0.15},      {"level_passed", 1.0, 3.0}, {"level_lost", 1.0, 3.0},
+    {"star", 0.4, 1.5},          {"score_tick", 0.01, 0.08}, {"bottle_tick", 0.05, 0.3},
+    {"pause", 0.1, 0.4},         {"resume", 0.1, 0.4},       {"tutorial", 0.4, 1.5},
     {"locked", 0.1, 0.5},        {"cheer", 0.3, 1.2},
 };
 const char* const kMusic[] = {"music_menu",   "music_world1", "music_world2", "music_world3",
@@ -52,7 +54,9 @@ double stepScaleAtSeam(const std::vector<float>& s, int channels, int channel, s
     const std::size_t n = s.size() / std::size_t(channels);
     double sum = 0;
     std::size_t count = 0;
-    auto at = [&](std::size_t frame) { return double(s[frame * std::size_t(channels) + std::size_t(channel)]); };
+    auto at = [&](std::size_t frame) {
+        return double(s[frame * std::size_t(channels) + std::size_t(channel)]);
+    };
     for (std::size_t i = 0; i + 1 < frames; ++i) {
         const double a = at(i + 1) - at(i), b = at(n - 1 - i) - at(n - 2 - i);
         sum += a * a + b * b;
@@ -65,8 +69,10 @@ double stepScaleAtSeam(const std::vector<float>& s, int channels, int channel, s
 
 TEST(SoundCatalogue, HoldsExactlyTheSoundsTheGamePlays) {
     std::set<std::string> effects, music;
-    for (const EffectSpec& e : kEffects) effects.insert(e.name);
-    for (const char* m : kMusic) music.insert(m);
+    for (const EffectSpec& e : kEffects)
+        effects.insert(e.name);
+    for (const char* m : kMusic)
+        music.insert(m);
     const auto haveEffects = effectNames(), haveMusic = musicNames();
     EXPECT_EQ(std::set<std::string>(haveEffects.begin(), haveEffects.end()), effects);
     EXPECT_EQ(std::set<std::string>(haveMusic.begin(), haveMusic.end()), music);
@@ -91,7 +97,8 @@ TEST(SoundEffects, AreMonoOfFittingLengthAndLevelledAlike) {
         EXPECT_LT(peakDb, -1.0); // headroom: never near clipping
         EXPECT_GT(peakDb, -20.0);
         // At its level unless the peak limit held it back, and then only under it.
-        const double loudness = shortTermLoudnessDb(s->samples, 1), target = kEffectLoudnessDb + trimOf(e.name);
+        const double loudness = shortTermLoudnessDb(s->samples, 1),
+                     target = kEffectLoudnessDb + trimOf(e.name);
         if (peakDb < kEffectPeakDb - 0.05) {
             EXPECT_NEAR(loudness, target, 0.05);
         } else {
@@ -113,7 +120,8 @@ TEST(SoundEffects, AreTheSameOnEveryRunAndNoTwoAlike) {
         const auto a = renderSound(e.name), b = renderSound(e.name);
         ASSERT_TRUE(a && b);
         EXPECT_EQ(a->samples, b->samples) << e.name << " differs between runs";
-        for (const auto& [other, samples] : seen) EXPECT_NE(samples, a->samples) << e.name << " is " << other;
+        for (const auto& [other, samples] : seen)
+            EXPECT_NE(samples, a->samples) << e.name << " is " << other;
         seen[e.name] = a->samples;
     }
 }
@@ -146,7 +154,8 @@ TEST_P(MusicTrack, IsAStereoLoopOfWholeBarsLastingFortyToSixtySeconds) {
     }
     // Really two channels, not one copied.
     double differ = 0;
-    for (std::size_t i = 0; i < n; i += 7) differ += std::fabs(s->samples[2 * i] - s->samples[2 * i + 1]);
+    for (std::size_t i = 0; i < n; i += 7)
+        differ += std::fabs(s->samples[2 * i] - s->samples[2 * i + 1]);
     EXPECT_GT(differ / double(n / 7), 1e-3);
 }
 
@@ -162,7 +171,8 @@ TEST_P(MusicTrack, HasAMelodyOverChordsWithBassAndPercussionInsideTheLoop) {
             EXPECT_GT(n.beats, 0.0);
         }
     }
-    for (Role r : {Role::Melody, Role::Harmony, Role::Bass, Role::Percussion}) EXPECT_TRUE(roles.count(r)) << int(r);
+    for (Role r : {Role::Melody, Role::Harmony, Role::Bass, Role::Percussion})
+        EXPECT_TRUE(roles.count(r)) << int(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, MusicTrack, ::testing::ValuesIn(kMusic));
@@ -173,8 +183,10 @@ TEST(Music, EveryTrackHasItsOwnTune) {
         std::vector<double> pitches;
         for (const Part& p : composeSong(name).parts)
             if (p.role == Role::Melody && pitches.empty())
-                for (const NoteEvent& n : p.notes) pitches.push_back(n.midi);
-        for (const auto& [other, t] : tunes) EXPECT_NE(t, pitches) << name << " plays the tune of " << other;
+                for (const NoteEvent& n : p.notes)
+                    pitches.push_back(n.midi);
+        for (const auto& [other, t] : tunes)
+            EXPECT_NE(t, pitches) << name << " plays the tune of " << other;
         tunes[name] = pitches;
     }
 }
@@ -195,7 +207,8 @@ std::filesystem::path builtSounds() {
 
 TEST(BuiltSounds, EffectFilesHoldExactlyWhatTheToolRenders) {
     const auto dir = builtSounds();
-    if (dir.empty() || !std::filesystem::exists(dir / "shoot.wav")) GTEST_SKIP() << "the sounds are not built";
+    if (dir.empty() || !std::filesystem::exists(dir / "shoot.wav"))
+        GTEST_SKIP() << "the sounds are not built";
     for (const EffectSpec& e : kEffects) {
         SCOPED_TRACE(e.name);
         const auto wav = readWav((dir / (std::string(e.name) + ".wav")).string());
@@ -208,7 +221,8 @@ TEST(BuiltSounds, EffectFilesHoldExactlyWhatTheToolRenders) {
 
 TEST(BuiltSounds, MusicFilesAreOggVorbisOfTheLoopsExactLength) {
     const auto dir = builtSounds();
-    if (dir.empty() || !std::filesystem::exists(dir / "music_menu.ogg")) GTEST_SKIP() << "the sounds are not built";
+    if (dir.empty() || !std::filesystem::exists(dir / "music_menu.ogg"))
+        GTEST_SKIP() << "the sounds are not built";
     for (const char* name : kMusic) {
         SCOPED_TRACE(name);
         const auto b = fileBytes(dir / (std::string(name) + ".ogg"));
@@ -220,7 +234,8 @@ TEST(BuiltSounds, MusicFilesAreOggVorbisOfTheLoopsExactLength) {
         ASSERT_NE(at, b.end());
         const std::size_t h = std::size_t(at - b.begin()) + id.size();
         EXPECT_EQ(b[h + 4], 2);
-        EXPECT_EQ(std::uint32_t(b[h + 5]) | std::uint32_t(b[h + 6]) << 8 | std::uint32_t(b[h + 7]) << 16, 44100u);
+        EXPECT_EQ(std::uint32_t(b[h + 5]) | std::uint32_t(b[h + 6]) << 8 | std::uint32_t(b[h + 7]) << 16,
+                  44100u);
         // The last page's granule position is the stream's length in frames: the loop must keep its length
         // exactly, or it would drift against its bars.
         const std::string page = "OggS";
@@ -229,7 +244,8 @@ TEST(BuiltSounds, MusicFilesAreOggVorbisOfTheLoopsExactLength) {
         const std::size_t p = std::size_t(last - b.begin());
         ASSERT_TRUE(b[p + 5] & 4) << "the last page does not end the stream";
         std::uint64_t granule = 0;
-        for (int i = 7; i >= 0; --i) granule = (granule << 8) | b[p + 6 + std::size_t(i)];
+        for (int i = 7; i >= 0; --i)
+            granule = (granule << 8) | b[p + 6 + std::size_t(i)];
         EXPECT_EQ(granule, std::uint64_t(loopFrames(composeSong(name))));
     }
 }

@@ -35,7 +35,9 @@ double measuredPitch(const Mono& m, double expected) {
     return bestFreq;
 }
 
-double cents(double f, double ref) { return 1200.0 * std::log2(f / ref); }
+double cents(double f, double ref) {
+    return 1200.0 * std::log2(f / ref);
+}
 
 } // namespace
 
@@ -46,11 +48,16 @@ TEST(Voices, PlayAtTheirNotesPitch) {
         std::vector<int> notes;
     };
     const Case cases[] = {
-        {Voice::MusicBox, "music box", {57, 69, 81}}, {Voice::Harp, "harp", {51, 63, 75}},
-        {Voice::Guitar, "guitar", {52, 59, 67}},      {Voice::Flute, "flute", {69, 74, 86}},
-        {Voice::Ocarina, "ocarina", {64, 76}},        {Voice::Reed, "reed", {65, 72, 79}},
-        {Voice::Pad, "pad", {53, 60, 64}},            {Voice::Bass, "bass", {36, 43, 48}},
-        {Voice::PluckBass, "plucked bass", {38, 45}}, {Voice::Bell, "bell", {74, 81}},
+        {Voice::MusicBox, "music box", {57, 69, 81}},
+        {Voice::Harp, "harp", {51, 63, 75}},
+        {Voice::Guitar, "guitar", {52, 59, 67}},
+        {Voice::Flute, "flute", {69, 74, 86}},
+        {Voice::Ocarina, "ocarina", {64, 76}},
+        {Voice::Reed, "reed", {65, 72, 79}},
+        {Voice::Pad, "pad", {53, 60, 64}},
+        {Voice::Bass, "bass", {36, 43, 48}},
+        {Voice::PluckBass, "plucked bass", {38, 45}},
+        {Voice::Bell, "bell", {74, 81}},
     };
     for (const Case& c : cases)
         for (int note : c.notes) {
@@ -70,7 +77,8 @@ TEST(Voices, EveryNoteEndsInSilenceWithoutAClick) {
         EXPECT_LT(peak(m), 2.0) << v;
         EXPECT_LT(std::fabs(m.back()), 1e-3) << "voice " << v << " stops short";
         // The last 5 ms are already quiet: nothing is cut off mid-sound.
-        const std::span<const float> tail(m.data() + m.size() - std::size_t(samplesFor(0.005)), std::size_t(samplesFor(0.005)));
+        const std::span<const float> tail(m.data() + m.size() - std::size_t(samplesFor(0.005)),
+                                          std::size_t(samplesFor(0.005)));
         EXPECT_LT(peak(tail), 0.05 * peak(m)) << v;
     }
 }
@@ -97,7 +105,8 @@ Part single(Voice v, double beat, double beats, double midi, double reverb) {
 
 double rms(std::span<const float> s) {
     double sum = 0;
-    for (float v : s) sum += double(v) * v;
+    for (float v : s)
+        sum += double(v) * v;
     return std::sqrt(sum / double(s.size()));
 }
 

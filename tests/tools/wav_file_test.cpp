@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("bg_wav_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path path = fs::temp_directory_path() /
+                    ("bg_wav_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                     "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
     std::string file(const char* name) const { return (path / name).string(); }
@@ -29,7 +30,8 @@ std::vector<unsigned char> bytesOf(const std::string& path) {
 
 std::uint32_t le(const std::vector<unsigned char>& b, std::size_t at, int n) {
     std::uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[at + std::size_t(i)];
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | b[at + std::size_t(i)];
     return v;
 }
 
@@ -58,7 +60,7 @@ TEST(WavFile, HeaderDescribes16BitPcmOfTheGivenShape) {
     EXPECT_EQ(le(b, 34, 2), 16u);
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
     EXPECT_EQ(le(b, 40, 4), 12u);
-    EXPECT_EQ(std::int16_t(le(b, 44 + 2, 2)), 16384);  // 0.5, rounded
+    EXPECT_EQ(std::int16_t(le(b, 44 + 2, 2)), 16384);   // 0.5, rounded
     EXPECT_EQ(std::int16_t(le(b, 44 + 10, 2)), -32767); // -1.0
 }
 

@@ -18,7 +18,7 @@ struct DisplayRun {
 
 // Drives a pacer with a display of the given rate for `seconds`, each refresh late by up to `jitter` seconds.
 DisplayRun display(FramePacer& pacer, double hz, double seconds, double jitter = 0, double start = 100.0,
-            unsigned seed = 3) {
+                   unsigned seed = 3) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> late(0, jitter);
     DisplayRun r;
@@ -40,9 +40,9 @@ TEST(FramePacer, ThirtyGameFramesASecondAtEveryDisplayRate) {
     struct Case {
         double hz, jitter;
     };
-    const std::vector<Case> cases = {{30, 0},     {50, 0},     {60, 0},      {60, 0.002}, {75, 0.001},
-                                     {90, 0.001}, {120, 0},    {120, 0.002}, {144, 0.001}, {165, 0},
-                                     {240, 0.001}, {45, 0.001}};
+    const std::vector<Case> cases = {{30, 0},      {50, 0},     {60, 0},      {60, 0.002},
+                                     {75, 0.001},  {90, 0.001}, {120, 0},     {120, 0.002},
+                                     {144, 0.001}, {165, 0},    {240, 0.001}, {45, 0.001}};
     for (const Case& c : cases) {
         FramePacer pacer(30);
         const DisplayRun r = display(pacer, c.hz, 10.0, c.jitter);

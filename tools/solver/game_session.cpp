@@ -29,7 +29,9 @@ void GameSession::start(int level, const std::string& levelFile, unsigned seed, 
     frame();
 }
 
-MainProject* GameSession::game() { return MainProject::find(engine_.scene()); }
+MainProject* GameSession::game() {
+    return MainProject::find(engine_.scene());
+}
 
 bool GameSession::won() {
     auto* mp = game();
@@ -56,7 +58,8 @@ void GameSession::frame() {
 }
 
 void GameSession::frames(long long n) {
-    for (long long i = 0; i < n && !engine_.quitRequested(); ++i) frame();
+    for (long long i = 0; i < n && !engine_.quitRequested(); ++i)
+        frame();
 }
 
 void GameSession::pointer(float x, float y, int what) {
@@ -89,7 +92,8 @@ bool GameSession::apply(const nlohmann::json& a) {
         frames(a["frames"].get<long long>());
     } else if (a.contains("call")) {
         MainProject* mp = game();
-        if (!mp || !mp->callHandler(a["call"].get<std::string>(), a.value("arg", std::string()))) return false;
+        if (!mp || !mp->callHandler(a["call"].get<std::string>(), a.value("arg", std::string())))
+            return false;
         frame();
     } else if (a.contains("until")) {
         const std::string what = a["until"].get<std::string>();
@@ -97,10 +101,14 @@ bool GameSession::apply(const nlohmann::json& a) {
         for (long long i = 0; i < limit && !engine_.quitRequested(); ++i) {
             MainProject* mp = game();
             bool done = false;
-            if (what == "ready") done = mp && mp->readyToAim();
-            else if (what == "won") done = mp && mp->levelWon;
-            else if (what == "lost") done = mp && mp->gameLost;
-            else return false;
+            if (what == "ready")
+                done = mp && mp->readyToAim();
+            else if (what == "won")
+                done = mp && mp->levelWon;
+            else if (what == "lost")
+                done = mp && mp->gameLost;
+            else
+                return false;
             if (done) break;
             frame();
         }

@@ -13,7 +13,7 @@
 namespace bg::levels {
 
 class GameSession {
-public:
+  public:
     explicit GameSession(float stageHeight = 1024);
 
     // Loads the game scene on level `level` (its own file, or `levelFile` when not empty) and runs the
@@ -35,7 +35,7 @@ public:
     // Seconds of game time since the level's clock started.
     float elapsed();
 
-private:
+  private:
     void frame();
     void pointer(float x, float y, int what);
     HeadlessPlatform platform_;

@@ -27,11 +27,15 @@ std::string cellText(const LevelCell& c) {
 
 std::set<std::string> LevelDesc::kinds() const {
     std::set<std::string> out;
-    for (const auto& b : balls) out.insert(b.kind);
-    for (const auto& h : holders) out.insert(h.kind);
-    for (const auto& s : stock) out.insert(s.kind);
+    for (const auto& b : balls)
+        out.insert(b.kind);
+    for (const auto& h : holders)
+        out.insert(h.kind);
+    for (const auto& s : stock)
+        out.insert(s.kind);
     for (const auto& d : deals)
-        for (const auto& k : d) out.insert(k);
+        for (const auto& k : d)
+            out.insert(k);
     return out;
 }
 
@@ -64,7 +68,8 @@ LevelDesc readLevelText(const std::string& xml) {
             if (d.type == "arcade") {
                 const bool all = n.attribute("useBalls") && n.attribute("scoresRequired") &&
                                  n.attribute("shootsIntervalRowsPopup");
-                d.hasArcadeConfig = all && parseInt(n.attribute("scoresRequired").value(), d.scoresRequired) &&
+                d.hasArcadeConfig = all &&
+                                    parseInt(n.attribute("scoresRequired").value(), d.scoresRequired) &&
                                     parseInt(n.attribute("shootsIntervalRowsPopup").value(), d.rowInterval);
                 d.deals.push_back(split(n.attribute("useBalls").value(), ','));
             }
@@ -104,12 +109,14 @@ std::vector<LevelCell> unsupportedAtSetUp(const LevelDesc& level) {
     std::map<std::pair<int, int>, std::string> at;
     if (level.type == "arcade")
         for (int y = 1; y <= 6; ++y)
-            for (int x = 1; x <= rowWidth(y); ++x) at[{x, y}] = "generated"; // a plain colour of useBalls
-    for (const auto& b : level.balls) at.emplace(std::make_pair(b.x, b.y), b.kind);
+            for (int x = 1; x <= rowWidth(y); ++x)
+                at[{x, y}] = "generated"; // a plain colour of useBalls
+    for (const auto& b : level.balls)
+        at.emplace(std::make_pair(b.x, b.y), b.kind);
     auto neighbours = [](int x, int y) {
         const int d = y % 2 != 0 ? -1 : 0; // the first overlapping column of the rows above and below
-        return std::vector<std::pair<int, int>>{{x - 1, y}, {x + 1, y}, {x + d, y - 1}, {x + d + 1, y - 1},
-                                                {x + d, y + 1}, {x + d + 1, y + 1}};
+        return std::vector<std::pair<int, int>>{{x - 1, y},         {x + 1, y},     {x + d, y - 1},
+                                                {x + d + 1, y - 1}, {x + d, y + 1}, {x + d + 1, y + 1}};
     };
     // The groups the support search walks (never through a fixed kind); a group stays when one of its balls
     // is in the top row or touches an anchor.
@@ -135,7 +142,8 @@ std::vector<LevelCell> unsupportedAtSetUp(const LevelDesc& level) {
             }
         }
         if (!held)
-            for (const auto& c : group) out.push_back({at[c], c.first, c.second});
+            for (const auto& c : group)
+                out.push_back({at[c], c.first, c.second});
     }
     return out;
 }
@@ -152,7 +160,8 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
     {
         pugi::xml_document doc;
         doc.load_buffer(level.text.data(), level.text.size());
-        for (auto& p : level_xml::checkDocument(doc, [&](const std::string& k) { return k != "empty" && sprites.count(k); }))
+        for (auto& p : level_xml::checkDocument(
+                 doc, [&](const std::string& k) { return k != "empty" && sprites.count(k); }))
             problem("the game refuses it: " + p);
     }
 
@@ -166,13 +175,16 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
     if (arcade) {
         // The generated board fills rows 1 to 6 whatever the file says: a ball there would lie under one.
         for (const auto& b : level.balls)
-            if (b.y >= 1 && b.y <= 6) problem("arcade ball " + cellText(b) + " lies under the generated rows 1 to 6");
+            if (b.y >= 1 && b.y <= 6)
+                problem("arcade ball " + cellText(b) + " lies under the generated rows 1 to 6");
         // The launcher deals the kinds on the board: a block or a fire there would be dealt as a ball.
         for (const auto& b : level.balls)
-            if (kinds::isAnchor(b.kind)) problem("arcade ball " + cellText(b) + " would be dealt to the launcher");
+            if (kinds::isAnchor(b.kind))
+                problem("arcade ball " + cellText(b) + " would be dealt to the launcher");
         if (!level.holders.empty()) problem("an arcade level has no holders to cover");
     }
-    if (level.type == "puzzle2" && level.holders.empty()) problem("a puzzle2 level without holders is won at once");
+    if (level.type == "puzzle2" && level.holders.empty())
+        problem("a puzzle2 level without holders is won at once");
 
     // Nothing floats at set-up: cut-off balls fall after the first removal, so a ball that no support holds
     // would drop at the first burst anywhere on the board.
@@ -186,9 +198,13 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
     for (const auto& s : level.stock) {
         if (!stockKinds.insert(s.kind).second) problem("the stock lists " + s.kind + " twice");
         int n = 0;
-        if (s.amount == "infinite") unlimited = true;
-        else if (parseInt(s.amount.c_str(), n) && n >= 0) total += n;
-        else problem("the stock count of " + s.kind + " is neither a number nor \"infinite\": \"" + s.amount + "\"");
+        if (s.amount == "infinite")
+            unlimited = true;
+        else if (parseInt(s.amount.c_str(), n) && n >= 0)
+            total += n;
+        else
+            problem("the stock count of " + s.kind + " is neither a number nor \"infinite\": \"" + s.amount +
+                    "\"");
     }
     if (level.stock.size() > 10) problem("the stock has more than the book's ten buttons");
     if (level.isPuzzle() && !unlimited && total == 0) problem("the stock gives no ball to shoot");

@@ -19,10 +19,10 @@ struct StockEntry {
 };
 
 struct LevelDesc {
-    bool read = false;       // the document parsed
-    std::string parseError;  // why it did not
-    std::string text;        // the document as read, for the checks the game makes on it
-    std::string type;        // "puzzle1", "puzzle2", "arcade" ("" without a config)
+    bool read = false;      // the document parsed
+    std::string parseError; // why it did not
+    std::string text;       // the document as read, for the checks the game makes on it
+    std::string type;       // "puzzle1", "puzzle2", "arcade" ("" without a config)
     std::vector<LevelCell> balls, holders;
     std::vector<StockEntry> stock;
     // The launcher's deal: "useBalls" of an arcade config, then every "shootPicks" in document order.
@@ -53,6 +53,8 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
 inline constexpr int kLastRow = 11;
 
 // Odd rows hold 9 cells, even rows 8.
-inline int rowWidth(int y) { return y % 2 != 0 ? 9 : 8; }
+inline int rowWidth(int y) {
+    return y % 2 != 0 ? 9 : 8;
+}
 
 } // namespace bg::levels

@@ -25,7 +25,8 @@ namespace {
 void usage() {
     std::cout << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--beam N] [--no-branching]\n"
                  "          [--check] [--readme]\n"
-                 "  Solves each level on the board model with the game's rules, plays the line found through the real\n"
+                 "  Solves each level on the board model with the game's rules, plays the line found through "
+                 "the real\n"
                  "  headless game and writes data/solutions/levelN.json.\n"
                  "  --check   only run the level checker\n"
                  "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
@@ -41,7 +42,8 @@ std::vector<int> parseLevels(const std::string& text) {
         if (dash == std::string::npos) {
             out.push_back(std::stoi(part));
         } else {
-            for (int i = std::stoi(part.substr(0, dash)); i <= std::stoi(part.substr(dash + 1)); ++i) out.push_back(i);
+            for (int i = std::stoi(part.substr(0, dash)); i <= std::stoi(part.substr(dash + 1)); ++i)
+                out.push_back(i);
         }
     }
     return out;
@@ -51,7 +53,9 @@ std::string kindsText(const LevelDesc& d) {
     // By number: ball2 before ball10.
     const std::set<std::string> all = d.kinds();
     std::vector<std::string> kinds(all.begin(), all.end());
-    auto number = [](const std::string& k) { return k.rfind("ball", 0) == 0 ? std::atoi(k.c_str() + 4) : 1000; };
+    auto number = [](const std::string& k) {
+        return k.rfind("ball", 0) == 0 ? std::atoi(k.c_str() + 4) : 1000;
+    };
     std::stable_sort(kinds.begin(), kinds.end(),
                      [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
     std::string out;
@@ -72,7 +76,8 @@ std::string scenarioText(const nlohmann::json& j) {
     }
     out += "  \"actions\": [\n";
     const auto& acts = j["actions"];
-    for (std::size_t i = 0; i < acts.size(); ++i) out += "    " + acts[i].dump() + (i + 1 < acts.size() ? ",\n" : "\n");
+    for (std::size_t i = 0; i < acts.size(); ++i)
+        out += "    " + acts[i].dump() + (i + 1 < acts.size() ? ",\n" : "\n");
     out += "  ]\n}\n";
     return out;
 }
@@ -121,7 +126,8 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     if (r.type == "arcade") {
         // The spread shows whether the line kept is a typical game of the level or a lucky one.
         std::string games;
-        for (int n : r.seedShots) games += (games.empty() ? "" : " ") + (n < 0 ? "L" + std::to_string(-n) : std::to_string(n));
+        for (int n : r.seedShots)
+            games += (games.empty() ? "" : " ") + (n < 0 ? "L" + std::to_string(-n) : std::to_string(n));
         rep["note"] = "mean " + std::to_string(int(std::lround(r.meanShots))) + " shots; per seed " + games;
     }
     if (!r.note.empty()) rep["note"] = r.note;
@@ -159,30 +165,39 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
 void writeReadme(const fs::path& root) {
     std::ostringstream md;
     md << "# Level solutions\n\n"
-          "Each `levelN.json` is a scenario that the scenario runner replays to a win of level N: the book's\n"
+          "Each `levelN.json` is a scenario that the scenario runner replays to a win of level N: the "
+          "book's\n"
           "picks and the shots, in stage units at the stage height 1024, with a fixed seed. `bg_solver` (in\n"
-          "`tools/solver`) found them by searching on the board model with the game's own rules and playing the\n"
+          "`tools/solver`) found them by searching on the board model with the game's own rules and playing "
+          "the\n"
           "line found through the real headless game, and the level tests replay every one\n"
-          "twice: as written (the fastest line, which must earn three stars) and at a human pace (1 s before\n"
+          "twice: as written (the fastest line, which must earn three stars) and at a human pace (1 s "
+          "before\n"
           "each pick and each tap of the book, 2 s before each aim; at least two stars).\n\n"
           "Regenerate after a change to the rules or the levels:\n\n"
           "    cmake --build build --target bg_solver && build/tools/solver/bg_solver && \\\n"
           "      build/tools/solver/bg_solver --readme\n\n"
           "## Difficulty\n\n"
-          "*Branching* is how forgiving a level is. For a puzzle level: of the first-shot aims of a 0.25-degree\n"
-          "grid across the launcher's whole range, how many still lead to a win with the solution's queue (the\n"
-          "solver searches on from each). For an arcade level: of twelve seeds, how many boards the greedy bot\n"
+          "*Branching* is how forgiving a level is. For a puzzle level: of the first-shot aims of a "
+          "0.25-degree\n"
+          "grid across the launcher's whole range, how many still lead to a win with the solution's queue "
+          "(the\n"
+          "solver searches on from each). For an arcade level: of twelve seeds, how many boards the greedy "
+          "bot\n"
           "(always the aim that takes the most balls) wins, its mean number of shots and, in brackets, the\n"
           "fewest and most shots of its wins. Lower is harder.\n\n"
           "Kinds: ball1 to ball6 are the plain colours; ball7 bomb, ball8 line sweeper, ball9 sandstone,\n"
-          "ball10 chameleon, ball11 whirlpool, ball12 steel, ball13 wooden crate, ball14 laser, ball15 wobbly\n"
-          "colour, ball16 fireball, ball17 water laser, ball18 burning ball. *Queue* is what the solution picks\n"
+          "ball10 chameleon, ball11 whirlpool, ball12 steel, ball13 wooden crate, ball14 laser, ball15 "
+          "wobbly\n"
+          "colour, ball16 fireball, ball17 water laser, ball18 burning ball. *Queue* is what the solution "
+          "picks\n"
           "from the book; *Stars* are those of the fastest line and of the human pace.\n\n"
           "| Level | World | Type | Kinds | Queue | Seed | Shots | Fast s | Human s | Stars | Branching |\n"
           "|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (int level = 1; level <= 54; ++level) {
         const fs::path p = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
-        const LevelDesc d = readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
+        const LevelDesc d =
+            readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
         std::ifstream in(p);
         if (!in) {
             md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
@@ -192,31 +207,37 @@ void writeReadme(const fs::path& root) {
         const auto j = nlohmann::json::parse(in, nullptr, false);
         const auto& s = j["solution"];
         std::string queue;
-        for (const auto& k : s["queue"]) queue += (queue.empty() ? "" : " ") + k.get<std::string>();
+        for (const auto& k : s["queue"])
+            queue += (queue.empty() ? "" : " ") + k.get<std::string>();
         const int wins = s["branching"]["wins"], of = s["branching"]["of"];
         std::string branch;
         if (wins >= 0) {
             char buf[64];
             if (d.type == "arcade") {
-                std::snprintf(buf, sizeof buf, "%d of %d seeds, %.0f shots", wins, of, s.value("bot_mean_shots", 0.0));
-                // The spread of the bot's wins: a line far below it is a lucky board, not the level's usual game.
+                std::snprintf(buf, sizeof buf, "%d of %d seeds, %.0f shots", wins, of,
+                              s.value("bot_mean_shots", 0.0));
+                // The spread of the bot's wins: a line far below it is a lucky board, not the level's usual
+                // game.
                 int lo = 0, hi = 0;
                 for (const auto& n : s.value("bot_seed_shots", nlohmann::json::array()))
                     if (n.get<int>() > 0) {
                         lo = lo ? std::min(lo, n.get<int>()) : n.get<int>();
                         hi = std::max(hi, n.get<int>());
                     }
-                if (hi) std::snprintf(buf + std::strlen(buf), sizeof buf - std::strlen(buf), " (%d-%d)", lo, hi);
-            }
-            else std::snprintf(buf, sizeof buf, "%d of %d aims (%.0f %%)", wins, of, of ? 100.0 * wins / of : 0.0);
+                if (hi)
+                    std::snprintf(buf + std::strlen(buf), sizeof buf - std::strlen(buf), " (%d-%d)", lo, hi);
+            } else
+                std::snprintf(buf, sizeof buf, "%d of %d aims (%.0f %%)", wins, of,
+                              of ? 100.0 * wins / of : 0.0);
             branch = buf;
         }
         char fastS[32], humanS[32];
         std::snprintf(fastS, sizeof fastS, "%.1f", s["fast_seconds"].get<double>());
         std::snprintf(humanS, sizeof humanS, "%.1f", s["human_seconds"].get<double>());
-        md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d) << " | "
-           << queue << " | " << j["seed"].get<unsigned>() << " | " << s["shots"].get<int>() << " | " << fastS << " | " << humanS << " | "
-           << s["stars"]["fast"].get<int>() << " / " << s["stars"]["human"].get<int>() << " | " << branch << " |\n";
+        md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
+           << " | " << queue << " | " << j["seed"].get<unsigned>() << " | " << s["shots"].get<int>() << " | "
+           << fastS << " | " << humanS << " | " << s["stars"]["fast"].get<int>() << " / "
+           << s["stars"]["human"].get<int>() << " | " << branch << " |\n";
     }
     std::ofstream(root / "data/solutions/README.md") << md.str();
 }
@@ -226,7 +247,8 @@ void writeReadme(const fs::path& root) {
 int main(int argc, char** argv) {
     fs::path root = bg::sourceTree();
     std::vector<int> levels;
-    for (int i = 1; i <= 54; ++i) levels.push_back(i);
+    for (int i = 1; i <= 54; ++i)
+        levels.push_back(i);
     bool checkOnly = false, readme = false;
     SolverOptions opt;
     for (int i = 1; i < argc; ++i) {
@@ -238,13 +260,20 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--root") root = next();
-        else if (a == "--levels") levels = parseLevels(next());
-        else if (a == "--beam") opt.beam = std::stoi(next());
-        else if (a == "--no-branching") opt.branching = false;
-        else if (a == "--no-rebound") opt.noRebound = true;
-        else if (a == "--check") checkOnly = true;
-        else if (a == "--readme") readme = true;
+        if (a == "--root")
+            root = next();
+        else if (a == "--levels")
+            levels = parseLevels(next());
+        else if (a == "--beam")
+            opt.beam = std::stoi(next());
+        else if (a == "--no-branching")
+            opt.branching = false;
+        else if (a == "--no-rebound")
+            opt.noRebound = true;
+        else if (a == "--check")
+            checkOnly = true;
+        else if (a == "--readme")
+            readme = true;
         else {
             usage();
             return a == "--help" ? 0 : 2;
@@ -259,7 +288,8 @@ int main(int argc, char** argv) {
         int bad = 0;
         const auto sprites = readSpriteNames(opt.spritesManifest);
         for (int level : levels) {
-            const auto d = readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
+            const auto d =
+                readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
             for (const auto& p : checkLevel(d, sprites)) {
                 std::cout << "level" << level << ": " << p << "\n";
                 ++bad;
@@ -271,7 +301,8 @@ int main(int argc, char** argv) {
     // One level after another in this process: the game's state (the store, the log, the random streams) is
     // the process's.
     std::map<int, nlohmann::json> reports;
-    for (int level : levels) reports[level] = solveOne(root, level, opt);
+    for (int level : levels)
+        reports[level] = solveOne(root, level, opt);
     int failed = 0;
     std::printf("%-6s %-8s %-4s %-6s %-9s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",
                 "fast (stars s)", "human (stars s)", "branching");
@@ -280,8 +311,11 @@ int main(int argc, char** argv) {
         const bool won = r.value("won", false);
         if (!won) ++failed;
         char fast[32] = "", human[32] = "";
-        if (r.contains("fast")) std::snprintf(fast, sizeof fast, "%d %.1f", r["fast"][1].get<int>(), r["fast"][2].get<double>());
-        if (r.contains("human")) std::snprintf(human, sizeof human, "%d %.1f", r["human"][1].get<int>(), r["human"][2].get<double>());
+        if (r.contains("fast"))
+            std::snprintf(fast, sizeof fast, "%d %.1f", r["fast"][1].get<int>(), r["fast"][2].get<double>());
+        if (r.contains("human"))
+            std::snprintf(human, sizeof human, "%d %.1f", r["human"][1].get<int>(),
+                          r["human"][2].get<double>());
         std::printf("%-6d %-8s %-4s %-6d %-9.1f %-16s %-16s %d/%d %s\n", level, r.value("type", "").c_str(),
                     won ? "yes" : "NO", r.value("shots", 0), r.value("search_s", 0.0), fast, human,
                     r.contains("branching") ? r["branching"][0].get<int>() : -1,

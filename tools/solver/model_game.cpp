@@ -28,7 +28,8 @@ void newLauncher(ModelGame& g) {
 
 } // namespace
 
-std::vector<BallId> waterBeamVictims(const BoardModel& m, const Vec3& home, const Vec3& aimed, const TraceResult& path) {
+std::vector<BallId> waterBeamVictims(const BoardModel& m, const Vec3& home, const Vec3& aimed,
+                                     const TraceResult& path) {
     std::vector<BallId> water = path.waterVictims;
     const std::string kind(kinds::WATER_LASER);
     const float a = GamePlayUtils::getAngle(home, aimed);
@@ -42,7 +43,9 @@ std::vector<BallId> waterBeamVictims(const BoardModel& m, const Vec3& home, cons
     return water;
 }
 
-std::string ModelGame::launcherKind() const { return board.launcher == kNoSlot ? std::string() : board.at(board.launcher).kind; }
+std::string ModelGame::launcherKind() const {
+    return board.launcher == kNoSlot ? std::string() : board.at(board.launcher).kind;
+}
 
 bool ModelGame::bringFront(const std::string& kind) {
     if (launcherKind() == kind) return true;
@@ -95,7 +98,8 @@ ShotResult shoot(ModelGame& g, const Vec3& aimIn) {
     } else {
         const Vec3 land = path.points.back();
         r.landY = land.y;
-        const LandingOutcome o = decideLandingIn(m, {shotId, kind}, land.x, land.y, path.touched, LandingMode::Real);
+        const LandingOutcome o =
+            decideLandingIn(m, {shotId, kind}, land.x, land.y, path.touched, LandingMode::Real);
         destroyed = o.destroyed;
         r.burst = o.burst;
     }
@@ -106,12 +110,14 @@ ShotResult shoot(ModelGame& g, const Vec3& aimIn) {
     std::vector<BallId> once;
     for (BallId id : destroyed) {
         bool seen = false;
-        for (BallId o : once) seen = seen || o == id;
+        for (BallId o : once)
+            seen = seen || o == id;
         if (seen) continue;
         once.push_back(id);
         const Slot s = m.slotOf(id);
         if (s == kNoSlot) continue;
-        if (kinds::isCollectable(m.at(s).kind) && !(shotOnBoard && id == shotId)) g.queue.push_back(m.at(s).kind);
+        if (kinds::isCollectable(m.at(s).kind) && !(shotOnBoard && id == shotId))
+            g.queue.push_back(m.at(s).kind);
     }
     applyRemoval(m, once);
 

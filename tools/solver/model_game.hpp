@@ -12,7 +12,7 @@
 namespace bg::levels {
 
 struct ModelGame {
-    BoardModel board;                 // the board balls and the launcher ball (`board.launcher`)
+    BoardModel board; // the board balls and the launcher ball (`board.launcher`)
     // The ball queue as the book's slots hold it: the launcher's ball first, then the picks still to come,
     // then the specials collected (each joins at the end).
     std::vector<std::string> queue;
@@ -30,9 +30,9 @@ struct ModelGame {
 
 // The result of one shot.
 struct ShotResult {
-    bool flew = false;     // the aim flies (a near-flat aim does not: nothing happens)
+    bool flew = false; // the aim flies (a near-flat aim does not: nothing happens)
     bool burst = false;
-    int removed = 0;       // entries the removal took
+    int removed = 0; // entries the removal took
     float landY = 0;
 };
 

@@ -10,7 +10,6 @@
 #include <map>
 #include <set>
 
-#include "play/board_snapshot.hpp"
 #include "board/decide_landing.hpp"
 #include "board/kinds.hpp"
 #include "engine/log.hpp"
@@ -20,6 +19,7 @@
 #include "geometry/projection_path.hpp"
 #include "model_game.hpp"
 #include "pace.hpp"
+#include "play/board_snapshot.hpp"
 #include "play/main_project.hpp"
 
 namespace bg::levels {
@@ -33,18 +33,21 @@ constexpr float kReleaseGap = 1.65f;
 bool gNoRebound = false;
 
 std::uint64_t fnv(const std::string& s, std::uint64_t h = 1469598103934665603ull) {
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : s)
+        h = (h ^ c) * 1099511628211ull;
     return h;
 }
 
-int roundi(float v) { return int(std::lround(v)); }
+int roundi(float v) {
+    return int(std::lround(v));
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Probing aims with the game's own rules on the board model, without playing them.
 
 struct AimGroup {
     Target aim;
-    int count = 0;      // grid points with this outcome
+    int count = 0; // grid points with this outcome
     bool bursts = false;
     bool holder = false; // lands on a holder of its kind ("puzzle2")
     float score = 0;     // balls it takes off the board (-1: it burns beside a fire)
@@ -53,9 +56,10 @@ struct AimGroup {
     std::vector<int> indices;
 };
 
-// The real-shot traces of the aims of `grid` from the launcher of `board`: the same for every kind of ball but
-// the beams, so one set serves the look ahead of every kind.
-std::vector<GamePlayUtils::TraceResult> plainTraces(const BoardModel& board, const std::vector<Target>& grid) {
+// The real-shot traces of the aims of `grid` from the launcher of `board`: the same for every kind of ball
+// but the beams, so one set serves the look ahead of every kind.
+std::vector<GamePlayUtils::TraceResult> plainTraces(const BoardModel& board,
+                                                    const std::vector<Target>& grid) {
     std::vector<GamePlayUtils::TraceResult> out;
     if (board.launcher == kNoSlot) return out;
     const ModelBall& launcher = board.at(board.launcher);
@@ -68,7 +72,8 @@ std::vector<GamePlayUtils::TraceResult> plainTraces(const BoardModel& board, con
 
 // The aims of `grid` for a ball of `kind` in the launcher of `board`, grouped by what they come to. `traces`,
 // when given, are plainTraces of the same board and grid (used for every kind but the beams).
-std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& kind, const std::vector<Target>& grid,
+std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& kind,
+                                const std::vector<Target>& grid,
                                 const std::vector<GamePlayUtils::TraceResult>* traces = nullptr) {
     std::vector<AimGroup> out;
     if (boardIn.launcher == kNoSlot) return out;
@@ -96,7 +101,8 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
                 if (std::find(distinct.begin(), distinct.end(), v) == distinct.end()) distinct.push_back(v);
             std::vector<BallId> sorted = distinct;
             std::sort(sorted.begin(), sorted.end());
-            for (BallId v : sorted) sig += std::to_string(v) + ",";
+            for (BallId v : sorted)
+                sig += std::to_string(v) + ",";
             g.bursts = !distinct.empty();
             if (!g.bursts) continue;
             g.score = float(decideBeam(board, distinct).size());
@@ -106,7 +112,8 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
             const Vec3 land = path.points.back();
             // A ball that stops this low loses the level (or, at the very bottom, is simply gone).
             if (land.y < 230) continue;
-            const LandingOutcome o = decideLanding(board, shot, land.x, land.y, path.touched, LandingMode::Trial);
+            const LandingOutcome o =
+                decideLanding(board, shot, land.x, land.y, path.touched, LandingMode::Trial);
             g.holder = board.levelType == LevelType::Puzzle2 && o.onHolder;
             g.bursts = o.burst;
             g.score = o.burst ? float(o.destroyed.size()) : (o.burnsShot ? -1.0f : float(o.groupSize));
@@ -131,7 +138,8 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
         std::size_t bestStart = 0, bestLen = 0;
         for (std::size_t s = 0; s < g.indices.size();) {
             std::size_t e = s + 1;
-            while (e < g.indices.size() && g.indices[e] == g.indices[e - 1] + 1) ++e;
+            while (e < g.indices.size() && g.indices[e] == g.indices[e - 1] + 1)
+                ++e;
             if (e - s > bestLen) bestLen = e - s, bestStart = s;
             s = e;
         }
@@ -143,7 +151,8 @@ std::vector<AimGroup> probeAims(const BoardModel& boardIn, const std::string& ki
 float bestScore(const BoardModel& board, const std::string& kind, const std::vector<Target>& grid,
                 const std::vector<GamePlayUtils::TraceResult>* traces = nullptr) {
     float best = 0;
-    for (const auto& g : probeAims(board, kind, grid, traces)) best = std::max(best, g.holder ? 10.0f : g.score);
+    for (const auto& g : probeAims(board, kind, grid, traces))
+        best = std::max(best, g.holder ? 10.0f : g.score);
     return best;
 }
 
@@ -186,7 +195,8 @@ struct Player {
             if (picks.size() == 1)
                 if (int spare = spareButton(picks)) picks.push_back(spare);
             act({{"call", "onInventar"}});
-            for (int k : picks) act({{"call", "inventarBallSelect"}, {"arg", std::to_string(k)}});
+            for (int k : picks)
+                act({{"call", "inventarBallSelect"}, {"arg", std::to_string(k)}});
             act({{"wait", 0.5}});
             act({{"call", "startGame"}});
         }
@@ -242,7 +252,8 @@ void fillResult(GameSession& s, const LevelContext& ctx, PlayResult& r) {
     r.rated = false;
     for (const auto& l : logLines())
         if (l.text.rfind("secondsToFinish", 0) == 0) r.rated = true;
-    r.stars = r.won ? (r.rated ? LevelCompleteStatics::gotStars : MainProject::starsFor(ctx.level, r.elapsed)) : 0;
+    r.stars =
+        r.won ? (r.rated ? LevelCompleteStatics::gotStars : MainProject::starsFor(ctx.level, r.elapsed)) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -253,8 +264,8 @@ struct Summary {
     int counted = 0;
     int uncovered = 0;
     std::uint64_t sig = 0;
-    float elapsed = 0; // stage units flown: the quicker of two wins flies less
-    std::vector<std::string> waiting; // collected balls waiting in the queue
+    float elapsed = 0;                 // stage units flown: the quicker of two wins flies less
+    std::vector<std::string> waiting;  // collected balls waiting in the queue
     std::map<std::string, float> look; // per kind: the most the next shot of that kind could take
 };
 
@@ -279,13 +290,15 @@ Summary summarize(const ModelGame& g, int waitingFrom, const std::set<std::strin
     }
     std::sort(cells.begin(), cells.end());
     std::string all;
-    for (const auto& c : cells) all += c + ";";
+    for (const auto& c : cells)
+        all += c + ";";
     out.sig = fnv(all);
     if (out.status == 0) {
         for (std::size_t i = std::size_t(std::max(waitingFrom - 1, 0)); i < g.queue.size(); ++i)
             if (!g.queue[i].empty() && g.queue[i] != kinds::EMPTY) out.waiting.push_back(g.queue[i]);
         std::set<std::string> kindsToLook = lookKinds;
-        for (const auto& w : out.waiting) kindsToLook.insert(w);
+        for (const auto& w : out.waiting)
+            kindsToLook.insert(w);
         std::vector<GamePlayUtils::TraceResult> traces;
         for (const auto& k : kindsToLook) {
             if (traces.empty() && k != kinds::LASER && k != kinds::WATER_LASER) traces = plainTraces(m, grid);
@@ -303,7 +316,7 @@ struct ChildEval {
     int count = 0;
     AimGroup group;
     Summary sum;
-    ModelGame game; // the position after the shot
+    ModelGame game;      // the position after the shot
     bool padded = false; // a stand-in ball sits right behind the launcher, for the next pick to replace
 };
 
@@ -315,27 +328,30 @@ struct Expansion {
 enum class Filter { Promising, All };
 
 struct ExpandRequest {
-    std::string pendingFront;     // brought to the launcher through the book before the shot
-    std::string padKind;          // queued behind the launcher before the shot ("" none)
-    int waitingFrom = 2;          // the first queue slot that holds collected balls after the shot
+    std::string pendingFront; // brought to the launcher through the book before the shot
+    std::string padKind;      // queued behind the launcher before the shot ("" none)
+    int waitingFrom = 2;      // the first queue slot that holds collected balls after the shot
     std::set<std::string> lookKinds;
     Filter filter = Filter::Promising;
-    int setupAims = 2;            // non-bursting aims kept besides the bursting ones
+    int setupAims = 2; // non-bursting aims kept besides the bursting ones
 };
 
 std::vector<AimGroup> candidates(const std::vector<AimGroup>& groups, const ExpandRequest& req) {
     if (req.filter == Filter::All) return groups;
     std::vector<AimGroup> keep, setup;
     for (const auto& g : groups) {
-        if (g.bursts || g.holder) keep.push_back(g);
-        else if (g.score >= 1) setup.push_back(g);
+        if (g.bursts || g.holder)
+            keep.push_back(g);
+        else if (g.score >= 1)
+            setup.push_back(g);
     }
     // Besides the shots that take something, a few that build a pair high on the board.
     std::sort(setup.begin(), setup.end(), [](const AimGroup& a, const AimGroup& b) {
         if (a.score != b.score) return a.score > b.score;
         return a.landY > b.landY;
     });
-    for (int i = 0; i < req.setupAims && i < int(setup.size()); ++i) keep.push_back(setup[std::size_t(i)]);
+    for (int i = 0; i < req.setupAims && i < int(setup.size()); ++i)
+        keep.push_back(setup[std::size_t(i)]);
     return keep;
 }
 
@@ -433,8 +449,8 @@ struct SearchOutcome {
 };
 
 // Beam search over the queue (unless `fixedQueue`) and the aims, shortest line first.
-SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& start, int beamWidth, int maxShots,
-                           const std::vector<Target>& grid, bool fixedQueue,
+SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& start, int beamWidth,
+                           int maxShots, const std::vector<Target>& grid, bool fixedQueue,
                            const std::chrono::steady_clock::time_point& deadline) {
     const StockInfo st = stockOf(ctx.desc);
     std::set<std::string> stockKinds(st.kinds.begin(), st.kinds.end());
@@ -451,11 +467,13 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
             if (!fixedQueue) {
                 open = openButtons(st, node.line.picks);
                 if (!open.empty()) req.padKind = st.kinds[std::size_t(open.front() - 1)];
-                for (int b : open) req.lookKinds.insert(st.kinds[std::size_t(b - 1)]);
+                for (int b : open)
+                    req.lookKinds.insert(st.kinds[std::size_t(b - 1)]);
             } else {
                 // The queue is the solution's: the next ball is whatever it brings.
                 if (int(node.line.picks.size()) > int(node.line.moves.size()) + 1)
-                    req.lookKinds.insert(st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
+                    req.lookKinds.insert(
+                        st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
             }
             const Expansion e = expand(ctx, node.game, req, grid);
             if (!e.ok) continue;
@@ -473,7 +491,8 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
                 }
                 if (c.sum.status != 0) continue;
                 auto addChild = [&](Line l, const std::string& nextKind, ModelGame g) {
-                    const std::uint64_t key = fnv(nextKind + "|" + std::to_string(c.sum.waiting.size()), c.sum.sig);
+                    const std::uint64_t key =
+                        fnv(nextKind + "|" + std::to_string(c.sum.waiting.size()), c.sum.sig);
                     if (!seen.insert(key).second) return;
                     Node n;
                     n.line = std::move(l);
@@ -490,7 +509,8 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
                         addChild(l, kind, withNext(c, kind));
                     }
                 } else if (int(node.line.picks.size()) > int(node.line.moves.size()) + 1) {
-                    addChild(base, st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)], c.game);
+                    addChild(base, st.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)],
+                             c.game);
                 }
                 std::set<std::string> specials;
                 for (const auto& w : c.sum.waiting)
@@ -503,7 +523,8 @@ SearchOutcome searchPuzzle(const LevelContext& ctx, const std::vector<Node>& sta
             }
         }
         if (best.found) return best;
-        std::stable_sort(next.begin(), next.end(), [](const Node& a, const Node& b) { return a.score < b.score; });
+        std::stable_sort(next.begin(), next.end(),
+                         [](const Node& a, const Node& b) { return a.score < b.score; });
         if (int(next.size()) > beamWidth) next.resize(std::size_t(beamWidth));
         beam = std::move(next);
     }
@@ -559,7 +580,8 @@ SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const
     r.won = true;
     r.line = found.line;
     r.shots = int(found.line.moves.size());
-    for (int b : r.line.picks) r.queue.push_back(st.kinds[std::size_t(b - 1)]);
+    for (int b : r.line.picks)
+        r.queue.push_back(st.kinds[std::size_t(b - 1)]);
 
     ModelGame whole;
     if (opt.branching && startingPosition(ctx, r.line.picks, whole)) {
@@ -581,8 +603,8 @@ SolveReport solvePuzzle(const LevelContext& ctx, const SolverOptions& opt, const
             n.line.picks = r.line.picks;
             n.line.moves = {c.move};
             n.game = c.game;
-            const SearchOutcome o = searchPuzzle(ctx, {n}, opt.branchingBeam,
-                                                 int(r.line.picks.size()) + 2, grid, true, branchDeadline);
+            const SearchOutcome o = searchPuzzle(ctx, {n}, opt.branchingBeam, int(r.line.picks.size()) + 2,
+                                                 grid, true, branchDeadline);
             if (o.found) r.branchingWins += c.count;
         }
     }
@@ -645,8 +667,8 @@ SolveReport solveArcade(const LevelContext& ctx, const SolverOptions& opt, const
             const PlayResult human = replayActions(c, humanPaced(pr.actions));
             if (!(human.won && human.stars >= 2))
                 r.note = "seed " + std::to_string(seed) + ": at a human pace " +
-                         (human.won ? std::to_string(human.stars) + " star(s)" : std::string("lost")) + " after " +
-                         std::to_string(int(human.elapsed)) + " s";
+                         (human.won ? std::to_string(human.stars) + " star(s)" : std::string("lost")) +
+                         " after " + std::to_string(int(human.elapsed)) + " s";
             if (human.won && human.stars >= 2 && withMargin(human.elapsed) >= 2) {
                 r.won = true;
                 r.note.clear();

@@ -40,7 +40,8 @@ struct LevelContext {
     std::string file; // the level document
     LevelDesc desc;
     unsigned seed = 1;
-    // Play as the player's first visit (hint pages dismissed, an arcade count from 0) rather than as a replay.
+    // Play as the player's first visit (hint pages dismissed, an arcade count from 0) rather than as a
+    // replay.
     bool firstPlay = false;
     float stageHeight = 1024;
 };

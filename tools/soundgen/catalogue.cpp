@@ -9,11 +9,14 @@ namespace bg::sound {
 
 std::vector<std::string> effectNames() {
     std::vector<std::string> out;
-    for (const EffectRecipe& r : effectRecipes()) out.push_back(r.name);
+    for (const EffectRecipe& r : effectRecipes())
+        out.push_back(r.name);
     return out;
 }
 
-std::vector<std::string> musicNames() { return songNames(); }
+std::vector<std::string> musicNames() {
+    return songNames();
+}
 
 std::optional<RenderedSound> renderSound(const std::string& name) {
     for (const EffectRecipe& r : effectRecipes())

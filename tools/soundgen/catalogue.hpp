@@ -15,7 +15,7 @@ constexpr double kMusicPeakDb = -3.0;
 
 struct RenderedSound {
     std::string name;
-    bool music = false;  // a looping Ogg Vorbis track rather than a WAV effect
+    bool music = false; // a looping Ogg Vorbis track rather than a WAV effect
     int channels = 1;
     std::vector<float> samples; // interleaved, -1..1
     double seconds() const { return double(samples.size()) / channels / 44100.0; }

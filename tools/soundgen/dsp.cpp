@@ -105,20 +105,24 @@ double adsr(double t, double attack, double decay, double sustain, double releas
 void mixInto(Mono& dst, const Mono& src, int offset, double gain) {
     if (offset < 0) offset = 0;
     if (dst.size() < std::size_t(offset) + src.size()) dst.resize(std::size_t(offset) + src.size(), 0.0f);
-    for (std::size_t i = 0; i < src.size(); ++i) dst[offset + i] += float(src[i] * gain);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        dst[offset + i] += float(src[i] * gain);
 }
 
 void fadeEdges(Mono& m, double inSeconds, double outSeconds) {
     const int n = int(m.size());
     const int fin = std::min(n, samplesFor(inSeconds));
     const int fout = std::min(n, samplesFor(outSeconds));
-    for (int i = 0; i < fin; ++i) m[i] *= float(double(i) / fin);
-    for (int i = 0; i < fout; ++i) m[n - 1 - i] *= float(double(i) / fout);
+    for (int i = 0; i < fin; ++i)
+        m[i] *= float(double(i) / fin);
+    for (int i = 0; i < fout; ++i)
+        m[n - 1 - i] *= float(double(i) / fout);
 }
 
 double peak(std::span<const float> s) {
     double p = 0;
-    for (float v : s) p = std::max(p, double(std::fabs(v)));
+    for (float v : s)
+        p = std::max(p, double(std::fabs(v)));
     return p;
 }
 
@@ -147,7 +151,8 @@ double shortTermLoudnessDb(std::span<const float> s, int channels, double window
     if (power.empty()) return -200.0;
     const std::size_t w = std::min(power.size(), std::size_t(std::max(1, samplesFor(window))));
     double sum = 0;
-    for (std::size_t i = 0; i < w; ++i) sum += power[i];
+    for (std::size_t i = 0; i < w; ++i)
+        sum += power[i];
     double best = sum;
     for (std::size_t i = w; i < power.size(); ++i) {
         sum += power[i] - power[i - w];
@@ -160,7 +165,8 @@ double integratedLoudnessDb(std::span<const float> s, int channels) {
     std::vector<double> power = weightedPower(s, channels);
     if (power.empty()) return -200.0;
     double sum = 0;
-    for (double p : power) sum += p;
+    for (double p : power)
+        sum += p;
     return 10.0 * std::log10(std::max(sum / double(power.size()), 1e-20));
 }
 
@@ -170,7 +176,8 @@ void normalise(std::vector<float>& s, int channels, double targetDb, double peak
     if (p <= 0) return;
     double gain = dbToGain(targetDb - level);
     gain = std::min(gain, dbToGain(peakDb) / p);
-    for (float& v : s) v = float(v * gain);
+    for (float& v : s)
+        v = float(v * gain);
 }
 
 } // namespace bg::sound

@@ -12,14 +12,22 @@ constexpr double kPi = 3.14159265358979323846;
 
 using Mono = std::vector<float>;
 
-inline int samplesFor(double seconds) { return seconds <= 0 ? 0 : int(std::lround(seconds * kRate)); }
-inline double midiFreq(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
-inline double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
-inline double gainToDb(double g) { return g > 0 ? 20.0 * std::log10(g) : -200.0; }
+inline int samplesFor(double seconds) {
+    return seconds <= 0 ? 0 : int(std::lround(seconds * kRate));
+}
+inline double midiFreq(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
+inline double dbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+inline double gainToDb(double g) {
+    return g > 0 ? 20.0 * std::log10(g) : -200.0;
+}
 
 // A small, fast generator with a fixed sequence per seed, so every build writes the same files.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     std::uint64_t bits() {
         // splitmix64
@@ -29,11 +37,11 @@ public:
         return z ^ (z >> 31);
     }
     double unit() { return double(bits() >> 11) * (1.0 / 9007199254740992.0); } // [0, 1)
-    double white() { return unit() * 2.0 - 1.0; }                                 // [-1, 1)
+    double white() { return unit() * 2.0 - 1.0; }                               // [-1, 1)
     double range(double lo, double hi) { return lo + (hi - lo) * unit(); }
     int below(int n) { return int(unit() * n); }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -61,7 +69,7 @@ struct Svf {
     double lp = 0, bp = 0, hp = 0;
     void process(double x, double cutoff, double q);
 
-private:
+  private:
     double cutoff_ = -1, q_ = -1, k_ = 0, a1_ = 0, a2_ = 0, a3_ = 0; // coefficients kept while unchanged
 };
 

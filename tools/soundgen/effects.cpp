@@ -12,22 +12,27 @@ namespace bg::sound {
 namespace {
 
 // Calls f(t) for every sample of `seconds`.
-template <class F>
-Mono synth(double seconds, F&& f) {
+template <class F> Mono synth(double seconds, F&& f) {
     Mono out(std::size_t(samplesFor(seconds)), 0.0f);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = float(f(double(i) / kRate));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = float(f(double(i) / kRate));
     return out;
 }
 
-double note(const char* name) { return midiFreq(parsePitch(name)); }
+double note(const char* name) {
+    return midiFreq(parsePitch(name));
+}
 
 Mono scaled(Mono m, double gain) {
-    for (float& s : m) s = float(s * gain);
+    for (float& s : m)
+        s = float(s * gain);
     return m;
 }
 
 // Exponential glide from `from` to `to` with time constant tau.
-double glide(double t, double from, double to, double tau) { return to + (from - to) * std::exp(-t / tau); }
+double glide(double t, double from, double to, double tau) {
+    return to + (from - to) * std::exp(-t / tau);
+}
 
 // Tiny bursts of bright noise at random moments: the crackle of a flame or of a fuse.
 Mono crackles(Noise& noise, double seconds, int count, double from, double to, double level) {
@@ -50,8 +55,11 @@ Mono crackles(Noise& noise, double seconds, int count, double from, double to, d
 
 // A soft bell strike used by the chimes and sparkles.
 Mono chime(double freq, double seconds, double velocity) {
-    return scaled(additiveTone(freq, seconds, {{1.0, 1.0, seconds * 0.35}, {2.0, 0.3, seconds * 0.2},
-                                               {3.01, 0.18, seconds * 0.12}, {4.2, 0.08, seconds * 0.06}}),
+    return scaled(additiveTone(freq, seconds,
+                               {{1.0, 1.0, seconds * 0.35},
+                                {2.0, 0.3, seconds * 0.2},
+                                {3.01, 0.18, seconds * 0.12},
+                                {4.2, 0.08, seconds * 0.06}}),
                   velocity);
 }
 
@@ -71,7 +79,8 @@ Mono bubbleLand(Noise& noise) {
     Svf knock;
     Mono m = synth(0.14, [&](double t) {
         knock.process(noise.white(), 900, 0.7);
-        return thud.sine(glide(t, 240, 150, 0.02)) * percEnv(t, 0.002, 0.028) + knock.lp * percEnv(t, 0.0005, 0.01) * 0.3;
+        return thud.sine(glide(t, 240, 150, 0.02)) * percEnv(t, 0.002, 0.028) +
+               knock.lp * percEnv(t, 0.0005, 0.01) * 0.3;
     });
     mixInto(m, scaled(additiveTone(1200, 0.06, {{1.0, 1.0, 0.012}, {2.4, 0.4, 0.006}}, 0.0005), 0.3), 0);
     return m;
@@ -91,10 +100,12 @@ Mono shoot(Noise& noise) {
 Mono wallBounce(Noise& noise) {
     Mono m = additiveTone(1320, 0.12, {{1.0, 1.0, 0.025}, {2.3, 0.4, 0.012}, {3.9, 0.15, 0.006}}, 0.0005);
     Svf click;
-    mixInto(m, synth(0.01, [&](double t) {
-                click.process(noise.white(), 4000, 0.8);
-                return click.hp * percEnv(t, 0.0002, 0.0015) * 0.4;
-            }),
+    mixInto(m,
+            synth(0.01,
+                  [&](double t) {
+                      click.process(noise.white(), 4000, 0.8);
+                      return click.hp * percEnv(t, 0.0002, 0.0015) * 0.4;
+                  }),
             0);
     return m;
 }
@@ -108,14 +119,16 @@ Mono throwSwish(Noise& noise) {
     });
     // A run of fairy sparkles up a pentatonic scale.
     const char* run[] = {"C6", "D6", "E6", "G6", "A6", "C7"};
-    for (int k = 0; k < 6; ++k) mixInto(m, chime(note(run[k]), 0.35, 0.22 + 0.05 * k), samplesFor(0.035 * k));
+    for (int k = 0; k < 6; ++k)
+        mixInto(m, chime(note(run[k]), 0.35, 0.22 + 0.05 * k), samplesFor(0.035 * k));
     return m;
 }
 
 Mono collect(Noise&) {
     Mono m;
     const double notes[] = {1318.5, 1975.5, 2637.0}; // E6 B6 E7
-    for (int k = 0; k < 3; ++k) mixInto(m, chime(notes[k], 0.5, 0.6 + 0.15 * k), samplesFor(0.06 * k));
+    for (int k = 0; k < 3; ++k)
+        mixInto(m, chime(notes[k], 0.5, 0.6 + 0.15 * k), samplesFor(0.06 * k));
     m.resize(std::size_t(samplesFor(0.62)), 0.0f);
     return m;
 }
@@ -203,8 +216,10 @@ Mono sink(Noise& noise) {
         water.process(noise.white(), f * 2.0, 2.0);
         return (swirl.sine(f) * 0.8 + water.bp * 0.35) * adsr(t, 0.03, 0.2, 0.7, 0.15, 0.5);
     });
-    mixInto(m, synth(0.2, [&](double t) { return gulp.sine(glide(t, 380, 120, 0.03)) * percEnv(t, 0.002, 0.05); }),
-            samplesFor(0.55));
+    mixInto(
+        m,
+        synth(0.2, [&](double t) { return gulp.sine(glide(t, 380, 120, 0.03)) * percEnv(t, 0.002, 0.05); }),
+        samplesFor(0.55));
     m.resize(std::size_t(samplesFor(0.8)));
     return m;
 }
@@ -243,10 +258,12 @@ Mono pageTurn(Noise& noise) {
 Mono button(Noise& noise) {
     Mono m = additiveTone(900, 0.09, {{1.0, 1.0, 0.02}, {2.6, 0.5, 0.008}, {4.1, 0.2, 0.004}}, 0.0004);
     Svf click;
-    mixInto(m, synth(0.008, [&](double t) {
-                click.process(noise.white(), 3000, 0.8);
-                return click.hp * percEnv(t, 0.0002, 0.001) * 0.5;
-            }),
+    mixInto(m,
+            synth(0.008,
+                  [&](double t) {
+                      click.process(noise.white(), 3000, 0.8);
+                      return click.hp * percEnv(t, 0.0002, 0.001) * 0.5;
+                  }),
             0);
     return m;
 }
@@ -260,7 +277,8 @@ Mono levelPassed(Noise& noise) {
         mixInto(m, renderNote(Voice::MusicBox, note(climb[k]) * 2.0, 0.1, 0.3, noise), samplesFor(0.12 * k));
     }
     const int at = samplesFor(0.36);
-    for (const char* n : {"C5", "E5", "G5"}) mixInto(m, renderNote(Voice::Reed, note(n), 0.75, 0.45, noise), at);
+    for (const char* n : {"C5", "E5", "G5"})
+        mixInto(m, renderNote(Voice::Reed, note(n), 0.75, 0.45, noise), at);
     mixInto(m, renderNote(Voice::Reed, note("C6"), 0.8, 0.8, noise), at);
     mixInto(m, renderNote(Voice::MusicBox, note("C7"), 0.4, 0.4, noise), at);
     mixInto(m, renderNote(Voice::Bass, note("C3"), 0.7, 0.6, noise), at);
@@ -274,9 +292,11 @@ Mono levelLost(Noise& noise) {
     Mono m;
     // G minor, stepping down to the fifth: a little sigh rather than a failure buzzer.
     const char* fall[] = {"G5", "F5", "Eb5"};
-    for (int k = 0; k < 3; ++k) mixInto(m, renderNote(Voice::Flute, note(fall[k]), 0.26, 0.7, noise), samplesFor(0.3 * k));
+    for (int k = 0; k < 3; ++k)
+        mixInto(m, renderNote(Voice::Flute, note(fall[k]), 0.26, 0.7, noise), samplesFor(0.3 * k));
     mixInto(m, renderNote(Voice::Flute, note("D5"), 0.85, 0.65, noise), samplesFor(0.9));
-    for (const char* n : {"G3", "Bb3", "D4"}) mixInto(m, renderNote(Voice::Pad, note(n), 1.4, 0.35, noise), 0);
+    for (const char* n : {"G3", "Bb3", "D4"})
+        mixInto(m, renderNote(Voice::Pad, note(n), 1.4, 0.35, noise), 0);
     m.resize(std::size_t(samplesFor(2.0)), 0.0f);
     fadeEdges(m, 0.0, 0.4);
     return m;
@@ -292,34 +312,39 @@ Mono star(Noise&) {
 Mono scoreTick(Noise& noise) {
     Mono m = additiveTone(3200, 0.04, {{1.0, 1.0, 0.006}, {1.5, 0.3, 0.004}}, 0.0003);
     Svf click;
-    mixInto(m, synth(0.005, [&](double t) {
-                click.process(noise.white(), 6000, 0.8);
-                return click.hp * percEnv(t, 0.0001, 0.0008) * 0.3;
-            }),
+    mixInto(m,
+            synth(0.005,
+                  [&](double t) {
+                      click.process(noise.white(), 6000, 0.8);
+                      return click.hp * percEnv(t, 0.0001, 0.0008) * 0.3;
+                  }),
             0);
     return m;
 }
 
 Mono bottleTick(Noise&) {
-    return additiveTone(2100, 0.18, {{1.0, 1.0, 0.05}, {2.32, 0.6, 0.035}, {4.25, 0.35, 0.02}, {6.1, 0.2, 0.012}},
-                        0.0003);
+    return additiveTone(
+        2100, 0.18, {{1.0, 1.0, 0.05}, {2.32, 0.6, 0.035}, {4.25, 0.35, 0.02}, {6.1, 0.2, 0.012}}, 0.0003);
 }
 
 Mono blip(double first, double second) {
-    auto tone = [](double f) {
-        return additiveTone(f, 0.14, {{1.0, 1.0, 0.05}, {2.0, 0.18, 0.025}}, 0.004);
-    };
+    auto tone = [](double f) { return additiveTone(f, 0.14, {{1.0, 1.0, 0.05}, {2.0, 0.18, 0.025}}, 0.004); };
     Mono m = tone(first);
     mixInto(m, tone(second), samplesFor(0.08));
     return m;
 }
 
-Mono pauseBlip(Noise&) { return blip(note("A5"), note("E5")); }
-Mono resumeBlip(Noise&) { return blip(note("E5"), note("A5")); }
+Mono pauseBlip(Noise&) {
+    return blip(note("A5"), note("E5"));
+}
+Mono resumeBlip(Noise&) {
+    return blip(note("E5"), note("A5"));
+}
 
 Mono tutorialBell(Noise&) {
     auto bell = [](double f) {
-        return additiveTone(f, 0.95, {{1.0, 1.0, 0.45}, {2.0, 0.3, 0.28}, {2.76, 0.2, 0.18}, {5.4, 0.08, 0.07}}, 0.002);
+        return additiveTone(
+            f, 0.95, {{1.0, 1.0, 0.45}, {2.0, 0.3, 0.28}, {2.76, 0.2, 0.18}, {5.4, 0.08, 0.07}}, 0.002);
     };
     Mono m = bell(note("G5"));
     mixInto(m, bell(note("C6")), samplesFor(0.16));
@@ -331,10 +356,12 @@ Mono lockedKnock(Noise& noise) {
     auto knock = [&](double f) {
         Mono m = additiveTone(f, 0.14, {{1.0, 1.0, 0.045}, {2.3, 0.35, 0.02}, {3.9, 0.12, 0.01}}, 0.0015);
         Svf thud;
-        mixInto(m, synth(0.03, [&](double t) {
-                    thud.process(noise.white(), 500, 0.7);
-                    return thud.lp * percEnv(t, 0.0005, 0.012) * 0.4;
-                }),
+        mixInto(m,
+                synth(0.03,
+                      [&](double t) {
+                          thud.process(noise.white(), 500, 0.7);
+                          return thud.lp * percEnv(t, 0.0005, 0.012) * 0.4;
+                      }),
                 0);
         return m;
     };
@@ -347,7 +374,8 @@ Mono lockedKnock(Noise& noise) {
 Mono cheer(Noise& noise) {
     Mono m;
     const char* run[] = {"C6", "E6", "G6", "C7"};
-    for (int k = 0; k < 4; ++k) mixInto(m, renderNote(Voice::MusicBox, note(run[k]), 0.18, 0.55, noise), samplesFor(0.06 * k));
+    for (int k = 0; k < 4; ++k)
+        mixInto(m, renderNote(Voice::MusicBox, note(run[k]), 0.18, 0.55, noise), samplesFor(0.06 * k));
     mixInto(m, chime(note("E7"), 0.5, 0.3), samplesFor(0.24));
     m.resize(std::size_t(samplesFor(0.8)), 0.0f);
     fadeEdges(m, 0.0, 0.2);
@@ -355,8 +383,10 @@ Mono cheer(Noise& noise) {
 }
 
 std::uint64_t seedOf(std::string_view name) {
-    std::uint64_t h = 1469598103934665603ull; // FNV-1a: each effect keeps its own noise whatever the others do
-    for (char c : name) h = (h ^ std::uint64_t(static_cast<unsigned char>(c))) * 1099511628211ull;
+    std::uint64_t h =
+        1469598103934665603ull; // FNV-1a: each effect keeps its own noise whatever the others do
+    for (char c : name)
+        h = (h ^ std::uint64_t(static_cast<unsigned char>(c))) * 1099511628211ull;
     return h;
 }
 
@@ -364,15 +394,32 @@ std::uint64_t seedOf(std::string_view name) {
 
 const std::vector<EffectRecipe>& effectRecipes() {
     static const std::vector<EffectRecipe> recipes = {
-        {"bubble_burst", 0, bubbleBurst},  {"bubble_land", -2, bubbleLand}, {"shoot", -1, shoot},
-        {"wall_bounce", -3, wallBounce},   {"throw", -1, throwSwish},       {"collect", 0, collect},
-        {"bomb", 1, bomb},                 {"sweep", -1, sweep},            {"laser", -1, laser},
-        {"water", 0, water},               {"fire", 0, fire},               {"burn", -2, burn},
-        {"sink", 0, sink},                 {"row_scroll", -2, rowScroll},   {"page_turn", -2, pageTurn},
-        {"button", -3, button},            {"level_passed", 1, levelPassed}, {"level_lost", 0, levelLost},
-        {"star", 0, star},                 {"score_tick", -6, scoreTick},   {"bottle_tick", -4, bottleTick},
-        {"pause", -3, pauseBlip},          {"resume", -3, resumeBlip},      {"tutorial", 0, tutorialBell},
-        {"locked", -4, lockedKnock},       {"cheer", -2, cheer},
+        {"bubble_burst", 0, bubbleBurst},
+        {"bubble_land", -2, bubbleLand},
+        {"shoot", -1, shoot},
+        {"wall_bounce", -3, wallBounce},
+        {"throw", -1, throwSwish},
+        {"collect", 0, collect},
+        {"bomb", 1, bomb},
+        {"sweep", -1, sweep},
+        {"laser", -1, laser},
+        {"water", 0, water},
+        {"fire", 0, fire},
+        {"burn", -2, burn},
+        {"sink", 0, sink},
+        {"row_scroll", -2, rowScroll},
+        {"page_turn", -2, pageTurn},
+        {"button", -3, button},
+        {"level_passed", 1, levelPassed},
+        {"level_lost", 0, levelLost},
+        {"star", 0, star},
+        {"score_tick", -6, scoreTick},
+        {"bottle_tick", -4, bottleTick},
+        {"pause", -3, pauseBlip},
+        {"resume", -3, resumeBlip},
+        {"tutorial", 0, tutorialBell},
+        {"locked", -4, lockedKnock},
+        {"cheer", -2, cheer},
     };
     return recipes;
 }

@@ -114,7 +114,8 @@ Mono wind(const WindVoice& v, double freq, double hold, double velocity, Noise& 
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
         const double vibOn = std::clamp((t - 0.22) / 0.35, 0.0, 1.0);
-        const double vib = 1.0 + v.vibratoDepth * vibOn * std::sin(2.0 * kPi * (v.vibratoRate * t + vibPhase));
+        const double vib =
+            1.0 + v.vibratoDepth * vibOn * std::sin(2.0 * kPi * (v.vibratoRate * t + vibPhase));
         double s = harmonicSum(v.harmonics, a.phase, freq);
         if (v.detuneCents != 0) s = 0.5 * (s + harmonicSum(v.harmonics, b.phase, freq));
         a.advance(freq * vib);
@@ -141,7 +142,8 @@ Mono pad(double freq, double hold, double velocity) {
     for (int i = 0; i < n; ++i) {
         const double t = double(i) / kRate;
         double s = 0;
-        for (int k = 0; k < 3; ++k) s += o[k].saw(freq * detune[k]);
+        for (int k = 0; k < 3; ++k)
+            s += o[k].saw(freq * detune[k]);
         // The filter opens a little as the note swells, like a bowed string.
         const double env = adsr(t, 0.7, 0.8, 0.8, release, hold);
         lp.process(s / 3.0, cutoff * (0.6 + 0.4 * env), 0.6);
@@ -204,44 +206,60 @@ Mono noiseHit(Noise& noise, Band band, double cutoff, double q, double attack, d
 Mono renderNote(Voice voice, double freq, double hold, double velocity, Noise& noise) {
     switch (voice) {
     case Voice::MusicBox: {
-        Mono m = additiveTone(freq, hold + 1.4, {{1.0, 1.0, 0.75}, {3.0, 0.16, 0.2}, {5.93, 0.07, 0.06}}, 0.0015);
-        for (float& s : m) s = float(s * velocity);
+        Mono m =
+            additiveTone(freq, hold + 1.4, {{1.0, 1.0, 0.75}, {3.0, 0.16, 0.2}, {5.93, 0.07, 0.06}}, 0.0015);
+        for (float& s : m)
+            s = float(s * velocity);
         return m;
     }
     case Voice::Bell: {
         Mono m = additiveTone(freq, hold + 2.4,
-                              {{1.0, 0.7, 1.6}, {1.0019, 0.35, 1.6}, {2.0, 0.22, 0.9}, {2.76, 0.3, 0.7},
-                               {5.4, 0.14, 0.3}, {8.93, 0.06, 0.14}},
+                              {{1.0, 0.7, 1.6},
+                               {1.0019, 0.35, 1.6},
+                               {2.0, 0.22, 0.9},
+                               {2.76, 0.3, 0.7},
+                               {5.4, 0.14, 0.3},
+                               {8.93, 0.06, 0.14}},
                               0.002);
-        for (float& s : m) s = float(s * velocity);
+        for (float& s : m)
+            s = float(s * velocity);
         return m;
     }
-    case Voice::Harp: return pluckString(freq, hold, velocity, 4500, 2.2, 1.0, noise);
-    case Voice::Guitar: return pluckString(freq, hold, velocity, 2600, 1.2, 0.25, noise);
+    case Voice::Harp:
+        return pluckString(freq, hold, velocity, 4500, 2.2, 1.0, noise);
+    case Voice::Guitar:
+        return pluckString(freq, hold, velocity, 2600, 1.2, 0.25, noise);
     case Voice::Flute:
         return wind({{1.0, 0.22, 0.08}, 0.05, 0.004, 5.2, 0.07, 0.14, 5000}, freq, hold, velocity, noise);
     case Voice::Ocarina:
         return wind({{1.0, 0.07, 0.05}, 0.07, 0.003, 4.6, 0.05, 0.11, 3000}, freq, hold, velocity, noise);
     case Voice::Reed:
-        return wind({{1.0, 0.06, 0.36, 0.04, 0.17, 0.02, 0.07}, 0.02, 0.0025, 4.8, 0.045, 0.1, 2600, 5.0}, freq,
-                    hold, velocity, noise);
-    case Voice::Pad: return pad(freq, hold, velocity);
-    case Voice::Bass: return bass(freq, hold, velocity);
-    case Voice::PluckBass: return pluckString(freq, hold, velocity, 1200, 1.6, 0.15, noise);
+        return wind({{1.0, 0.06, 0.36, 0.04, 0.17, 0.02, 0.07}, 0.02, 0.0025, 4.8, 0.045, 0.1, 2600, 5.0},
+                    freq, hold, velocity, noise);
+    case Voice::Pad:
+        return pad(freq, hold, velocity);
+    case Voice::Bass:
+        return bass(freq, hold, velocity);
+    case Voice::PluckBass:
+        return pluckString(freq, hold, velocity, 1200, 1.6, 0.15, noise);
     case Voice::Kick: {
         Mono m = drum(125, 48, 0.03, 0.13, 0.4, velocity);
         mixInto(m, noiseHit(noise, Band::Low, 3000, 0.7, 0.0005, 0.003, 0.02, 0.25 * velocity), 0);
         return m;
     }
-    case Voice::Shaker: return noiseHit(noise, Band::High, 6500, 0.8, 0.008, 0.022, 0.1, velocity * 0.8);
-    case Voice::Hat: return noiseHit(noise, Band::High, 8500, 0.9, 0.001, 0.012, 0.06, velocity * 0.7);
+    case Voice::Shaker:
+        return noiseHit(noise, Band::High, 6500, 0.8, 0.008, 0.022, 0.1, velocity * 0.8);
+    case Voice::Hat:
+        return noiseHit(noise, Band::High, 8500, 0.9, 0.001, 0.012, 0.06, velocity * 0.7);
     case Voice::Rim: {
         Mono m = additiveTone(1750, 0.08, {{1.0, 0.6, 0.018}, {1.66, 0.3, 0.01}}, 0.0005);
-        for (float& s : m) s = float(s * velocity);
+        for (float& s : m)
+            s = float(s * velocity);
         mixInto(m, noiseHit(noise, Band::Pass, 2500, 2.0, 0.0003, 0.002, 0.01, 0.5 * velocity), 0);
         return m;
     }
-    case Voice::Brush: return noiseHit(noise, Band::Pass, 2600, 0.6, 0.012, 0.06, 0.25, velocity);
+    case Voice::Brush:
+        return noiseHit(noise, Band::Pass, 2600, 0.6, 0.012, 0.06, 0.25, velocity);
     case Voice::FrameDrum: {
         Mono m = drum(96, 72, 0.05, 0.2, 0.6, velocity);
         mixInto(m, noiseHit(noise, Band::Low, 700, 0.7, 0.001, 0.025, 0.1, 0.35 * velocity), 0);
@@ -250,8 +268,10 @@ Mono renderNote(Voice voice, double freq, double hold, double velocity, Noise& n
     case Voice::Clap: {
         Mono m;
         for (int k = 0; k < 3; ++k)
-            mixInto(m, noiseHit(noise, Band::Pass, 1300, 1.1, 0.0005, 0.005, 0.03, velocity), samplesFor(0.009 * k));
-        mixInto(m, noiseHit(noise, Band::Pass, 1300, 1.1, 0.001, 0.05, 0.2, 0.6 * velocity), samplesFor(0.02));
+            mixInto(m, noiseHit(noise, Band::Pass, 1300, 1.1, 0.0005, 0.005, 0.03, velocity),
+                    samplesFor(0.009 * k));
+        mixInto(m, noiseHit(noise, Band::Pass, 1300, 1.1, 0.001, 0.05, 0.2, 0.6 * velocity),
+                samplesFor(0.02));
         return m;
     }
     case Voice::Drip: {

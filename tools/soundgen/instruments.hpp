@@ -21,11 +21,11 @@ enum class Voice {
     Kick,
     Shaker,
     Hat,
-    Rim,       // woodblock
+    Rim, // woodblock
     Brush,
     FrameDrum,
     Clap,
-    Drip,      // a water-drop plink, pitched
+    Drip, // a water-drop plink, pitched
 };
 
 // One note: held for `hold` seconds, then its natural tail; the buffer holds both.
@@ -35,7 +35,8 @@ Mono renderNote(Voice voice, double freq, double hold, double velocity, Noise& n
 struct Partial {
     double ratio, amp, decay; // frequency ratio to the fundamental, level, time constant in seconds
 };
-Mono additiveTone(double freq, double seconds, std::initializer_list<Partial> partials, double attack = 0.002);
+Mono additiveTone(double freq, double seconds, std::initializer_list<Partial> partials,
+                  double attack = 0.002);
 Mono pluckString(double freq, double hold, double velocity, double brightnessHz, double decaySeconds,
                  double tailSeconds, Noise& noise);
 

@@ -31,15 +31,22 @@ int main(int argc, char** argv) {
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--all-effects") allEffects = true;
-        else if (a == "--report") report = true;
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--all-effects")
+            allEffects = true;
+        else if (a == "--report")
+            report = true;
         else if (a == "--list") {
-            for (const std::string& n : effectNames()) std::printf("%s wav\n", n.c_str());
-            for (const std::string& n : musicNames()) std::printf("%s ogg\n", n.c_str());
+            for (const std::string& n : effectNames())
+                std::printf("%s wav\n", n.c_str());
+            for (const std::string& n : musicNames())
+                std::printf("%s ogg\n", n.c_str());
             return 0;
-        } else if (!a.empty() && a[0] == '-') return usage();
-        else names.push_back(a);
+        } else if (!a.empty() && a[0] == '-')
+            return usage();
+        else
+            names.push_back(a);
     }
     if (out.empty() || names.empty()) return usage();
 

@@ -12,9 +12,11 @@ constexpr int kStereoSpread = 23;
 } // namespace
 
 Reverb::Reverb(double size, double damping)
-    : feedback_(0.7 + 0.28 * std::clamp(size, 0.0, 1.0)), damping_(0.1 + 0.5 * std::clamp(damping, 0.0, 1.0)) {
+    : feedback_(0.7 + 0.28 * std::clamp(size, 0.0, 1.0)),
+      damping_(0.1 + 0.5 * std::clamp(damping, 0.0, 1.0)) {
     for (int side = 0; side < 2; ++side) {
-        for (int len : kCombLengths) combs_[side].push_back({std::vector<double>(std::size_t(len + side * kStereoSpread), 0.0)});
+        for (int len : kCombLengths)
+            combs_[side].push_back({std::vector<double>(std::size_t(len + side * kStereoSpread), 0.0)});
         for (int len : kAllpassLengths)
             allpasses_[side].push_back({std::vector<double>(std::size_t(len + side * kStereoSpread), 0.0)});
     }
@@ -40,8 +42,10 @@ void Reverb::process(double in, double& outL, double& outR) {
     double out[2] = {0, 0};
     for (int side = 0; side < 2; ++side) {
         double s = 0;
-        for (Comb& c : combs_[side]) s += comb(c, in);
-        for (Allpass& a : allpasses_[side]) s = allpass(a, s);
+        for (Comb& c : combs_[side])
+            s += comb(c, in);
+        for (Allpass& a : allpasses_[side])
+            s = allpass(a, s);
         out[side] = s * 0.125;
     }
     outL = out[0];

@@ -7,12 +7,12 @@ namespace bg::sound {
 // A Schroeder-Moorer reverb of damped combs into allpasses, one bank per channel with spread delay
 // lengths, so the two sides decorrelate.
 class Reverb {
-public:
+  public:
     // size 0..1 sets the decay, damping 0..1 darkens the tail.
     Reverb(double size, double damping);
     void process(double in, double& outL, double& outR);
 
-private:
+  private:
     struct Comb {
         std::vector<double> line;
         std::size_t at = 0;
@@ -31,11 +31,11 @@ private:
 
 // Echoes that alternate sides, each `decay` times the last.
 class PingPong {
-public:
+  public:
     PingPong(int delaySamples, double decay);
     void process(double inL, double inR, double& outL, double& outR);
 
-private:
+  private:
     std::vector<double> left_, right_;
     std::size_t at_ = 0;
     double decay_;

@@ -26,9 +26,11 @@ std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n'))
+            ++i;
         std::size_t j = i;
-        while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n') ++j;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\t' && text[j] != '\n')
+            ++j;
         if (j > i) out.push_back(text.substr(i, j - i));
         i = j;
     }
@@ -48,7 +50,8 @@ constexpr int kLetterPitch[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G above C
 
 // Pitch class of a note letter with its accidental; `used` says how many characters it took.
 int pitchClass(std::string_view s, std::size_t& used) {
-    if (s.empty() || s[0] < 'A' || s[0] > 'G') throw std::invalid_argument("bad note name '" + std::string(s) + "'");
+    if (s.empty() || s[0] < 'A' || s[0] > 'G')
+        throw std::invalid_argument("bad note name '" + std::string(s) + "'");
     int pc = kLetterPitch[s[0] - 'A'];
     used = 1;
     if (s.size() > 1 && (s[1] == '#' || s[1] == 'b')) {
@@ -83,9 +86,9 @@ Chord parseChordSymbol(std::string_view symbol) {
         std::vector<int> intervals;
     };
     static const Quality qualities[] = {
-        {"", {0, 4, 7}},          {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},   {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}},  {"sus4", {0, 5, 7}},      {"sus2", {0, 2, 7}},    {"add9", {0, 4, 7, 14}},
-        {"madd9", {0, 3, 7, 14}}, {"m6", {0, 3, 7, 9}},     {"dim", {0, 3, 6}},
+        {"", {0, 4, 7}},          {"m", {0, 3, 7}},     {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},  {"sus4", {0, 5, 7}},  {"sus2", {0, 2, 7}},  {"add9", {0, 4, 7, 14}},
+        {"madd9", {0, 3, 7, 14}}, {"m6", {0, 3, 7, 9}}, {"dim", {0, 3, 6}},
     };
     for (const Quality& q : qualities)
         if (q.name == quality) {
@@ -109,7 +112,8 @@ std::vector<NoteEvent> parseMelody(std::string_view text, double beatsPerBar, in
             if (fields.size() < 2 || fields.size() > 3)
                 throw std::invalid_argument("bad melody token '" + std::string(token) + "'");
             const double beats = number(fields[1], token);
-            if (!(beats > 0)) throw std::invalid_argument("non-positive length in '" + std::string(token) + "'");
+            if (!(beats > 0))
+                throw std::invalid_argument("non-positive length in '" + std::string(token) + "'");
             if (fields[0] != "r") {
                 NoteEvent e;
                 e.beat = at;
@@ -189,13 +193,20 @@ std::vector<NoteEvent> bassLine(const std::vector<Chord>& chords, std::string_vi
                 const Chord& c = chordAt(chords, at);
                 const int root = chordTone(c, 0, lowest);
                 int pitch = root;
-                if (s.degree == "R") pitch = root;
-                else if (s.degree == "3") pitch = chordTone(c, 1, lowest);
-                else if (s.degree == "5") pitch = root + 7;
-                else if (s.degree == "-5") pitch = root - 5;
-                else if (s.degree == "8") pitch = root + 12;
-                else if (s.degree == "7") pitch = c.intervals.size() > 3 && c.intervals[3] < 12 ? root + c.intervals[3] : root + 10;
-                else throw std::invalid_argument("bad bass degree '" + s.degree + "'");
+                if (s.degree == "R")
+                    pitch = root;
+                else if (s.degree == "3")
+                    pitch = chordTone(c, 1, lowest);
+                else if (s.degree == "5")
+                    pitch = root + 7;
+                else if (s.degree == "-5")
+                    pitch = root - 5;
+                else if (s.degree == "8")
+                    pitch = root + 12;
+                else if (s.degree == "7")
+                    pitch = c.intervals.size() > 3 && c.intervals[3] < 12 ? root + c.intervals[3] : root + 10;
+                else
+                    throw std::invalid_argument("bad bass degree '" + s.degree + "'");
                 out.push_back({at, s.beats, double(pitch), velocity});
             }
             at += s.beats;

@@ -28,7 +28,8 @@ std::vector<float> renderSong(const Song& song) {
             const Mono note = renderNote(part.voice, midiFreq(n.midi), n.beats * secondsPerBeat,
                                          std::clamp(n.velocity * touch, 0.0, 1.2), noise);
             const long start = std::lround((n.beat * secondsPerBeat + late) * kRate);
-            for (std::size_t i = 0; i < note.size(); ++i) track[std::size_t((start + long(i)) % frames)] += note[i];
+            for (std::size_t i = 0; i < note.size(); ++i)
+                track[std::size_t((start + long(i)) % frames)] += note[i];
         }
         const double angle = (std::clamp(part.pan, -1.0, 1.0) + 1.0) * kPi / 4.0;
         const double gl = std::cos(angle) * part.gain, gr = std::sin(angle) * part.gain;

@@ -21,7 +21,8 @@ void put32(std::vector<unsigned char>& out, std::uint32_t v) {
 }
 
 void putTag(std::vector<unsigned char>& out, const char* tag) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(tag[i]));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(tag[i]));
 }
 
 std::uint32_t get16(const std::vector<unsigned char>& in, std::size_t at) {
@@ -71,7 +72,8 @@ bool writeWav(const std::string& path, std::span<const float> samples, int chann
     put16(bytes, 16);
     putTag(bytes, "data");
     put32(bytes, dataBytes);
-    for (std::int16_t s : pcm) put16(bytes, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : pcm)
+        put16(bytes, static_cast<std::uint16_t>(s));
 
     // Written beside the target and renamed, so an interrupted build never leaves a truncated sound.
     const std::string temp = path + ".part";
@@ -115,7 +117,8 @@ std::optional<WavData> readWav(const std::string& path) {
             if (!haveFormat || size % std::uint32_t(2 * out.channels) != 0) return std::nullopt;
             out.samples.resize(size / 2);
             for (std::size_t i = 0; i < out.samples.size(); ++i)
-                out.samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(get16(in, body + 2 * i)));
+                out.samples[i] =
+                    static_cast<std::int16_t>(static_cast<std::uint16_t>(get16(in, body + 2 * i)));
             return out;
         }
         at = body + size + (size & 1); // chunks are padded to even sizes

@@ -8,11 +8,14 @@
 namespace bg {
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(int width = 768, int height = 1024) : width_(width), height_(height) {}
 
     bool pollInput(InputFrame& frame) override;
-    void render(const DrawList& list) override { lastDrawList_ = list; ++renders_; }
+    void render(const DrawList& list) override {
+        lastDrawList_ = list;
+        ++renders_;
+    }
     // Real time advances only with frames, by exactly one frame of the rate asked for.
     double realSeconds() override { return double(frameTicks_) / double(ticksPerSecond_); }
     void waitFrame(int framesPerSecond) override;
@@ -44,7 +47,7 @@ public:
     const DrawList& lastDrawList() const { return lastDrawList_; }
     int renders() const { return renders_; }
 
-private:
+  private:
     int width_, height_;
     long long frameTicks_ = 0;
     long long ticksPerSecond_ = 30;

@@ -14,18 +14,32 @@ struct P2 {
     float x = 0, y = 0;
 };
 
-P2 operator+(P2 a, P2 b) { return {a.x + b.x, a.y + b.y}; }
-P2 operator-(P2 a, P2 b) { return {a.x - b.x, a.y - b.y}; }
-P2 operator*(P2 a, float k) { return {a.x * k, a.y * k}; }
-float dot(P2 a, P2 b) { return a.x * b.x + a.y * b.y; }
-float len(P2 a) { return std::sqrt(dot(a, a)); }
-P2 lerp(P2 a, P2 b, float t) { return a + (b - a) * t; }
+P2 operator+(P2 a, P2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+P2 operator-(P2 a, P2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+P2 operator*(P2 a, float k) {
+    return {a.x * k, a.y * k};
+}
+float dot(P2 a, P2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float len(P2 a) {
+    return std::sqrt(dot(a, a));
+}
+P2 lerp(P2 a, P2 b, float t) {
+    return a + (b - a) * t;
+}
 
 Color lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+    return std::isfinite(v);
+}
 
 // A line never needs more repeats than this; beyond it the texture is stretched instead.
 constexpr float kMaxRepeats = 4096;
@@ -38,10 +52,13 @@ Uint8 colorByte(float v) {
     return static_cast<Uint8>(v * 255.0f + 0.5f);
 }
 
-SDL_Color toSdlColor(const Color& c) { return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)}; }
+SDL_Color toSdlColor(const Color& c) {
+    return {colorByte(c.r), colorByte(c.g), colorByte(c.b), colorByte(c.a)};
+}
 
 bool spriteRect(const PixelMap& map, const DrawSprite& s, SDL_FRect& out) {
-    if (!finite(s.x) || !finite(s.y) || !finite(s.rotation) || !finite(s.scaleX) || !finite(s.scaleY)) return false;
+    if (!finite(s.x) || !finite(s.y) || !finite(s.rotation) || !finite(s.scaleX) || !finite(s.scaleY))
+        return false;
     float w = map.length(s.width * std::fabs(s.scaleX));
     float h = map.length(s.height * std::fabs(s.scaleY));
     if (!(w > 0) || !(h > 0) || !finite(w) || !finite(h)) return false;
@@ -62,7 +79,8 @@ void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& 
             map.count(dst);
         } else {
             // A turned picture: its area, as far as its bounding box lies on the stage.
-            const float c = std::fabs(std::cos(s.rotation * 0.017453292f)), sn = std::fabs(std::sin(s.rotation * 0.017453292f));
+            const float c = std::fabs(std::cos(s.rotation * 0.017453292f)),
+                        sn = std::fabs(std::sin(s.rotation * 0.017453292f));
             const float bw = dst.w * c + dst.h * sn, bh = dst.w * sn + dst.h * c;
             const SDL_FRect box{dst.x + dst.w * 0.5f - bw * 0.5f, dst.y + dst.h * 0.5f - bh * 0.5f, bw, bh};
             const double before = *map.pixels;
@@ -77,7 +95,8 @@ void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& 
     if (s.scaleY < 0) flip |= SDL_FLIP_VERTICAL;
     // Stage rotation is counter-clockwise with y up; SDL turns clockwise on its y-down screen.
     double angle = -static_cast<double>(s.rotation);
-    SDL_RenderCopyExF(renderer, e.texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer, e.texture, nullptr, &dst, angle, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void drawLine(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& map, const DrawLine& line) {
@@ -90,7 +109,8 @@ void drawLine(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& ma
         if (!finite(v.x) || !finite(v.y)) continue;
         P2 p{map.px(v.x), map.py(v.y)};
         if (!finite(p.x) || !finite(p.y)) continue;
-        Color c = line.colors.empty() ? Color{} : line.colors[i < line.colors.size() ? i : line.colors.size() - 1];
+        Color c =
+            line.colors.empty() ? Color{} : line.colors[i < line.colors.size() ? i : line.colors.size() - 1];
         if (!pts.empty() && len(p - pts.back()) < 0.01f) continue;
         pts.push_back(p);
         cols.push_back(c);

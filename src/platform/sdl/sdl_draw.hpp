@@ -27,7 +27,9 @@ struct PixelMap {
     }
 
     float px(float stageX) const { return view.offsetX + stageX * view.scale; }
-    float py(float stageY) const { return static_cast<float>(drawableHeight) - (view.offsetY + stageY * view.scale); }
+    float py(float stageY) const {
+        return static_cast<float>(drawableHeight) - (view.offsetY + stageY * view.scale);
+    }
     float length(float stageUnits) const { return stageUnits * view.scale; }
 };
 
@@ -37,7 +39,8 @@ SDL_Color toSdlColor(const Color& c);
 
 // Where a sprite lands in pixels (before rotation), or false when it draws nothing at all.
 bool spriteRect(const PixelMap& map, const DrawSprite& sprite, SDL_FRect& out);
-void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& map, const DrawSprite& sprite);
+void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& map,
+                const DrawSprite& sprite);
 void drawLine(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& map, const DrawLine& line);
 
 } // namespace bg

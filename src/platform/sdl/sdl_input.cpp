@@ -17,8 +17,12 @@ float mouseY(int y, const ScreenMapping& s) {
 }
 
 // SDL gives touch positions as 0..1 across the window, top to bottom.
-float touchX(float nx, const ScreenMapping& s) { return nx * static_cast<float>(s.drawableWidth - 1); }
-float touchY(float ny, const ScreenMapping& s) { return (1.0f - ny) * static_cast<float>(s.drawableHeight - 1); }
+float touchX(float nx, const ScreenMapping& s) {
+    return nx * static_cast<float>(s.drawableWidth - 1);
+}
+float touchY(float ny, const ScreenMapping& s) {
+    return (1.0f - ny) * static_cast<float>(s.drawableHeight - 1);
+}
 
 int bitNumber(GameKey k) {
     std::uint32_t v = static_cast<std::uint32_t>(k);
@@ -86,7 +90,8 @@ void InputTracker::beginFrame() {
     deferredThisFrame_.clear();
     std::deque<Event> replay;
     replay.swap(deferred_);
-    for (const Event& e : replay) offer(e);
+    for (const Event& e : replay)
+        offer(e);
 }
 
 void InputTracker::handle(const SDL_Event& ev, const ScreenMapping& s) {
@@ -137,14 +142,28 @@ void InputTracker::handle(const SDL_Event& ev, const ScreenMapping& s) {
             e.kind = down ? Kind::Down : Kind::Up;
             offer(e);
             return;
-        case SDLK_LEFT: key(GameKey::Left); return;
-        case SDLK_RIGHT: key(GameKey::Right); return;
-        case SDLK_UP: key(GameKey::Up); return;
-        case SDLK_DOWN: key(GameKey::Down); return;
+        case SDLK_LEFT:
+            key(GameKey::Left);
+            return;
+        case SDLK_RIGHT:
+            key(GameKey::Right);
+            return;
+        case SDLK_UP:
+            key(GameKey::Up);
+            return;
+        case SDLK_DOWN:
+            key(GameKey::Down);
+            return;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: key(GameKey::Fine); return;
-        case SDLK_F11: key(GameKey::Fullscreen); return;
-        case SDLK_SPACE: key(GameKey::Confirm); return;
+        case SDLK_RSHIFT:
+            key(GameKey::Fine);
+            return;
+        case SDLK_F11:
+            key(GameKey::Fullscreen);
+            return;
+        case SDLK_SPACE:
+            key(GameKey::Confirm);
+            return;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             // Alt+Return is the desktop's fullscreen switch, not a press; its release lets go of either.
@@ -172,14 +191,28 @@ void InputTracker::handle(const SDL_Event& ev, const ScreenMapping& s) {
         const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
         auto pad = [&](GameKey k) { gameKey(static_cast<std::uint32_t>(k), down, true); };
         switch (ev.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: pad(GameKey::Left); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: pad(GameKey::Right); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: pad(GameKey::Up); return;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: pad(GameKey::Down); return;
-        case SDL_CONTROLLER_BUTTON_A: pad(GameKey::Confirm); return;
-        case SDL_CONTROLLER_BUTTON_Y: pad(GameKey::Next); return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            pad(GameKey::Left);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            pad(GameKey::Right);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            pad(GameKey::Up);
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            pad(GameKey::Down);
+            return;
+        case SDL_CONTROLLER_BUTTON_A:
+            pad(GameKey::Confirm);
+            return;
+        case SDL_CONTROLLER_BUTTON_Y:
+            pad(GameKey::Next);
+            return;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: pad(GameKey::Fine); return;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            pad(GameKey::Fine);
+            return;
         case SDL_CONTROLLER_BUTTON_B:
         case SDL_CONTROLLER_BUTTON_START:
             // B goes back and Start pauses, as Escape does.
@@ -206,8 +239,10 @@ void InputTracker::handle(const SDL_Event& ev, const ScreenMapping& s) {
         return;
     }
     case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseEverything();
-        else if (ev.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            releaseEverything();
+        else if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
+            quit_ = true;
         return;
     case SDL_APP_WILLENTERBACKGROUND:
         releaseEverything();
@@ -223,7 +258,8 @@ void InputTracker::handle(const SDL_Event& ev, const ScreenMapping& s) {
 // Without focus no release would ever arrive, so everything held lets go (touches as cancelled).
 void InputTracker::releaseEverything() {
     std::set<std::int64_t> fingers;
-    for (const TouchState& t : touches_) fingers.insert(t.id);
+    for (const TouchState& t : touches_)
+        fingers.insert(t.id);
     for (const Event& d : deferred_)
         if (d.device == Device::Finger) fingers.insert(d.finger);
     Event e;
@@ -262,7 +298,8 @@ void InputTracker::offer(const Event& e) {
     // Only a long stall gets here; movements are the least harmful to lose.
     while (deferred_.size() > kMaxHeldBack) {
         auto it = deferred_.begin();
-        while (it != deferred_.end() && it->kind != Kind::Move) ++it;
+        while (it != deferred_.end() && it->kind != Kind::Move)
+            ++it;
         if (it == deferred_.end()) it = deferred_.begin();
         deferred_.erase(it);
     }
@@ -318,21 +355,29 @@ void InputTracker::apply(const Event& e) {
             mouseX_ = e.x;
             mouseY_ = e.y;
         }
-        if (e.kind == Kind::Down) mouseDown_ = true;
-        else if (e.kind == Kind::Up || e.kind == Kind::Cancel) mouseDown_ = false;
+        if (e.kind == Kind::Down)
+            mouseDown_ = true;
+        else if (e.kind == Kind::Up || e.kind == Kind::Cancel)
+            mouseDown_ = false;
         return;
     case Device::Back:
-        if (e.kind == Kind::Down) backDown_ = true;
-        else if (e.kind == Kind::Up || e.kind == Kind::Cancel) backDown_ = false;
+        if (e.kind == Kind::Down)
+            backDown_ = true;
+        else if (e.kind == Kind::Up || e.kind == Kind::Cancel)
+            backDown_ = false;
         return;
     case Device::PadBack:
-        if (e.kind == Kind::Down) padBackDown_ = true;
-        else if (e.kind == Kind::Up || e.kind == Kind::Cancel) padBackDown_ = false;
+        if (e.kind == Kind::Down)
+            padBackDown_ = true;
+        else if (e.kind == Kind::Up || e.kind == Kind::Cancel)
+            padBackDown_ = false;
         return;
     case Device::Key: {
         const std::uint64_t bit = std::uint64_t(1) << e.finger;
-        if (e.kind == Kind::Down) keysDown_ |= bit;
-        else if (e.kind == Kind::Up || e.kind == Kind::Cancel) keysDown_ &= ~bit;
+        if (e.kind == Kind::Down)
+            keysDown_ |= bit;
+        else if (e.kind == Kind::Up || e.kind == Kind::Cancel)
+            keysDown_ &= ~bit;
         return;
     }
     case Device::Finger:
@@ -377,7 +422,8 @@ void InputTracker::fill(InputFrame& frame) const {
     frame.mouseX = mouseX_;
     frame.mouseY = mouseY_;
     frame.backDown = backDown_ || padBackDown_;
-    frame.keys = static_cast<std::uint32_t>(keysDown_ | keysDown_ >> kPadSource) & ((1u << kGameKeyCount) - 1);
+    frame.keys =
+        static_cast<std::uint32_t>(keysDown_ | keysDown_ >> kPadSource) & ((1u << kGameKeyCount) - 1);
     frame.aimAxis = aimAxis_;
     frame.wheel = wheel_;
     frame.quit = quit_;

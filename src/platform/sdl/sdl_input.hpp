@@ -1,4 +1,5 @@
-// sdl_input.hpp -- SDL events to InputFrame: y-up drawable pixels, touch phases, one press or release per frame.
+// sdl_input.hpp -- SDL events to InputFrame: y-up drawable pixels, touch phases, one press or release per
+// frame.
 #pragma once
 #include <SDL.h>
 
@@ -18,7 +19,7 @@ struct ScreenMapping {
 };
 
 class InputTracker {
-public:
+  public:
     // Starts a frame: touches that ended or were cancelled last frame go, the rest become stationary, and the
     // events held back last frame are replayed first.
     void beginFrame();
@@ -38,7 +39,7 @@ public:
     // More held-back events than this means frames have stalled; the oldest movements are dropped first.
     static constexpr std::size_t kMaxHeldBack = 256;
 
-private:
+  private:
     // Key: one game key from one source; `finger` is the key's bit number, plus kPadSource for a pad's.
     enum class Device { Mouse, Finger, Back, Key, PadBack };
     static constexpr std::int64_t kPadSource = 32;
@@ -83,10 +84,10 @@ private:
     float aimAxis_ = 0;
     float wheel_ = 0; // this frame's
     bool quit_ = false;
-    std::vector<TouchState> touches_; // oldest first
-    std::deque<Event> deferred_;       // held back for the next frame, in arrival order
-    std::set<Key> changedThisFrame_;   // pointers that already had their one press or release
-    std::set<Key> deferredThisFrame_;  // pointers whose later events must wait behind a held-back one
+    std::vector<TouchState> touches_;    // oldest first
+    std::deque<Event> deferred_;         // held back for the next frame, in arrival order
+    std::set<Key> changedThisFrame_;     // pointers that already had their one press or release
+    std::set<Key> deferredThisFrame_;    // pointers whose later events must wait behind a held-back one
     std::set<std::int64_t> cancelMarks_; // fingers whose next release is a cancel
 };
 

@@ -28,7 +28,7 @@ constexpr int kWindowWidth = 576, kWindowHeight = 768;
 // window flag that driver needs. A window made without that flag is destroyed and made again when the
 // renderer is created: a second window that flashes on the screen, and a slower start.
 struct DriverChoice {
-    int index = -1;      // -1: let SDL choose
+    int index = -1; // -1: let SDL choose
     Uint32 windowFlag = 0;
 };
 
@@ -44,7 +44,8 @@ DriverChoice chooseDriver() {
         out.index = i;
         if (name == "opengl" || name == "opengles2" || name == "opengles") out.windowFlag = SDL_WINDOW_OPENGL;
 #if SDL_VERSION_ATLEAST(2, 0, 14)
-        else if (name == "metal") out.windowFlag = SDL_WINDOW_METAL;
+        else if (name == "metal")
+            out.windowFlag = SDL_WINDOW_METAL;
 #endif
         break;
     }
@@ -106,8 +107,10 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     // Pads through SDL's game-controller layer and the mapping database built into SDL (extended by a
     // gamecontrollerdb.txt named in SDL_GAMECONTROLLERCONFIG_FILE, which SDL reads itself). Plugged in or out
     // at any time: SDL reports every pad, those present at the start included, as added.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) padsStarted_ = true;
-    else debugLog(std::string("No game controllers: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        padsStarted_ = true;
+    else
+        debugLog(std::string("No game controllers: ") + SDL_GetError());
     imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     if (!imageStarted_) errorLog(std::string("PNG loading unavailable: ") + IMG_GetError());
     ttfStarted_ = TTF_Init() == 0;
@@ -120,8 +123,8 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | driver.windowFlag);
     if (!window_ && driver.windowFlag) {
         // No such context on this display after all: a plain window for the software renderer.
-        window_ = SDL_CreateWindow("Bubble Grove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow("Bubble Grove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                   height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     }
     if (!window_) {
         error_ = std::string("No window: ") + SDL_GetError();
@@ -162,7 +165,8 @@ SdlPlatform::~SdlPlatform() {
     text_.reset();
     textures_.reset();
     input_.reset();
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     pads_.clear();
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -178,9 +182,13 @@ std::string SdlPlatform::rendererName() const {
     return info.name;
 }
 
-std::string SdlPlatform::pictureDensity() const { return textures_ ? textures_->density() : std::string(); }
+std::string SdlPlatform::pictureDensity() const {
+    return textures_ ? textures_->density() : std::string();
+}
 
-bool SdlPlatform::audioOpen() const { return sound_ && sound_->open(); }
+bool SdlPlatform::audioOpen() const {
+    return sound_ && sound_->open();
+}
 
 void SdlPlatform::cancelTouch(std::int64_t fingerId) {
     if (input_) input_->markCancelled(fingerId);
@@ -192,7 +200,8 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
     SDL_GetWindowSize(window_, &screen.windowWidth, &screen.windowHeight);
     SDL_GetRendererOutputSize(renderer_, &screen.drawableWidth, &screen.drawableHeight);
     if (screen.windowWidth <= 0 || screen.windowHeight <= 0) screen.windowWidth = screen.windowHeight = 1;
-    if (screen.drawableWidth <= 0 || screen.drawableHeight <= 0) screen.drawableWidth = screen.drawableHeight = 1;
+    if (screen.drawableWidth <= 0 || screen.drawableHeight <= 0)
+        screen.drawableWidth = screen.drawableHeight = 1;
 
     input_->beginFrame();
     SDL_Event e;
@@ -210,8 +219,10 @@ bool SdlPlatform::pollInput(InputFrame& frame) {
         if (e.type == SDL_CONTROLLERDEVICEADDED) {
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-                if (pads_.count(id)) SDL_GameControllerClose(pad);
-                else pads_[id] = pad;
+                if (pads_.count(id))
+                    SDL_GameControllerClose(pad);
+                else
+                    pads_[id] = pad;
                 const char* name = SDL_GameControllerName(pad);
                 debugLog(std::string("Game controller: ") + (name ? name : "unnamed"));
             }
@@ -244,7 +255,9 @@ bool covers(const SDL_FRect& cover, float x0, float y0, float x1, float y1) {
            cover.y + cover.h >= y1 - 0.49f;
 }
 
-bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+bool empty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
     if (empty(a)) return b;
@@ -261,7 +274,9 @@ SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-double area(const SDL_Rect& r) { return empty(r) ? 0.0 : double(r.w) * double(r.h); }
+double area(const SDL_Rect& r) {
+    return empty(r) ? 0.0 : double(r.w) * double(r.h);
+}
 
 // Whole pixels around a float rectangle, with a pixel to spare for filtering and rounding.
 SDL_Rect outward(float x0, float y0, float x1, float y1) {
@@ -286,7 +301,8 @@ SDL_Rect SdlPlatform::itemBox(const DrawItem& item, const PixelMap& map) {
         if (!spriteRect(map, *sp, r)) return {0, 0, 0, 0};
         if (std::fmod(sp->rotation, 360.0f) == 0.0f) return outward(r.x, r.y, r.x + r.w, r.y + r.h);
         // Turned: the circle through the corners holds it at any angle.
-        const float half = 0.5f * std::sqrt(r.w * r.w + r.h * r.h), cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+        const float half = 0.5f * std::sqrt(r.w * r.w + r.h * r.h), cx = r.x + r.w * 0.5f,
+                    cy = r.y + r.h * 0.5f;
         return outward(cx - half, cy - half, cx + half, cy + half);
     }
     if (const auto* t = std::get_if<DrawText>(&item.what)) {
@@ -388,9 +404,12 @@ void SdlPlatform::drawList(const DrawList& list, const std::vector<SDL_Rect>* re
         std::visit(
             [&](const auto& what) {
                 using T = std::decay_t<decltype(what)>;
-                if constexpr (std::is_same_v<T, DrawSprite>) drawSprite(renderer_, *textures_, map, what);
-                else if constexpr (std::is_same_v<T, DrawText>) text_->draw(what, map);
-                else drawLine(renderer_, *textures_, map, what);
+                if constexpr (std::is_same_v<T, DrawSprite>)
+                    drawSprite(renderer_, *textures_, map, what);
+                else if constexpr (std::is_same_v<T, DrawText>)
+                    text_->draw(what, map);
+                else
+                    drawLine(renderer_, *textures_, map, what);
             },
             list.items[k].what);
     };
@@ -415,7 +434,8 @@ void SdlPlatform::drawList(const DrawList& list, const std::vector<SDL_Rect>* re
             }
         }
         frame_.hidden += int(firstDrawn);
-        for (std::size_t k = firstDrawn; k < n; ++k) frame_.hidden += hidden_[k];
+        for (std::size_t k = firstDrawn; k < n; ++k)
+            frame_.hidden += hidden_[k];
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
@@ -440,8 +460,8 @@ void SdlPlatform::drawList(const DrawList& list, const std::vector<SDL_Rect>* re
     }
     SDL_RenderSetClipRect(renderer_, &stage);
     if (!stageCovered) {
-        SDL_SetRenderDrawColor(renderer_, colorByte(list.clear.r), colorByte(list.clear.g), colorByte(list.clear.b),
-                               255);
+        SDL_SetRenderDrawColor(renderer_, colorByte(list.clear.r), colorByte(list.clear.g),
+                               colorByte(list.clear.b), 255);
         SDL_RenderFillRect(renderer_, &stage);
         frame_.pixels += double(stage.w) * double(stage.h);
     }
@@ -462,7 +482,8 @@ bool SdlPlatform::changedRegions(const DrawList& list, const PixelMap& map, std:
     out.clear();
     const std::size_t n = list.items.size(), m = lastList_.items.size();
     boxes_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) boxes_[k] = itemBox(list.items[k], map);
+    for (std::size_t k = 0; k < n; ++k)
+        boxes_[k] = itemBox(list.items[k], map);
     if (list.stageWidth != lastList_.stageWidth || list.stageHeight != lastList_.stageHeight ||
         !(list.clear == lastList_.clear) || lastBoxes_.size() != m)
         return false;
@@ -480,14 +501,18 @@ bool SdlPlatform::changedRegions(const DrawList& list, const PixelMap& map, std:
         }
         std::size_t gone = 0, came = 0;
         for (std::size_t d = 1; d <= kLookAhead && !gone && !came; ++d) {
-            if (j < n && i + d < m && lastList_.items[i + d] == list.items[j]) gone = d;
-            else if (i < m && j + d < n && lastList_.items[i] == list.items[j + d]) came = d;
+            if (j < n && i + d < m && lastList_.items[i + d] == list.items[j])
+                gone = d;
+            else if (i < m && j + d < n && lastList_.items[i] == list.items[j + d])
+                came = d;
         }
         if (gone) {
-            for (std::size_t k = 0; k < gone; ++k) raw.push_back(lastBoxes_[i + k]);
+            for (std::size_t k = 0; k < gone; ++k)
+                raw.push_back(lastBoxes_[i + k]);
             i += gone;
         } else if (came) {
-            for (std::size_t k = 0; k < came; ++k) raw.push_back(boxes_[j + k]);
+            for (std::size_t k = 0; k < came; ++k)
+                raw.push_back(boxes_[j + k]);
             j += came;
         } else {
             if (i < m) raw.push_back(lastBoxes_[i++]);
@@ -530,7 +555,8 @@ bool SdlPlatform::changedRegions(const DrawList& list, const PixelMap& map, std:
         out.erase(out.begin() + std::ptrdiff_t(bj));
     }
     double total = 0;
-    for (const SDL_Rect& r : out) total += area(r);
+    for (const SDL_Rect& r : out)
+        total += area(r);
     // Most of the stage changed: one whole frame costs less than many pieces.
     return total < 0.6 * area(map.stage);
 }
@@ -555,7 +581,8 @@ void SdlPlatform::render(const DrawList& list) {
     }
     const bool sameSize = w == shownWidth_ && h == shownHeight_;
     // Nothing moved, faded or changed: the picture on screen is still right, and drawing it again would
-    // only spend the processor (or a phone's battery). The window asks again when it was uncovered or resized.
+    // only spend the processor (or a phone's battery). The window asks again when it was uncovered or
+    // resized.
     if (rendered_ && !redrawNeeded_ && sameSize && list == lastList_) {
         frame_ = FrameStats{};
         frame_.windowPixels = double(w) * double(h);
@@ -572,26 +599,29 @@ void SdlPlatform::render(const DrawList& list) {
         cacheValid_ = false;
     }
     const PixelMap map = mapFor(list, w, h);
-    // How much changed since the frame shown: a few regions, or (false) so much that the frame is drawn whole.
+    // How much changed since the frame shown: a few regions, or (false) so much that the frame is drawn
+    // whole.
     std::vector<SDL_Rect> regions;
     const bool few = rendered_ && sameSize && !densityChanged && changedRegions(list, map, regions);
     if (!few) {
         boxes_.resize(list.items.size());
-        for (std::size_t k = 0; k < list.items.size(); ++k) boxes_[k] = itemBox(list.items[k], map);
+        for (std::size_t k = 0; k < list.items.size(); ++k)
+            boxes_[k] = itemBox(list.items[k], map);
     }
     if (few && regions.empty() && !redrawNeeded_) {
-        // What changed lies off the stage (a paused level keeps its playfield far out of view): nothing to show.
+        // What changed lies off the stage (a paused level keeps its playfield far out of view): nothing to
+        // show.
         frame_ = FrameStats{};
         frame_.windowPixels = double(w) * double(h);
         lastList_ = list;
         lastBoxes_ = boxes_;
         return;
     }
-    // The kept frame is used where it pays: a frame with few changes redraws them into it (the first such frame
-    // fills it whole) and shows it. A frame in which most things change (a fade, a new screen, a new size or
-    // density) is drawn straight to the window, which costs one copy less, and the kept frame is made again
-    // when the changes settle: a render target made in the frame that also dropped and reloaded every picture
-    // came out black with the GL renderer.
+    // The kept frame is used where it pays: a frame with few changes redraws them into it (the first such
+    // frame fills it whole) and shows it. A frame in which most things change (a fade, a new screen, a new
+    // size or density) is drawn straight to the window, which costs one copy less, and the kept frame is made
+    // again when the changes settle: a render target made in the frame that also dropped and reloaded every
+    // picture came out black with the GL renderer.
     if (few && !cache_ && frameCacheEnabled_ && SDL_RenderTargetSupported(renderer_)) {
         cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         cacheValid_ = false;
@@ -644,7 +674,8 @@ bool SdlPlatform::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& he
         return false;
     }
     // The window has no transparency; whatever the back buffer's alpha holds is not part of the picture.
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return true;
 }
 
@@ -684,11 +715,13 @@ void SdlPlatform::waitFrame(int framesPerSecond) {
     double remaining = frameDue_ - now;
     SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
     // SDL_Delay counts whole milliseconds; the last fraction is waited out in short naps.
-    while (realSeconds() < frameDue_) SDL_Delay(0);
+    while (realSeconds() < frameDue_)
+        SDL_Delay(0);
 }
 
 bool SdlPlatform::fullscreen() {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlPlatform::setFullscreen(bool on) {
@@ -730,6 +763,8 @@ void SdlPlatform::stopSound(SoundId id) {
     if (sound_) sound_->stop(id);
 }
 
-bool SdlPlatform::soundPlaying(SoundId id) { return sound_ && sound_->playing(id); }
+bool SdlPlatform::soundPlaying(SoundId id) {
+    return sound_ && sound_->playing(id);
+}
 
 } // namespace bg

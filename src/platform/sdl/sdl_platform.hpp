@@ -1,4 +1,5 @@
-// sdl_platform.hpp -- the desktop backend: one SDL2 window that draws the draw list, plays sounds, reads input.
+// sdl_platform.hpp -- the desktop backend: one SDL2 window that draws the draw list, plays sounds, reads
+// input.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -19,9 +20,10 @@ class SoundMixer;
 class InputTracker;
 
 class SdlPlatform : public Platform {
-public:
+  public:
     // Opens the window. Sprites, fonts and sounds are read from under assetDir. When SDL cannot give a window
-    // and a renderer, ok() is false, the reason is in error() and in the error log, and pollInput returns false.
+    // and a renderer, ok() is false, the reason is in error() and in the error log, and pollInput returns
+    // false.
     explicit SdlPlatform(std::string assetDir);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -67,19 +69,19 @@ public:
 
     // What the last render call drew: a debug statistic of the frame's fill.
     struct FrameStats {
-        bool presented = false;   // false: the picture was unchanged and nothing was drawn
-        double pixels = 0;        // pixels painted (every copy's area inside the stage, the clear and the bars)
-        double windowPixels = 0;  // the drawable's area
-        int items = 0;            // items drawn
-        int hidden = 0;           // sprites not drawn because a nearer opaque picture covers them
-        int regions = 0;          // changed regions redrawn into the kept frame; 0: the whole frame was drawn
+        bool presented = false; // false: the picture was unchanged and nothing was drawn
+        double pixels = 0;      // pixels painted (every copy's area inside the stage, the clear and the bars)
+        double windowPixels = 0; // the drawable's area
+        int items = 0;           // items drawn
+        int hidden = 0;          // sprites not drawn because a nearer opaque picture covers them
+        int regions = 0;         // changed regions redrawn into the kept frame; 0: the whole frame was drawn
     };
     const FrameStats& lastFrame() const { return frame_; }
     // Whether frames are kept and only their changed regions redrawn (on unless turned off, e.g. by a test
     // that compares both ways).
     void setFrameCache(bool on);
 
-private:
+  private:
     // Draws the whole list, or only inside `regions` (pixels) when given.
     void drawList(const DrawList& list, const std::vector<SDL_Rect>* regions);
     PixelMap mapFor(const DrawList& list, int w, int h) const;

@@ -27,11 +27,15 @@ int mixVolume(float volume) {
 // Written by the sound device's thread (the page's audio callback in a browser), read by anyone.
 std::atomic<std::uint64_t> g_mixes{0};
 
-void countMix(void*, Uint8*, int) { g_mixes.fetch_add(1, std::memory_order_relaxed); }
+void countMix(void*, Uint8*, int) {
+    g_mixes.fetch_add(1, std::memory_order_relaxed);
+}
 
 } // namespace
 
-std::uint64_t SoundMixer::mixes() { return g_mixes.load(std::memory_order_relaxed); }
+std::uint64_t SoundMixer::mixes() {
+    return g_mixes.load(std::memory_order_relaxed);
+}
 
 static_assert(SoundMixer::kMaxChannels <= (1 << kChannelBits));
 
@@ -131,8 +135,10 @@ void SoundMixer::setVolume(SoundId id, float volume) {
 void SoundMixer::setPaused(SoundId id, bool paused) {
     int ch = channelOf(id);
     if (ch < 0 || !Mix_Playing(ch)) return;
-    if (paused) Mix_Pause(ch);
-    else Mix_Resume(ch);
+    if (paused)
+        Mix_Pause(ch);
+    else
+        Mix_Resume(ch);
 }
 
 void SoundMixer::stop(SoundId id) {

@@ -12,7 +12,7 @@ struct Mix_Chunk;
 namespace bg {
 
 class SoundMixer {
-public:
+  public:
     // Opens the sound device; without one (no sound card, a CI machine) it stays closed and every call is a
     // quiet no-op. Files are read from soundDir.
     explicit SoundMixer(std::string soundDir);
@@ -37,7 +37,7 @@ public:
     static constexpr int kChannels = 32;
     static constexpr int kMaxChannels = 128;
 
-private:
+  private:
     // A channel of this id, or -1 when the id is stale (its channel has since played something else).
     int channelOf(SoundId id) const;
     Mix_Chunk* chunk(const std::string& file);

@@ -1,4 +1,5 @@
-// sdl_text.cpp -- lays out DrawText lines (alignment, line height, soft shadow) and caches what SDL_ttf renders.
+// sdl_text.cpp -- lays out DrawText lines (alignment, line height, soft shadow) and caches what SDL_ttf
+// renders.
 #include "platform/sdl/sdl_text.hpp"
 
 #include <SDL_ttf.h>
@@ -39,7 +40,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 } // namespace
 
-TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontDir) : renderer_(renderer), dir_(std::move(fontDir)) {}
+TextPainter::TextPainter(SDL_Renderer* renderer, std::string fontDir)
+    : renderer_(renderer), dir_(std::move(fontDir)) {}
 
 TextPainter::~TextPainter() {
     for (Line& l : lines_)
@@ -58,7 +60,8 @@ TextPainter::Face& TextPainter::face(bool bold) {
         return f;
     }
     // The line height scales with the font size; measure it once on a large size for precision.
-    TTF_Font* probe = TTF_OpenFontRW(SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size())), 1, 100);
+    TTF_Font* probe =
+        TTF_OpenFontRW(SDL_RWFromConstMem(f.bytes.data(), static_cast<int>(f.bytes.size())), 1, 100);
     if (!probe) {
         errorLog("Font unreadable: " + path + " (" + TTF_GetError() + ")");
         f.bytes.clear();
@@ -167,8 +170,10 @@ void TextPainter::draw(const DrawText& t, const PixelMap& map) {
         if (!l || !l->texture) continue;
         float w = static_cast<float>(l->width);
         float left = anchorX;
-        if (t.align == TextAlign::Center) left -= w * 0.5f;
-        else if (t.align == TextAlign::Right) left -= w;
+        if (t.align == TextAlign::Center)
+            left -= w * 0.5f;
+        else if (t.align == TextAlign::Right)
+            left -= w;
         float middle = firstMiddle + static_cast<float>(i) * linePx; // SDL's y grows downwards
         // Whole pixels keep the glyphs as sharp as SDL_ttf rendered them.
         float x = std::floor(left + 0.5f);

@@ -1,4 +1,5 @@
-// sdl_text.hpp -- DejaVu Sans text with SDL_ttf: fonts per pixel size, rendered lines kept in a small LRU cache.
+// sdl_text.hpp -- DejaVu Sans text with SDL_ttf: fonts per pixel size, rendered lines kept in a small LRU
+// cache.
 #pragma once
 #include <SDL.h>
 
@@ -15,14 +16,16 @@ typedef struct _TTF_Font TTF_Font;
 namespace bg {
 
 class TextPainter {
-public:
-    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from fontDir (a missing one is logged once, its text not drawn).
+  public:
+    // Reads DejaVuSans.ttf and DejaVuSans-Bold.ttf from fontDir (a missing one is logged once, its text not
+    // drawn).
     TextPainter(SDL_Renderer* renderer, std::string fontDir);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
-    // `size` is the line height in stage units: lines are that far apart and the font's line height matches it.
+    // `size` is the line height in stage units: lines are that far apart and the font's line height matches
+    // it.
     void draw(const DrawText& text, const PixelMap& map);
     // The pixels a text would cover, shadow included; false when it draws nothing.
     bool bounds(const DrawText& text, const PixelMap& map, SDL_FRect& out);
@@ -38,7 +41,7 @@ public:
     static constexpr std::size_t kMaxFonts = 16;
     static constexpr int kMaxFontPixels = 400;
 
-private:
+  private:
     struct Face {
         std::vector<std::uint8_t> bytes; // kept alive for every font opened from memory
         float lineSkipPerPixel = 0;      // the font's line height for a 1-pixel font size

@@ -26,11 +26,14 @@ bool isFile(const std::string& path) {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string spriteDir)
     : renderer_(renderer), dir_(std::move(spriteDir)) {
-    for (const auto& [scale, folder] : {std::pair{1.0f, "1x"}, std::pair{1.5f, "1.5x"}, std::pair{2.0f, "2x"}})
+    for (const auto& [scale, folder] :
+         {std::pair{1.0f, "1x"}, std::pair{1.5f, "1.5x"}, std::pair{2.0f, "2x"}})
         if (isFolder(dir_ + "/" + folder)) densities_.emplace_back(scale, folder);
 }
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
 void TextureCache::clear() {
     for (auto& [name, e] : entries_)
@@ -109,8 +112,10 @@ const TextureCache::Entry& TextureCache::get(const std::string& name) {
         std::string path = dir_ + "/" + name + ".png";
         if (!density_.empty()) {
             const std::string base = dir_ + "/" + density_ + "/" + name;
-            if (isFile(base + ".jpg")) path = base + ".jpg";
-            else if (isFile(base + ".png")) path = base + ".png";
+            if (isFile(base + ".jpg"))
+                path = base + ".jpg";
+            else if (isFile(base + ".png"))
+                path = base + ".png";
         }
         // Decoded, looked at once for transparency, uploaded, and the decoded pixels freed at once.
         if (SDL_Surface* surface = IMG_Load(path.c_str())) {

@@ -1,5 +1,5 @@
-// sdl_textures.hpp -- sprite textures loaded lazily from <assets>/sprites (the density set the window needs, else
-// the 2x <name>.png) and kept until the set changes.
+// sdl_textures.hpp -- sprite textures loaded lazily from <assets>/sprites (the density set the window needs,
+// else the 2x <name>.png) and kept until the set changes.
 #pragma once
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 namespace bg {
 
 class TextureCache {
-public:
+  public:
     TextureCache(SDL_Renderer* renderer, std::string spriteDir);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -42,7 +42,7 @@ public:
     // A sprite name may not leave the sprite folder: a level file names kinds, and a kind names a file.
     static bool safeName(const std::string& name);
 
-private:
+  private:
     void clear();
 
     SDL_Renderer* renderer_;

@@ -1,14 +1,15 @@
-// frame_pacer.hpp -- turns the browser's animation frames, at whatever rate the display runs, into game frames
-// at the game's own rate, and keeps the real-time clock that the game sees.
+// frame_pacer.hpp -- turns the browser's animation frames, at whatever rate the display runs, into game
+// frames at the game's own rate, and keeps the real-time clock that the game sees.
 #pragma once
 #include <cstdint>
 
 namespace bg {
 
 // A browser calls back once per display refresh (60, 90, 120 Hz or more, or not at all while the tab is
-// hidden). Game frames are due on a fixed grid of the game's period; an animation frame that comes when one is
-// due (or up to a little early, for the display's jitter) runs it, the others only show the last picture. At
-// most one game frame runs per animation frame, so a late display never gets a burst of frames to catch up.
+// hidden). Game frames are due on a fixed grid of the game's period; an animation frame that comes when one
+// is due (or up to a little early, for the display's jitter) runs it, the others only show the last picture.
+// At most one game frame runs per animation frame, so a late display never gets a burst of frames to catch
+// up.
 //
 // The clock is the display's time with every gap between two animation frames counted as at most `maxGap`
 // seconds: a tab hidden for a minute and shown again resumes where it stopped instead of jumping ahead.
