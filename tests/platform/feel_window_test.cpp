@@ -16,6 +16,7 @@
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
+#include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
@@ -110,16 +111,8 @@ struct Window {
         return game() != nullptr;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            InputFrame in;
-            platform.pollInput(in);
-            in.mouseDown = mouseDown;
-            in.mouseX = mouseX;
-            in.mouseY = mouseY;
-            engine->frame(1.0 / 30.0, in);
-            platform.render(engine->drawList());
-        }
-        platform.readFrame(rgba, w, h);
+        const test::HeldPointer held{mouseDown, mouseX, mouseY};
+        test::playFrames(platform, *engine, n, rgba, w, h, &held);
     }
     StageViewport view() {
         const DrawList list = engine->drawList();

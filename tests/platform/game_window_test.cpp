@@ -12,6 +12,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
+#include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/input_util.hpp"
@@ -73,15 +74,7 @@ struct GameWindow {
         if (MainProject* mp = MainProject::find(engine->scene())) mp->treatHintsAsDismissed();
         return true;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            InputFrame in;
-            platform.pollInput(in);
-            engine->frame(1.0 / 30.0, in);
-            platform.render(engine->drawList());
-        }
-        platform.readFrame(rgba, w, h);
-    }
+    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h); }
     // The screenshot's pixel at a stage point, through the same letterbox the window draws with.
     Rgba atStage(float x, float y) const {
         const DrawList list = engine->drawList();

@@ -13,6 +13,7 @@
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
+#include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/input_util.hpp"
@@ -69,15 +70,7 @@ struct Window {
         frames(2);
         return game() != nullptr;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            InputFrame in;
-            platform.pollInput(in);
-            engine->frame(1.0 / 30.0, in);
-            platform.render(engine->drawList());
-        }
-        platform.readFrame(rgba, w, h);
-    }
+    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h); }
     MainProject* game() { return MainProject::find(engine->scene()); }
     SceneObject* find(const std::string& name) { return engine->scene().find(name); }
     Rgb atStage(float x, float y) const {

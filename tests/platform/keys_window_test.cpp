@@ -11,6 +11,7 @@
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
+#include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/focus_ring.hpp"
@@ -24,16 +25,7 @@ using namespace bg;
 namespace {
 
 std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
+    return test::runCommand(command);
 }
 
 struct KeysFixture {
@@ -63,15 +55,7 @@ struct KeysFixture {
         return true;
     }
     ~KeysFixture() { MainProject::setLevelFileOverride(""); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            InputFrame in;
-            platform.pollInput(in);
-            engine->frame(1.0 / 30.0, in);
-            platform.render(engine->drawList());
-        }
-        platform.readFrame(rgba, w, h);
-    }
+    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h); }
     void key(const std::string& what) {
         run("xdotool " + what);
         frames(4);

@@ -11,6 +11,7 @@
 #include "engine/engine.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
+#include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
 #include "presentation/input_util.hpp"
@@ -22,16 +23,7 @@ using namespace bg;
 namespace {
 
 std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
+    return test::runCommand(command);
 }
 
 struct DragFixture {
@@ -67,15 +59,7 @@ struct DragFixture {
         return true;
     }
     ~DragFixture() { MainProject::setLevelFileOverride(""); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            InputFrame in;
-            platform.pollInput(in);
-            engine->frame(1.0 / 30.0, in);
-            platform.render(engine->drawList());
-        }
-        platform.readFrame(rgba, w, h);
-    }
+    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h); }
     StageViewport view() const {
         const DrawList list = engine->drawList();
         return letterbox(w, h, list.stageWidth, list.stageHeight);

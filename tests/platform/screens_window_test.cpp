@@ -13,6 +13,7 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
+#include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
@@ -74,17 +75,8 @@ struct ScreensWindow {
     }
     // Frames as fast as they go, or `paced` at the game's rate (a swipe is timed on the real clock).
     void frames(int n, bool paced = false) {
-        for (int i = 0; i < n; ++i) {
-            if (paced) platform.waitFrame(30);
-            InputFrame in;
-            platform.pollInput(in);
-            in.mouseDown = mouseDown;
-            in.mouseX = mouseX;
-            in.mouseY = mouseY;
-            engine->frame(1.0 / 30.0, in);
-            platform.render(engine->drawList());
-        }
-        platform.readFrame(rgba, w, h);
+        const test::HeldPointer held{mouseDown, mouseX, mouseY};
+        test::playFrames(platform, *engine, n, rgba, w, h, &held, paced);
     }
     // Moves the pointer to a stage point (screen pixels, y up, as the platform reports them).
     void pointer(float x, float y) {
