@@ -1,6 +1,6 @@
 #include "app/command_line.hpp"
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 
 #include <charconv>

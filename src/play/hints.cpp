@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
 

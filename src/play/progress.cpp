@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/secured_player_prefs.hpp"
 
 namespace bg {

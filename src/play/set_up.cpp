@@ -1,7 +1,7 @@
 // set_up.cpp -- the game scene's set-up routine: dress the world, reset the play state, find the scene
 // objects, read the level and prepare the launcher or the inventory. Runs at scene start and on replay.
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"

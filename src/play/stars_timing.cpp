@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "play/main_project.hpp"
 
 namespace bg {

@@ -1,8 +1,8 @@
 #include "screens/level_complete.hpp"
 
+#include "base/log.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "play/progress.hpp"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "prefs/secured_player_prefs.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/scenario.hpp"
+#include "base/log.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "level_check.hpp"
 #include "play/main_project.hpp"
 #include "tree_paths.hpp"

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/log.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"

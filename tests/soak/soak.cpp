@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 #include "scenes/scene_table.hpp"
 
