@@ -10,7 +10,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "platform/headless/headless_driver.hpp"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 #include "play/connection_search.hpp"
 #include "play/game_play_utils.hpp"

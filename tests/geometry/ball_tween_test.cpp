@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "geometry/shot_fixture.hpp"
 #include "play/ball_tween.hpp"
 #include "presentation/spin_behaviours.hpp"

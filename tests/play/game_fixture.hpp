@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 #include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"

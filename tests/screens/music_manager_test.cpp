@@ -2,8 +2,8 @@
 // fades, kill, scene loads; and the sound and music switches as master gains.
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
 #include "engine/audio_source.hpp"
-#include "engine/log.hpp"
 #include "engine/sound_gain.hpp"
 #include "platform/headless/headless_driver.hpp"
 #include "presentation/audio_manager.hpp"

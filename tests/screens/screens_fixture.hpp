@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.hpp"
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/sound_gain.hpp"
 #include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"

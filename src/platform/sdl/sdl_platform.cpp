@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "platform/sdl/sdl_draw.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_sound.hpp"

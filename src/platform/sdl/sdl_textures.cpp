@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 
 namespace bg {
 
