@@ -22,7 +22,8 @@ float cellY(int yPos) {
 
 struct Host : LandingHost {
     void inventarBallSelectEx(const std::string&) override {}
-    void startSequence(const std::string&, int) override {}
+    void scoreTargetReached() override {}
+    void ballsBurst(int) override {}
     void addGotScores(int) override {}
     SceneObject* instantiateTemplate(const std::string&) override { return nullptr; }
     void removeShakingComponent(Sprite&) override {}

@@ -112,11 +112,11 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
         state.scoresObtained += n;
         if (state.scoresObtained >= 200) {
             state.levelStarted = false;
-            host.startSequence("onLevelComplete", 0);
+            host.scoreTargetReached();
         }
     }
     host.ballsLeaving(list);
-    host.startSequence("burstBubbles", n);
+    host.ballsBurst(n);
     host.addGotScores(10 * n);
     state.startCount = true;
     state.lastDestroyed = list;
