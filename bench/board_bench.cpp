@@ -5,7 +5,6 @@
 #include "engine/engine_fixture.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
-#include "play/connection_search.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/landing.hpp"
 

@@ -14,7 +14,6 @@
 #include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/board_state.hpp"
-#include "play/connection_search.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/landing.hpp"
 #include "presentation/sprite.hpp"
