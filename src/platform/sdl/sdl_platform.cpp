@@ -7,6 +7,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -464,11 +466,10 @@ void SdlPlatform::waitFrame(int framesPerSecond) {
         if (now - frameDue_ > period) frameDue_ = now;
         return;
     }
-    double remaining = frameDue_ - now;
-    SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
-    // SDL_Delay counts whole milliseconds; the last fraction is waited out in short naps.
-    while (realSeconds() < frameDue_)
-        SDL_Delay(0);
+    // One sleep to the microsecond (SDL_Delay counts whole milliseconds, and waiting out the fraction in
+    // naps of nothing kept the processor busy for a good part of every frame).
+    const double remaining = frameDue_ - now;
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(remaining * 1.0e6)));
 }
 
 bool SdlPlatform::fullscreen() {
