@@ -3,9 +3,9 @@
 
 #include <unordered_set>
 
+#include "base/log.hpp"
 #include "board/decide_landing.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "play/board_snapshot.hpp"

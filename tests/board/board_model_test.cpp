@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "engine/log.hpp"
-#include "engine/math.hpp"
+#include "base/log.hpp"
+#include "base/math.hpp"
 #include "model_fixture.hpp"
 
 using namespace bg;

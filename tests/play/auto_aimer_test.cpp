@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "geometry/projection_path.hpp"
 #include "play/auto_aimer.hpp"
 #include "play/game_play_utils.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "play/ball_tween.hpp"
 #include "presentation/spin_behaviours.hpp"
 #include "shot_fixture.hpp"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.hpp"
 #include "engine/engine_fixture.hpp"
-#include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/board_state.hpp"
 #include "play/game_play_utils.hpp"
