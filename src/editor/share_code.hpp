@@ -12,8 +12,10 @@ namespace bg::editor {
 
 // The version written; a code of a later version is refused with a message saying so.
 inline constexpr int kShareCodeVersion = 1;
-// No level's code comes near this; a longer text is refused unread.
-inline constexpr std::size_t kMaxShareCodeChars = 4096;
+// No level's code comes near this (the largest draft packs to about 620 characters); a longer code is
+// refused undecoded, and a pasted text longer than kMaxShareTextChars (a link, spaces) is refused unread.
+inline constexpr std::size_t kMaxShareCodeChars = 1024;
+inline constexpr std::size_t kMaxShareTextChars = 4096;
 
 std::string encodeShareCode(const LevelDraft& draft);
 
