@@ -48,3 +48,22 @@ TEST(Prover, ABackgroundProofAnswersAndKeepsNoThreadBehind) {
     EXPECT_EQ(p.progress(), 1.0f);
     EXPECT_EQ(int(p.answer().status), int(ProofAnswer::Status::Winnable));
 }
+
+TEST(Prover, AnArcadeDraftIsProvenWithTheShotsOfTheBotsGame) {
+    DraftEditor e;
+    e.setType(DraftType::Arcade);
+    ArcadeSettings a;
+    a.deal = {"ball1", "ball2", "ball3"};
+    e.setArcade(a);
+    e.paint({4, 7}, "ball1");
+    ProverOptions o;
+    o.arcadeSeeds = 1;
+    o.maxSeeds = 3;
+    auto run = startProof(e.draft(), o);
+    while (!run->step(50)) {
+    }
+    const ProofAnswer answer = run->answer();
+    ASSERT_EQ(int(answer.status), int(ProofAnswer::Status::Winnable)) << answer.message;
+    EXPECT_GT(answer.shots.size(), 0u);
+    EXPECT_EQ(answer.firstAimTotal, 1);
+}
