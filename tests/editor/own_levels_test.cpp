@@ -153,3 +153,39 @@ TEST(OwnLevels, ADamagedFileIsKeptAsideNeverLost) {
     // The list goes on from empty.
     EXPECT_TRUE(own.add("New", shippedDraft(3), error)) << error;
 }
+
+// Beside the save: the store's folder and file operations (the browser copies the folder after a change made
+// through them), and nothing written while another copy of the game has the folder.
+class OwnLevelsBesideTheSave : public bg::test::PrefsTest {};
+
+TEST_F(OwnLevelsBesideTheSave, UsesTheStoresFolderAndFilesAndKeepsToItsReadOnlyMode) {
+    FaultyFileSystem fs; // no fault planned: it passes everything on and keeps a trace
+    bg::SecuredPlayerPrefs::setFileSystem(&fs);
+    bg::SecuredPlayerPrefs::SetSecretKey(bg::test::kPhrase);
+    ASSERT_FALSE(bg::SecuredPlayerPrefs::isReadOnly());
+    OwnLevels own = OwnLevels::besideTheSave();
+    std::string error;
+    ASSERT_TRUE(own.load(error)) << error;
+    ASSERT_TRUE(own.add("Mine", shippedDraft(3), error)) << error;
+    EXPECT_EQ(own.path(), folder_.file(OwnLevels::FILE_NAME));
+    bool wroteThroughTheStoresFiles = false;
+    for (const auto& t : fs.trace)
+        wroteThroughTheStoresFiles =
+            wroteThroughTheStoresFiles || t == "rename " + own.path() + ".tmp -> " + own.path();
+    EXPECT_TRUE(wroteThroughTheStoresFiles);
+#ifndef __EMSCRIPTEN__
+    // Another copy of the game holds the folder: this one's store is read-only, and so are its own levels.
+    bg::SecuredPlayerPrefs::resetInstance();
+    bg::FolderLock other;
+    ASSERT_EQ(other.acquire(folder_.path(), error), bg::FolderLock::State::Held) << error;
+    bg::SecuredPlayerPrefs::SetSecretKey(bg::test::kPhrase);
+    ASSERT_TRUE(bg::SecuredPlayerPrefs::isReadOnly());
+    OwnLevels second = OwnLevels::besideTheSave();
+    ASSERT_TRUE(second.load(error)) << error;
+    EXPECT_EQ(second.list().size(), 1u); // it reads them
+    const std::string before = bg::test::readBytes(own.path());
+    EXPECT_FALSE(second.add("Not here", shippedDraft(5), error));
+    EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+    EXPECT_EQ(bg::test::readBytes(own.path()), before);
+#endif
+}
