@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "platform/platform.hpp"
 #include "prefs/pref_value.hpp"
 
