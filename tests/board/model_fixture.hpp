@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board_model.hpp"
+#include "board/lattice.hpp"
 
 namespace bg::test {
 
@@ -14,16 +15,9 @@ struct ModelBoard {
         m.stageHeight = H;
         m.levelType = type;
     }
-    // The level file's cell placement: x in integers, y in 32-bit floats.
-    static float cellX(int xPos, int yPos) {
-        const int half = lattice::HALF_WIDTH;
-        return float((yPos % 2 != 0 ? half : lattice::BALL_WIDTH) + (xPos - 1) * lattice::BALL_WIDTH +
-                     lattice::SIDE_MARGIN);
-    }
-    float cellY(int yPos) const {
-        const float pitch = 39.0f * -lattice::ROW_FACTOR;
-        return ((m.stageHeight - float(lattice::SIDE_MARGIN)) - 39.0f) + pitch * float(yPos - 1);
-    }
+    // The level file's cell placement.
+    static float cellX(int xPos, int yPos) { return lattice::fileX(xPos, yPos); }
+    float cellY(int yPos) const { return lattice::fileRowY(yPos, m.stageHeight); }
     // A ball at a cell, appended; its slot.
     Slot cell(const std::string& kind, int xPos, int yPos) {
         return m.addBall(kind, cellX(xPos, yPos), cellY(yPos));
