@@ -20,6 +20,8 @@ const char* usageText() {
         "  --seed N                 seed of the random generator (default: a new one each launch)\n"
         "  --headless --scenario F  run a scripted game and print its result as JSON\n"
         "  --frames N --screenshot FILE   run N frames in the window, save a PNG of the last one, quit\n"
+        "  --renderer gpu|software  draw through the GPU, or in software (default: software only without "
+        "a GPU)\n"
         "  --help | --version\n";
     return text.c_str();
 }
@@ -84,6 +86,14 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 return std::nullopt;
             }
             cl.frames = n;
+        } else if (a == "--renderer") {
+            const char* v = value("gpu or software");
+            if (!v) return std::nullopt;
+            if (std::strcmp(v, "gpu") != 0 && std::strcmp(v, "software") != 0) {
+                error = std::string("--renderer takes gpu or software, not ") + v;
+                return std::nullopt;
+            }
+            cl.renderer = v;
         } else if (a == "--screenshot") {
             const char* v = value("a file");
             if (!v) return std::nullopt;

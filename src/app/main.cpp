@@ -33,7 +33,9 @@ int runWindow(const CommandLine& cl) {
 #ifdef BG_HAVE_SDL
     setLogEcho(true);
     seedLaunch(cl.seed);
-    SdlPlatform platform(assetDir());
+    DrawingWay way = DrawingWay::Automatic;
+    if (cl.renderer) parseDrawingWay(*cl.renderer, way);
+    SdlPlatform platform(assetDir(), way);
     // The store is keyed and loaded once at start, so that a game started straight into a level saves.
     std::string dataDir;
     if (cl.dataDir) {

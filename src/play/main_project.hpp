@@ -174,7 +174,11 @@ class MainProject : public Component, public ShotState, public LandingHost {
     // bubbleHoldsSpecial).
     void collectSpecial(const std::string& kind) override;
     void collectForNextThrow(const std::string& kind);
-    void startSequence(const std::string& name, int arg) override;
+    void scoreTargetReached() override;
+    void ballsBurst(int entries) override;
+    // The level is won: the level-complete sequence begins, once a level (a second win in the same landing,
+    // or a win after a loss, ends nothing again).
+    void winLevel();
     void addGotScores(int points) override;
     SceneObject* instantiateTemplate(const std::string& fieldName) override;
     void removeShakingComponent(Sprite& ball) override;

@@ -296,7 +296,7 @@ TEST(Bottle, DrainsOnlyDuringPlay) {
         {"paused", [](MainProject& mp) { mp.onPause(); }},
         {"lost", [](MainProject& mp) { mp.onLevelFailed(); }},
         {"quit dialog", [](MainProject& mp) { mp.onClose(); }},
-        {"won", [](MainProject& mp) { mp.startSequence("onLevelComplete", 0); }},
+        {"won", [](MainProject& mp) { mp.winLevel(); }},
     };
     for (const Case& c : cases) {
         GameFixture g;
