@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/lattice.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/visuals.hpp"
 #include "geometry/plane_math.hpp"
@@ -84,7 +85,7 @@ TEST(Supply, ARowThatPushesTheBoardTooLowLoses) {
     // The new row: eight balls half a ball right of the odd rows, a row above the board that moved down.
     int newRow = 0;
     for (auto& b : mp->balls)
-        if (b->name().rfind("ball_1_", 0) == 0 && b->x() == MainProject::fileX(1, 1) + 39.5f) ++newRow;
+        if (b->name().rfind("ball_1_", 0) == 0 && b->x() == lattice::fileX(1, 1) + 39.5f) ++newRow;
     EXPECT_EQ(newRow, 1);
 }
 
