@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "platform/sdl/sdl_draw.hpp"
 #include "platform/sdl/sdl_text.hpp"
 #include "platform/sdl/sdl_textures.hpp"

@@ -7,13 +7,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <type_traits>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -21,7 +21,7 @@
 #include <dlfcn.h>
 #endif
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "platform/sdl/sdl_draw.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_sound.hpp"
