@@ -7,6 +7,7 @@
 #include "engine/visuals.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "presentation/notice_toast.hpp"
 
 namespace bg {
@@ -26,6 +27,8 @@ void MainProject::start() {
     // Where the scene put the fairy is where she stands in play (set-up parks her in puzzle levels).
     if (auto* fairy = scene().find("fairy")) sceneData.fairyHome = fairy->position();
     NoticeToast::addTo(scene());
+    // A level of the player's own starts at once, as a replay does: no title and no hint pages.
+    if (OwnLevelStatics::playing) treatHintsAsDismissed();
     setUp();
 }
 
@@ -67,7 +70,7 @@ void MainProject::leaveForLevelSelection(const std::string& why) {
     debugLog(why);
     errorLog(why);
     levelType.clear();
-    engine().loadScene(2);
+    engine().loadScene(OwnLevelStatics::playing ? OwnLevelStatics::returnScene : 2);
 }
 
 void MainProject::dressWorld() {

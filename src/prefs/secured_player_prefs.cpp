@@ -399,6 +399,10 @@ void SecuredPlayerPrefs::setFileSystem(PrefsFileSystem* fs) {
     fileSystem = fs;
 }
 
+PrefsFileSystem& SecuredPlayerPrefs::files() {
+    return fileSystem ? *fileSystem : systemFileSystem();
+}
+
 const PrefTable* SecuredPlayerPrefs::tableToRead() {
     initInstance(false);
     return instance->data ? &*instance->data : nullptr;

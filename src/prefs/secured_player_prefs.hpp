@@ -140,6 +140,9 @@ class SecuredPlayerPrefs {
     static void resetInstance();
     // Routes every file operation through fs (nullptr: the machine's files again). The caller keeps fs alive.
     static void setFileSystem(PrefsFileSystem* fs);
+    // The files the store goes through: what keeps its files beside the save (the player's own levels) uses
+    // the same, so that the browser keeps them too.
+    static PrefsFileSystem& files();
 
   private:
     static void initInstance(bool check);
