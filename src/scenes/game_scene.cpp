@@ -4,6 +4,8 @@
 
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
+#include "screens/line_playback.hpp"
 #include "presentation/scene_kit.hpp"
 #include "scenes/effect_templates.hpp"
 #include "scenes/fairy_rig.hpp"
@@ -87,6 +89,9 @@ void buildGameScene(Scene& s) {
         else
             SoundSettings::setSoundOn(on);
     };
+    // A level of the player's own whose proof is being watched: the line plays by itself.
+    if (OwnLevelStatics::playing && !OwnLevelStatics::line.empty())
+        s.create("linePlayback")->addComponent<LinePlayback>(OwnLevelStatics::line);
 }
 
 } // namespace bg

@@ -112,14 +112,15 @@ void CreateScreen::start() {
     if (s.returning) {
         s.returning = false;
         // Back from a play of the draft: its result goes with the own level.
+        // A watched line is the solver's play, not the player's: only the player's own result is kept.
         if (own_ && s.ownIndex >= 0 && std::size_t(s.ownIndex) < own_->list().size() &&
-            OwnLevelStatics::outcome != 0) {
+            OwnLevelStatics::outcome != 0 && !s.watched) {
             std::string error;
             if (!own_->recordResult(std::size_t(s.ownIndex), OwnLevelStatics::outcome == 1, OwnLevelStatics::score,
                                     OwnLevelStatics::stars, error))
                 postNotice(error);
         }
-        if (OwnLevelStatics::outcome == 1)
+        if (OwnLevelStatics::outcome == 1 && !s.watched)
             postNotice("Won with " + std::to_string(OwnLevelStatics::score) + " points");
         OwnLevelStatics::playing = false;
         OwnLevelStatics::line.clear();
@@ -621,6 +622,7 @@ bool CreateScreen::preparePlay(const LevelDraft& draft, const std::string& line,
     OwnLevelStatics::line = line;
     OwnLevelStatics::outcome = 0;
     OwnLevelStatics::score = OwnLevelStatics::stars = 0;
+    s.watched = !line.empty();
     SelectLevelStatics::levelSelected = kHostLevel;
     s.returning = true;
     return true;
@@ -642,7 +644,10 @@ void CreateScreen::onPlay() {
 
 void CreateScreen::onWatchLine() {
     const CreateSession& s = createSession();
-    if (!s.answer || s.answer->status != ProofAnswer::Status::Winnable || !(s.answered == s.editor.draft())) return;
+    if (!s.answer || s.answer->status != ProofAnswer::Status::Winnable || !(s.answered == s.editor.draft())) {
+        postNotice("Prove the level first: then its line can be watched");
+        return;
+    }
     std::string why;
     if (!preparePlay(s.editor.draft(), s.answer->scenario, why)) {
         postNotice("The level could not be written: " + why);

@@ -33,6 +33,8 @@ struct CreateSession {
     // The level selected before a play of the draft, given back after it.
     int levelBefore = 1;
     bool returning = false;
+    bool watched = false; // the play was the proof's line played back
+
 };
 CreateSession& createSession();
 

@@ -16,6 +16,8 @@ constexpr int kPatienceFrames = 30 * 30;
 
 LinePlayback::LinePlayback(const std::string& actions) {
     actions_ = nlohmann::json::parse(actions, nullptr, false);
+    // A whole scenario carries its actions in a list of its own.
+    if (actions_.is_object() && actions_.contains("actions")) actions_ = nlohmann::json(actions_["actions"]);
     if (!actions_.is_array()) {
         debugLog("the line to play back is not a list of actions");
         actions_ = nlohmann::json::array();

@@ -262,8 +262,12 @@ void SelectLevel::onMainMenu() {
     load(7);
 }
 
+void SelectLevel::onCreate() {
+    load(8);
+}
+
 std::vector<std::string> SelectLevel::handlerNames() const {
-    return {"onPreviousSet", "onNextSet", "onLevelSelected", "onMainMenu"};
+    return {"onPreviousSet", "onNextSet", "onLevelSelected", "onMainMenu", "onCreate"};
 }
 
 void SelectLevel::handle(const std::string& name, const std::string& arg) {
@@ -275,6 +279,8 @@ void SelectLevel::handle(const std::string& name, const std::string& arg) {
         onLevelSelected(arg);
     else if (name == "onMainMenu")
         onMainMenu();
+    else if (name == "onCreate")
+        onCreate();
 }
 
 } // namespace bg
