@@ -21,6 +21,7 @@
 #include "engine/visuals.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/notice_toast.hpp"
@@ -442,6 +443,11 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;
     MainProject::setLevelFileOverride(s.levelFile.value_or(""));
+    // Each run is a fresh game: no level of the player's own in play, an empty Create screen.
+    OwnLevelStatics::playing = false;
+    OwnLevelStatics::line.clear();
+    OwnLevelStatics::outcome = 0;
+    createSession() = CreateSession{};
 
     // The store is keyed and loaded once at start, as the game does, so that a run started straight into a
     // level keeps its results; a run without a data folder gets a fresh one of its own.
