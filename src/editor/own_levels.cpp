@@ -7,6 +7,7 @@
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
 #include "prefs/prefs_file_system.hpp"
+#include "prefs/secured_player_prefs.hpp"
 
 namespace bg::editor {
 
@@ -96,6 +97,12 @@ bool OwnLevel::proven() const {
 
 OwnLevels::OwnLevels(PrefsFileSystem& fs, std::string folder) : fs_(fs), folder_(std::move(folder)) {}
 
+OwnLevels OwnLevels::besideTheSave() {
+    OwnLevels own(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
+    own.followsTheSave_ = true;
+    return own;
+}
+
 std::string OwnLevels::path() const {
     return folder_ + "/" + FILE_NAME;
 }
@@ -150,6 +157,10 @@ bool OwnLevels::load(std::string& error) {
 }
 
 bool OwnLevels::write(const std::vector<OwnLevel>& next, std::string& error) {
+    if (followsTheSave_ && SecuredPlayerPrefs::isReadOnly()) {
+        error = "another copy of the game has the data folder: your levels are not saved here";
+        return false;
+    }
     nlohmann::json j;
     j["version"] = kFileVersion;
     j["levels"] = nlohmann::json::array();

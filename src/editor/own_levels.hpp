@@ -49,6 +49,9 @@ class OwnLevels {
     static constexpr const char* FILE_NAME = "OwnLevels.json";
     // `folder` is the data folder (SecuredPlayerPrefs::dataFolder()).
     OwnLevels(PrefsFileSystem& fs, std::string folder);
+    // The game's own levels beside its save: the store's folder and file operations, and no writes while the
+    // store is read-only (a second copy of the game has the folder).
+    static OwnLevels besideTheSave();
 
     // Reads the file; a missing file is an empty list. A file that cannot be read is kept aside (renamed,
     // never destroyed) and the list starts empty; `error` says so.
@@ -74,6 +77,7 @@ class OwnLevels {
     bool write(const std::vector<OwnLevel>& next, std::string& error);
     PrefsFileSystem& fs_;
     std::string folder_;
+    bool followsTheSave_ = false;
     std::vector<OwnLevel> levels_;
 };
 

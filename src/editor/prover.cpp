@@ -1,6 +1,7 @@
 // prover.cpp -- the game's solver run on a draft, in slices.
 #include "editor/prover.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,12 +62,21 @@ class WholeRun final : public ProofRun {
         ctx.seed = options_.seed;
         ctx.stageHeight = options_.stageHeight;
         levels::SolverOptions so;
+        so.branching = options_.firstAimShare;
+        so.arcadeSeeds = std::max(1, options_.arcadeSeeds);
+        so.maxSeeds = std::max(1, options_.maxSeeds);
         const auto r = levels::solveLevel(ctx, so);
         fs::remove(file, ec);
         answer_.status = r.won ? ProofAnswer::Status::Winnable : ProofAnswer::Status::NotWinnable;
         answer_.queue = r.queue;
         for (const auto& m : r.line.moves)
             answer_.shots.push_back({m.front, m.aim.x, m.aim.y});
+        // The arcade bot keeps no line of moves: its shots are the recorded game's.
+        if (answer_.shots.empty() && r.won)
+            for (const auto& action : r.fast.actions)
+                if (action.contains("shoot") && action["shoot"].is_array() && action["shoot"].size() == 2)
+                    answer_.shots.push_back(
+                        {"", action["shoot"][0].get<int>(), action["shoot"][1].get<int>()});
         answer_.seed = r.seed;
         answer_.firstAimWins = r.branchingWins;
         answer_.firstAimTotal = r.branchingTotal;

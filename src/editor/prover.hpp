@@ -39,6 +39,11 @@ struct ProofAnswer {
 struct ProverOptions {
     float stageHeight = 1024;
     unsigned seed = 1;
+    // The difficulty figure costs most of a puzzle's proof: a search on from every first aim of the grid.
+    bool firstAimShare = true;
+    // Arcade levels: the boards the bot plays for the figure, and the seeds tried for a winning line.
+    int arcadeSeeds = 12;
+    int maxSeeds = 60;
 };
 
 // One proof, advanced in slices.

@@ -7,6 +7,7 @@
 #include "play/statics.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
+#include "presentation/scene_numbers.hpp"
 
 namespace bg {
 
@@ -23,7 +24,8 @@ Sequence MainProject::onLevelComplete() {
     celebrateWin();
     co_await wait(2.2);
     // A level of the player's own goes back to where it was made.
-    AutoFade::LoadLevel(OwnLevelStatics::playing ? OwnLevelStatics::returnScene : 3, 0.2f, 0.2f, {0, 0, 0, 1});
+    AutoFade::LoadLevel(OwnLevelStatics::playing ? scenes::Create : scenes::LevelComplete, 0.2f, 0.2f,
+                        {0, 0, 0, 1});
 }
 
 } // namespace bg

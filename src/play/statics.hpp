@@ -23,12 +23,11 @@ struct LevelCompleteStatics {
 };
 
 // A level of the player's own, played from the Create screen: the game reads it from `levelFile`, shows no
-// hint pages, records nothing in the progress, and goes back to the Create screen (`returnScene`) when the
+// hint pages, records nothing in the progress, and goes back to the Create screen when the
 // level ends or the player leaves it. `line` is the solver's line as scenario actions (JSON), played by
 // itself when the player asked to watch it.
 struct OwnLevelStatics {
     static inline bool playing = false;
-    static inline int returnScene = 8;
     static inline std::string levelFile;
     static inline std::string line;
     // The end of the last play: 0 left unfinished, 1 won, 2 lost; the score and stars of a win.

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "platform/platform.hpp"
 #include "prefs/pref_value.hpp"
 
@@ -140,9 +140,9 @@ class SecuredPlayerPrefs {
     static void resetInstance();
     // Routes every file operation through fs (nullptr: the machine's files again). The caller keeps fs alive.
     static void setFileSystem(PrefsFileSystem* fs);
-    // The files the store goes through: what keeps its files beside the save (the player's own levels) uses
-    // the same, so that the browser keeps them too.
-    static PrefsFileSystem& files();
+    // The file operations the store uses, for the files kept beside the save (the browser copies the folder
+    // after a change made through them).
+    static PrefsFileSystem& fileOperations();
 
   private:
     static void initInstance(bool check);

@@ -7,7 +7,7 @@
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/notices.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
@@ -20,6 +20,7 @@
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
 #include "presentation/press_handler.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -137,7 +138,7 @@ void CreateScreen::onDestroy() {
 }
 
 void CreateScreen::loadOwn() {
-    own_ = std::make_unique<OwnLevels>(SecuredPlayerPrefs::files(), SecuredPlayerPrefs::dataFolder());
+    own_ = std::make_unique<OwnLevels>(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
     std::string error;
     if (!own_->load(error) && !error.empty()) postNotice(error);
 }
@@ -613,7 +614,7 @@ bool CreateScreen::keepDraft(std::string& why) {
 bool CreateScreen::preparePlay(const LevelDraft& draft, const std::string& line, std::string& why) {
     const std::string folder = SecuredPlayerPrefs::dataFolder();
     const std::string path = folder + "/" + kPlayFile;
-    PrefsFileSystem& fs = SecuredPlayerPrefs::files();
+    PrefsFileSystem& fs = SecuredPlayerPrefs::fileOperations();
     if (!fs.makeFolders(folder, why) || !fs.writeFileSynced(path, toXml(draft), why)) return false;
     CreateSession& s = createSession();
     if (!OwnLevelStatics::playing) s.levelBefore = SelectLevelStatics::levelSelected;
@@ -639,7 +640,7 @@ void CreateScreen::onPlay() {
         postNotice("The level could not be written: " + why);
         return;
     }
-    if (load(1)) AudioManager::killCurrent();
+    if (load(scenes::Game)) AudioManager::killCurrent();
 }
 
 void CreateScreen::onWatchLine() {
@@ -655,7 +656,7 @@ void CreateScreen::onWatchLine() {
     }
     // An arcade board is dealt from the seed the line was found with.
     seedRandom(s.answer->seed);
-    if (load(1)) AudioManager::killCurrent();
+    if (load(scenes::Game)) AudioManager::killCurrent();
 }
 
 void CreateScreen::onProve() {
@@ -715,7 +716,7 @@ bool CreateScreen::openCode(const std::string& code, bool play, std::string& mes
     s.editor.replace(read.draft);
     s.answer.reset();
     s.ownIndex = -1;
-    OwnLevels own(SecuredPlayerPrefs::files(), SecuredPlayerPrefs::dataFolder());
+    OwnLevels own(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
     std::string error;
     own.load(error);
     error.clear();
@@ -794,7 +795,7 @@ void CreateScreen::onClosePanel() {
 }
 
 void CreateScreen::onMainMenu() {
-    load(7);
+    load(scenes::MainMenu);
 }
 
 // ---- the scenario runner's view

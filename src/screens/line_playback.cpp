@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
 
