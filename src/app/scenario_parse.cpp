@@ -11,11 +11,11 @@
 namespace bg {
 
 namespace {
-const std::set<std::string> kActions = {"down",  "move",  "up",    "wait",  "shoot", "call",  "until",
-                                        "key",   "pad",   "wheel", "press", "frames", "cancel",
+const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "pad",
+                                        "wheel", "press", "frames", "cancel",
                                         // the Create screen's
-                                        "paint", "drag",  "type",  "stock", "prove", "play",  "watch",
-                                        "share", "import"};
+                                        "paint", "drag", "type", "stock", "prove", "play", "watch", "share",
+                                        "import"};
 const std::set<std::string> kKeys = {"back",  "left", "right",     "up",    "down", "enter",
                                      "space", "tab",  "shift+tab", "shift", "f11",  "alt+enter"};
 const std::set<std::string> kPadButtons = {"a",     "b",  "y",    "start",    "left",
@@ -167,7 +167,8 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
                 return bad(where + ": \"" + verb + "\" needs a \"kind\" (ball1 ... ball18, or rubber)");
             if (a.contains("holder") && (verb != "paint" && verb != "drag"))
                 return bad(where + ": \"holder\" goes with \"paint\" or \"drag\"");
-            if (a.contains("holder") && !a["holder"].is_boolean()) return bad(where + ": \"holder\" takes true or false");
+            if (a.contains("holder") && !a["holder"].is_boolean())
+                return bad(where + ": \"holder\" takes true or false");
             if ((verb == "type" || verb == "stock" || verb == "import") && !v.is_string())
                 return bad(where + ": \"" + verb + "\" takes a text");
             if (verb == "stock" && (!a.contains("count") || !(isInt(a["count"]) || a["count"] == "infinite")))

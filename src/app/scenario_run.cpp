@@ -1,12 +1,12 @@
 // scenario_run.cpp -- drives the real frame loop from a scenario's actions and reports the result.
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
-#include <chrono>
 #include <thread>
 #include <unistd.h>
 
@@ -183,7 +183,8 @@ bool editorAction(Runner& r, const nlohmann::json& a, bool asTouch, std::string&
         return false;
     }
     auto cellPoint = [&](const nlohmann::json& c, Vec3& p) {
-        const std::string name = "cell_" + std::to_string(c[1].get<int>()) + "_" + std::to_string(c[0].get<int>());
+        const std::string name =
+            "cell_" + std::to_string(c[1].get<int>()) + "_" + std::to_string(c[0].get<int>());
         SceneObject* o = r.engine.scene().find(name);
         if (!o) {
             error = "no cell " + std::to_string(c[0].get<int>()) + ", " + std::to_string(c[1].get<int>()) +
@@ -226,7 +227,8 @@ bool editorAction(Runner& r, const nlohmann::json& a, bool asTouch, std::string&
     } else if (a.contains("play") || a.contains("watch")) {
         screen->callHandler(a.contains("play") ? "onPlay" : "onWatchLine", "");
         r.frame();
-        if (!r.runUntil(a.contains("play") ? "ready" : "scene:1", a.value("timeout", 10.0), error)) return false;
+        if (!r.runUntil(a.contains("play") ? "ready" : "scene:1", a.value("timeout", 10.0), error))
+            return false;
     } else if (a.contains("share")) {
         screen->callHandler("onShare", "");
         r.frame();

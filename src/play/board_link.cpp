@@ -6,8 +6,8 @@
 #include "engine/scene.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
-#include "play/statics.hpp"
 #include "play/progress.hpp"
+#include "play/statics.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
 namespace bg {

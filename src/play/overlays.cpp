@@ -191,7 +191,8 @@ void MainProject::onLevelFailed() {
 
 void MainProject::onMenuClicked() {
     AudioManager::killCurrent();
-    AutoFade::LoadLevel(OwnLevelStatics::playing ? scenes::Create : scenes::MainMenu, 0.2f, 0.2f, {0, 0, 0, 1});
+    AutoFade::LoadLevel(OwnLevelStatics::playing ? scenes::Create : scenes::MainMenu, 0.2f, 0.2f,
+                        {0, 0, 0, 1});
 }
 
 // In the game the dialog's "yes" leaves for the main menu rather than closing the game.

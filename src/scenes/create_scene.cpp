@@ -44,12 +44,14 @@ void buildPanels(Scene& s, float H) {
     tagButton(s, "type_puzzle1", "Puzzle", {-190, 225, -1}, 0.52f, "onType", "puzzle1", settings);
     tagButton(s, "type_puzzle2", "Holders", {0, 225, -1}, 0.52f, "onType", "puzzle2", settings);
     tagButton(s, "type_arcade", "Arcade", {190, 225, -1}, 0.52f, "onType", "arcade", settings);
-    kit::text(s, "stockTitle", "", {0, 160, -1}, 26, true, settings, parts::kInk)->getComponent<TextMesh>()->shadow =
-        false;
+    kit::text(s, "stockTitle", "", {0, 160, -1}, 26, true, settings, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
     const auto& kinds = paletteKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const float x = -225 + 90 * float(i % 6), y = 95 - 112 * float(i / 6);
-        auto* b = parts::button(s, "stock_" + kinds[i], kinds[i], {x, y, -1}, "onStockTap", kinds[i], settings);
+        auto* b =
+            parts::button(s, "stock_" + kinds[i], kinds[i], {x, y, -1}, "onStockTap", kinds[i], settings);
         b->localScale = {0.8f, 0.8f, 1};
         auto* t = kit::text(s, "stockCount_" + kinds[i], "", {0, -52, -0.2f}, 26, true, b, parts::kInk);
         t->localScale = {1.25f, 1.25f, 1};
@@ -57,46 +59,63 @@ void buildPanels(Scene& s, float H) {
     }
     auto* arcade = s.create("arcadeSettings", settings);
     arcade->localPosition = {0, 0, 0};
-    kit::text(s, "targetText", "", {0, -222, -1}, 26, true, arcade, parts::kInk)->getComponent<TextMesh>()->shadow =
-        false;
-    parts::button(s, "scoreLess", "btn_prev", {-235, -222, -1}, "onScoreLess", {}, arcade)->localScale = {0.5f, 0.5f, 1};
-    parts::button(s, "scoreMore", "btn_next", {235, -222, -1}, "onScoreMore", {}, arcade)->localScale = {0.5f, 0.5f, 1};
-    kit::text(s, "rowsText", "", {0, -277, -1}, 26, true, arcade, parts::kInk)->getComponent<TextMesh>()->shadow =
-        false;
-    parts::button(s, "rowsLess", "btn_prev", {-235, -277, -1}, "onRowsLess", {}, arcade)->localScale = {0.5f, 0.5f, 1};
-    parts::button(s, "rowsMore", "btn_next", {235, -277, -1}, "onRowsMore", {}, arcade)->localScale = {0.5f, 0.5f, 1};
+    kit::text(s, "targetText", "", {0, -222, -1}, 26, true, arcade, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
+    parts::button(s, "scoreLess", "btn_prev", {-235, -222, -1}, "onScoreLess", {}, arcade)->localScale = {
+        0.5f, 0.5f, 1};
+    parts::button(s, "scoreMore", "btn_next", {235, -222, -1}, "onScoreMore", {}, arcade)->localScale = {
+        0.5f, 0.5f, 1};
+    kit::text(s, "rowsText", "", {0, -277, -1}, 26, true, arcade, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
+    parts::button(s, "rowsLess", "btn_prev", {-235, -277, -1}, "onRowsLess", {}, arcade)->localScale = {
+        0.5f, 0.5f, 1};
+    parts::button(s, "rowsMore", "btn_next", {235, -277, -1}, "onRowsMore", {}, arcade)->localScale = {
+        0.5f, 0.5f, 1};
     kit::text(s, "settingsProblem", "", {0, -175, -1}, 22, true, settings, {0.75f, 0.15f, 0.1f, 1})
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "settingsDone", "btn_yes", {230, 300, -1}, "onClosePanel", {}, settings)->localScale = {0.5f, 0.5f, 1};
+    parts::button(s, "settingsDone", "btn_yes", {230, 300, -1}, "onClosePanel", {}, settings)->localScale = {
+        0.5f, 0.5f, 1};
 
     // The proof: its progress, the answer, the line played back.
     auto* proof = panel(s, "proofPanel", "Proof", H);
     kit::box(s, "proofBarBack", "dim", {0, 170, -1}, 440, 30, 0.35f, proof);
     auto* bar = kit::box(s, "proofBar", "dim", {-220, 170, -1.1f}, 440, 30, 1, proof);
     bar->getComponent<SpriteRenderer>()->color = {0.35f, 0.75f, 0.3f, 1};
-    kit::text(s, "proofText", "", {0, 90, -1}, 36, true, proof, parts::kInk)->getComponent<TextMesh>()->shadow = false;
-    kit::text(s, "proofDetail", "", {0, 10, -1}, 26, false, proof, parts::kInk)->getComponent<TextMesh>()->shadow =
-        false;
+    kit::text(s, "proofText", "", {0, 90, -1}, 36, true, proof, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
+    kit::text(s, "proofDetail", "", {0, 10, -1}, 26, false, proof, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
     parts::wideButton(s, "proofCancel", "Cancel", {0, -200, -1}, "onProveCancel", proof);
     parts::wideButton(s, "proofWatch", "Watch it", {0, -110, -1}, "onWatchLine", proof);
     parts::wideButton(s, "proofClose", "Close", {0, -230, -1}, "onClosePanel", proof);
 
     // The share code, to copy, and a code to paste in.
     auto* share = panel(s, "sharePanel", "Share", H);
-    kit::text(s, "shareCode", "", {0, 170, -1}, 30, true, share, parts::kInk)->getComponent<TextMesh>()->shadow = false;
-    kit::text(s, "shareNote", "", {0, 20, -1}, 24, false, share, parts::kInk)->getComponent<TextMesh>()->shadow = false;
+    kit::text(s, "shareCode", "", {0, 170, -1}, 30, true, share, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
+    kit::text(s, "shareNote", "", {0, 20, -1}, 24, false, share, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
     parts::wideButton(s, "shareCopy", "Copy", {0, -70, -1}, "onCopy", share);
     parts::wideButton(s, "sharePaste", "Paste a code", {0, -170, -1}, "onPaste", share);
-    parts::button(s, "shareClose", "btn_yes", {230, 300, -1}, "onClosePanel", {}, share)->localScale = {0.5f, 0.5f, 1};
+    parts::button(s, "shareClose", "btn_yes", {230, 300, -1}, "onClosePanel", {}, share)->localScale = {
+        0.5f, 0.5f, 1};
 
     // The player's own levels, six to a page.
     auto* own = panel(s, "ownPanel", "", H);
     if (auto* t = s.find("ownPanelTitle")) t->setActive(false);
-    kit::text(s, "ownTitle", "", {0, 300, -1}, 40, true, own, parts::kInk)->getComponent<TextMesh>()->shadow = false;
+    kit::text(s, "ownTitle", "", {0, 300, -1}, 40, true, own, parts::kInk)->getComponent<TextMesh>()->shadow =
+        false;
     for (int r = 1; r <= CreateScreen::kOwnPageRows; ++r) {
         const std::string n = std::to_string(r);
-        auto* row = parts::button(s, "ownRow" + n, "tip_tag", {0, 240 - 78 * float(r), -1}, "onOwnOpen", "", own);
+        auto* row =
+            parts::button(s, "ownRow" + n, "tip_tag", {0, 240 - 78 * float(r), -1}, "onOwnOpen", "", own);
         row->localScale = {1.55f, 1, 1};
         auto* name = kit::text(s, "ownRowName" + n, "", {-160, 12, -0.1f}, 26, true, row, parts::kInk);
         name->localScale = {1 / 1.55f, 1, 1};
@@ -107,12 +126,17 @@ void buildPanels(Scene& s, float H) {
         info->getComponent<TextMesh>()->align = TextAlign::Left;
         info->getComponent<TextMesh>()->shadow = false;
     }
-    parts::button(s, "ownPrevious", "btn_prev", {-230, -265, -1}, "onOwnPrevious", {}, own)->localScale = {0.6f, 0.6f, 1};
-    kit::text(s, "ownPageText", "", {0, -265, -1}, 26, true, own, parts::kInk)->getComponent<TextMesh>()->shadow = false;
-    parts::button(s, "ownNext", "btn_next", {230, -265, -1}, "onOwnNext", {}, own)->localScale = {0.6f, 0.6f, 1};
+    parts::button(s, "ownPrevious", "btn_prev", {-230, -265, -1}, "onOwnPrevious", {}, own)->localScale = {
+        0.6f, 0.6f, 1};
+    kit::text(s, "ownPageText", "", {0, -265, -1}, 26, true, own, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
+    parts::button(s, "ownNext", "btn_next", {230, -265, -1}, "onOwnNext", {}, own)->localScale = {0.6f, 0.6f,
+                                                                                                  1};
     tagButton(s, "ownKeep", "Keep this one", {-140, -335, -1}, 0.75f, "onKeep", "", own);
     tagButton(s, "ownNew", "New level", {140, -335, -1}, 0.75f, "onNew", "", own);
-    parts::button(s, "ownClose", "btn_yes", {230, 300, -1}, "onClosePanel", {}, own)->localScale = {0.5f, 0.5f, 1};
+    parts::button(s, "ownClose", "btn_yes", {230, 300, -1}, "onClosePanel", {}, own)->localScale = {0.5f,
+                                                                                                    0.5f, 1};
 }
 
 } // namespace
@@ -159,15 +183,17 @@ void buildCreateScene(Scene& s) {
     }
     kit::sprite(s, "palHolderOn", "tool_pick", {0, 0, -0.5f}, s.find("pal_holder"))->setActive(false);
     kit::sprite(s, "palPick", "tool_pick", {0, 0, 2})->localScale = {0.95f, 0.95f, 1};
-    const char* const tools[8][3] = {{"menuBtn", "btn_menu", "onMainMenu"},    {"undoBtn", "btn_undo", "onUndo"},
-                                     {"redoBtn", "btn_redo", "onRedo"},        {"settingsBtn", "btn_settings", "onSettings"},
-                                     {"ownBtn", "btn_own", "onOwnLevels"},     {"shareBtn", "btn_share", "onShare"},
-                                     {"proveBtn", "btn_prove", "onProve"},     {"tryBtn", "btn_try", "onPlay"}};
+    const char* const tools[8][3] = {
+        {"menuBtn", "btn_menu", "onMainMenu"}, {"undoBtn", "btn_undo", "onUndo"},
+        {"redoBtn", "btn_redo", "onRedo"},     {"settingsBtn", "btn_settings", "onSettings"},
+        {"ownBtn", "btn_own", "onOwnLevels"},  {"shareBtn", "btn_share", "onShare"},
+        {"proveBtn", "btn_prove", "onProve"},  {"tryBtn", "btn_try", "onPlay"}};
     for (int i = 0; i < 8; ++i) {
         auto* b = parts::button(s, tools[i][0], tools[i][1], {48 + 96 * float(i), 50, 4}, tools[i][2]);
-        const float k = std::string(tools[i][1]).rfind("btn_undo", 0) == 0 || std::string(tools[i][1]) == "btn_redo"
-                            ? 0.92f
-                            : 0.8f;
+        const float k =
+            std::string(tools[i][1]).rfind("btn_undo", 0) == 0 || std::string(tools[i][1]) == "btn_redo"
+                ? 0.92f
+                : 0.8f;
         b->localScale = {k, k, 1};
     }
     auto* fault = kit::sprite(s, "settingsFault", "cell_problem", {26, 26, -1}, s.find("settingsBtn"));

@@ -5,7 +5,6 @@
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
 #include "play/statics.hpp"
-#include "screens/line_playback.hpp"
 #include "presentation/scene_kit.hpp"
 #include "scenes/effect_templates.hpp"
 #include "scenes/fairy_rig.hpp"
@@ -14,6 +13,7 @@
 #include "scenes/inventory_panel.hpp"
 #include "scenes/screen_parts.hpp"
 #include "scenes/tutorial_boxes.hpp"
+#include "screens/line_playback.hpp"
 #include "screens/sound_settings.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
 

@@ -49,8 +49,8 @@ void buildLevelSelectionScene(Scene& s) {
     // At the end of the last page, beside its title: make a level of your own.
     {
         const float lastMiddle = 384.0f - SelectLevel::kPageX[std::size_t(SelectLevel::kPages - 1)];
-        auto* create =
-            parts::button(s, "createBtn", "btn_create", {lastMiddle + 318, H - 104, 0}, "onCreate", {}, holder);
+        auto* create = parts::button(s, "createBtn", "btn_create", {lastMiddle + 318, H - 104, 0}, "onCreate",
+                                     {}, holder);
         create->localScale = {0.9f, 0.9f, 1};
         auto* words = kit::text(s, "createWords", "Create", {0, -66, -0.5f}, 24, true, create, parts::kCream);
         words->localScale = {1 / 0.9f, 1 / 0.9f, 1};

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.hpp"
 #include "board/kinds.hpp"
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
 #include "engine/engine.hpp"
-#include "base/log.hpp"
 #include "engine/notices.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
-#include "play/main_project.hpp"
 #include "play/level_xml.hpp"
+#include "play/main_project.hpp"
 #include "play/statics.hpp"
 #include "prefs/prefs_file_system.hpp"
 #include "prefs/secured_player_prefs.hpp"
@@ -54,21 +54,30 @@ bool dealt(const LevelDraft& d, const std::string& kind) {
 
 std::string placeName(DraftProblem::Place p) {
     switch (p) {
-    case DraftProblem::Place::Ball: return "ball";
-    case DraftProblem::Place::Holder: return "holder";
-    case DraftProblem::Place::Stock: return "stock";
-    case DraftProblem::Place::Setting: return "setting";
-    case DraftProblem::Place::Level: return "level";
+    case DraftProblem::Place::Ball:
+        return "ball";
+    case DraftProblem::Place::Holder:
+        return "holder";
+    case DraftProblem::Place::Stock:
+        return "stock";
+    case DraftProblem::Place::Setting:
+        return "setting";
+    case DraftProblem::Place::Level:
+        return "level";
     }
     return "level";
 }
 
 std::string statusName(ProofAnswer::Status s) {
     switch (s) {
-    case ProofAnswer::Status::Winnable: return "winnable";
-    case ProofAnswer::Status::NotWinnable: return "not winnable";
-    case ProofAnswer::Status::Refused: return "refused";
-    case ProofAnswer::Status::Cancelled: return "cancelled";
+    case ProofAnswer::Status::Winnable:
+        return "winnable";
+    case ProofAnswer::Status::NotWinnable:
+        return "not winnable";
+    case ProofAnswer::Status::Refused:
+        return "refused";
+    case ProofAnswer::Status::Cancelled:
+        return "cancelled";
     }
     return "refused";
 }
@@ -117,8 +126,8 @@ void CreateScreen::start() {
         if (own_ && s.ownIndex >= 0 && std::size_t(s.ownIndex) < own_->list().size() &&
             OwnLevelStatics::outcome != 0 && !s.watched) {
             std::string error;
-            if (!own_->recordResult(std::size_t(s.ownIndex), OwnLevelStatics::outcome == 1, OwnLevelStatics::score,
-                                    OwnLevelStatics::stars, error))
+            if (!own_->recordResult(std::size_t(s.ownIndex), OwnLevelStatics::outcome == 1,
+                                    OwnLevelStatics::score, OwnLevelStatics::stars, error))
                 postNotice(error);
         }
         if (OwnLevelStatics::outcome == 1 && !s.watched)
@@ -138,7 +147,8 @@ void CreateScreen::onDestroy() {
 }
 
 void CreateScreen::loadOwn() {
-    own_ = std::make_unique<OwnLevels>(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
+    own_ =
+        std::make_unique<OwnLevels>(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
     std::string error;
     if (!own_->load(error) && !error.empty()) postNotice(error);
 }
@@ -162,8 +172,8 @@ void CreateScreen::proofFinished() {
     CreateSession& s = createSession();
     ProofAnswer a = proof_->answer();
     proof_.reset();
-    debugLog("proof: " + statusName(a.status) + ", " + std::to_string(a.shots.size()) + " shots, difficulty " +
-             std::to_string(a.difficulty));
+    debugLog("proof: " + statusName(a.status) + ", " + std::to_string(a.shots.size()) +
+             " shots, difficulty " + std::to_string(a.difficulty));
     if (a.status == ProofAnswer::Status::Cancelled) {
         s.answer.reset();
         return;
@@ -172,7 +182,8 @@ void CreateScreen::proofFinished() {
     s.answered = s.editor.draft();
     if (own_ && s.ownIndex >= 0 && a.status != ProofAnswer::Status::Refused) {
         Proof p;
-        p.status = a.status == ProofAnswer::Status::Winnable ? ProofStatus::Winnable : ProofStatus::NotWinnable;
+        p.status =
+            a.status == ProofAnswer::Status::Winnable ? ProofStatus::Winnable : ProofStatus::NotWinnable;
         p.shots = int(a.shots.size());
         p.difficulty = a.difficulty;
         std::string error;
@@ -208,7 +219,8 @@ void CreateScreen::refresh() {
                      ? "Winnable in " + std::to_string(s.answer->shots.size()) + " shots"
                      : "Not winnable";
     else
-        status = std::string(typeName(d.type)) + ": " + std::to_string(d.ballCount()) + " balls - ready to prove";
+        status =
+            std::string(typeName(d.type)) + ": " + std::to_string(d.ballCount()) + " balls - ready to prove";
     setText("statusLine", status);
     if (auto* o = scene().find("statusLine"))
         if (auto* t = o->getComponent<TextMesh>())
@@ -255,7 +267,8 @@ void CreateScreen::refreshCells() {
         }
         bool fault = false;
         for (const auto& p : problems_)
-            if ((p.place == DraftProblem::Place::Ball || p.place == DraftProblem::Place::Holder) && p.cell == c)
+            if ((p.place == DraftProblem::Place::Ball || p.place == DraftProblem::Place::Holder) &&
+                p.cell == c)
                 fault = true;
         if (auto* f = cells_[std::size_t(i)].problem.get()) f->setActive(fault);
     }
@@ -287,7 +300,8 @@ void CreateScreen::refreshSettings() {
         setAlpha(scene().find(std::string("type_") + t), type == d.type ? 1.0f : 0.5f);
     }
     const bool arcade = d.type == DraftType::Arcade;
-    setText("stockTitle", arcade ? "Colours dealt: tap to add or take away" : "Stock: tap a kind for one more");
+    setText("stockTitle",
+            arcade ? "Colours dealt: tap to add or take away" : "Stock: tap a kind for one more");
     for (const auto& k : paletteKinds()) {
         std::string label;
         float alpha = 1;
@@ -304,7 +318,8 @@ void CreateScreen::refreshSettings() {
     }
     bool stockFault = false;
     for (const auto& p : problems_)
-        if (p.place == DraftProblem::Place::Stock || p.place == DraftProblem::Place::Setting) stockFault = true;
+        if (p.place == DraftProblem::Place::Stock || p.place == DraftProblem::Place::Setting)
+            stockFault = true;
     setText("settingsProblem", stockFault ? [&] {
         for (const auto& p : problems_)
             if (p.place == DraftProblem::Place::Stock || p.place == DraftProblem::Place::Setting) return p.text;
@@ -312,10 +327,12 @@ void CreateScreen::refreshSettings() {
     }()
                                           : std::string());
     if (auto* o = scene().find("arcadeSettings")) o->setActive(arcade);
-    setText("targetText", d.arcade.scoresRequired > 0 ? "Score to reach: " + std::to_string(d.arcade.scoresRequired)
-                                                      : "Score to reach: none");
-    setText("rowsText", d.arcade.rowInterval < 0 ? "New row: never"
-                                                 : "New row every " + std::to_string(d.arcade.rowInterval) + " shots");
+    setText("targetText", d.arcade.scoresRequired > 0
+                              ? "Score to reach: " + std::to_string(d.arcade.scoresRequired)
+                              : "Score to reach: none");
+    setText("rowsText", d.arcade.rowInterval < 0
+                            ? "New row: never"
+                            : "New row every " + std::to_string(d.arcade.rowInterval) + " shots");
 }
 
 void CreateScreen::refreshProof() {
@@ -370,17 +387,18 @@ void CreateScreen::refreshOwn() {
         if (i >= n) continue;
         const OwnLevel& l = own_->list()[i];
         if (auto* h = row->getComponent<PressHandler>()) h->arg = std::to_string(i);
-        std::string proof = l.proven() ? (l.proof.status == ProofStatus::Winnable
-                                              ? "winnable in " + std::to_string(l.proof.shots) +
-                                                    (l.proof.difficulty >= 0
-                                                         ? ", difficulty " + std::to_string(l.proof.difficulty)
-                                                         : "")
-                                              : "not winnable")
-                                       : (l.imported ? "shared, not proven here" : "not proven");
+        std::string proof =
+            l.proven()
+                ? (l.proof.status == ProofStatus::Winnable
+                       ? "winnable in " + std::to_string(l.proof.shots) +
+                             (l.proof.difficulty >= 0 ? ", difficulty " + std::to_string(l.proof.difficulty)
+                                                      : "")
+                       : "not winnable")
+                : (l.imported ? "shared, not proven here" : "not proven");
         std::string best = !l.best.played ? "not played"
-                           : l.best.won  ? "best " + std::to_string(l.best.score) + ", " +
+                           : l.best.won   ? "best " + std::to_string(l.best.score) + ", " +
                                               std::to_string(l.best.stars) + " stars"
-                                         : "not won yet";
+                                        : "not won yet";
         const bool current = int(i) == createSession().ownIndex;
         setText("ownRowName" + std::to_string(r + 1), (current ? "> " : "") + l.name);
         setText("ownRowInfo" + std::to_string(r + 1), proof + " - " + best);
@@ -439,7 +457,8 @@ bool CreateScreen::paintAt(Vec3 point) {
         changed = s.editor.paint(c, s.kind, Layer::Holder);
     else
         changed = s.editor.paint(c, s.kind, Layer::Ball);
-    if (!changed && s.holderMode && !s.rubber && s.editor.draft().type != DraftType::Puzzle2 && !strokeTold_) {
+    if (!changed && s.holderMode && !s.rubber && s.editor.draft().type != DraftType::Puzzle2 &&
+        !strokeTold_) {
         postNotice("Holders belong to \"puzzle2\" levels: choose that type in the settings");
         strokeTold_ = true;
     }
@@ -450,41 +469,68 @@ bool CreateScreen::paintAt(Vec3 point) {
 // ---- handlers
 
 std::vector<std::string> CreateScreen::handlerNames() const {
-    return {"onTool",     "onType",      "onStockSet", "onStockTap",   "onScoreMore", "onScoreLess",
-            "onRowsMore", "onRowsLess",  "onUndo",     "onRedo",       "onPlay",      "onProve",
-            "onProveCancel", "onWatchLine", "onShare", "onCopy",       "onPaste",     "onImport",
-            "onOwnLevels", "onOwnOpen",  "onOwnNext",  "onOwnPrevious", "onKeep",     "onNew",
-            "onSettings", "onClosePanel", "onMainMenu", "onPanelBackdrop"};
+    return {"onTool",        "onType",       "onStockSet", "onStockTap",     "onScoreMore", "onScoreLess",
+            "onRowsMore",    "onRowsLess",   "onUndo",     "onRedo",         "onPlay",      "onProve",
+            "onProveCancel", "onWatchLine",  "onShare",    "onCopy",         "onPaste",     "onImport",
+            "onOwnLevels",   "onOwnOpen",    "onOwnNext",  "onOwnPrevious",  "onKeep",      "onNew",
+            "onSettings",    "onClosePanel", "onMainMenu", "onPanelBackdrop"};
 }
 
 void CreateScreen::handle(const std::string& name, const std::string& arg) {
-    if (name == "onTool") onTool(arg);
-    else if (name == "onType") onType(arg);
-    else if (name == "onStockSet") onStockSet(arg);
-    else if (name == "onStockTap") onStockTap(arg);
-    else if (name == "onScoreMore") onScoreTarget(kScoreStep);
-    else if (name == "onScoreLess") onScoreTarget(-kScoreStep);
-    else if (name == "onRowsMore") onRowInterval(1);
-    else if (name == "onRowsLess") onRowInterval(-1);
-    else if (name == "onUndo") onUndo();
-    else if (name == "onRedo") onRedo();
-    else if (name == "onPlay") onPlay();
-    else if (name == "onProve") onProve();
-    else if (name == "onProveCancel") onProveCancel();
-    else if (name == "onWatchLine") onWatchLine();
-    else if (name == "onShare") onShare();
-    else if (name == "onCopy") onCopy();
-    else if (name == "onPaste") onPaste();
-    else if (name == "onImport") onImport(arg);
-    else if (name == "onOwnLevels") onOwnLevels();
-    else if (name == "onOwnOpen") onOwnOpen(arg);
-    else if (name == "onOwnNext") onOwnPage(1);
-    else if (name == "onOwnPrevious") onOwnPage(-1);
-    else if (name == "onKeep") onKeep();
-    else if (name == "onNew") onNew();
-    else if (name == "onSettings") onSettings();
-    else if (name == "onClosePanel") onClosePanel();
-    else if (name == "onMainMenu") onMainMenu();
+    if (name == "onTool")
+        onTool(arg);
+    else if (name == "onType")
+        onType(arg);
+    else if (name == "onStockSet")
+        onStockSet(arg);
+    else if (name == "onStockTap")
+        onStockTap(arg);
+    else if (name == "onScoreMore")
+        onScoreTarget(kScoreStep);
+    else if (name == "onScoreLess")
+        onScoreTarget(-kScoreStep);
+    else if (name == "onRowsMore")
+        onRowInterval(1);
+    else if (name == "onRowsLess")
+        onRowInterval(-1);
+    else if (name == "onUndo")
+        onUndo();
+    else if (name == "onRedo")
+        onRedo();
+    else if (name == "onPlay")
+        onPlay();
+    else if (name == "onProve")
+        onProve();
+    else if (name == "onProveCancel")
+        onProveCancel();
+    else if (name == "onWatchLine")
+        onWatchLine();
+    else if (name == "onShare")
+        onShare();
+    else if (name == "onCopy")
+        onCopy();
+    else if (name == "onPaste")
+        onPaste();
+    else if (name == "onImport")
+        onImport(arg);
+    else if (name == "onOwnLevels")
+        onOwnLevels();
+    else if (name == "onOwnOpen")
+        onOwnOpen(arg);
+    else if (name == "onOwnNext")
+        onOwnPage(1);
+    else if (name == "onOwnPrevious")
+        onOwnPage(-1);
+    else if (name == "onKeep")
+        onKeep();
+    else if (name == "onNew")
+        onNew();
+    else if (name == "onSettings")
+        onSettings();
+    else if (name == "onClosePanel")
+        onClosePanel();
+    else if (name == "onMainMenu")
+        onMainMenu();
     // "onPanelBackdrop": a tap beside an open panel meets the backdrop and does nothing.
 }
 
@@ -538,8 +584,9 @@ void CreateScreen::onStockSet(const std::string& spec) {
     if (eq == std::string::npos) return;
     const std::string kind = spec.substr(0, eq), count = spec.substr(eq + 1);
     std::vector<StockEntry> stock = createSession().editor.draft().stock;
-    stock.erase(std::remove_if(stock.begin(), stock.end(), [&](const StockEntry& e) { return e.kind == kind; }),
-                stock.end());
+    stock.erase(
+        std::remove_if(stock.begin(), stock.end(), [&](const StockEntry& e) { return e.kind == kind; }),
+        stock.end());
     if (count == "infinite") {
         stock.push_back({kind, 1, true});
     } else {
@@ -755,7 +802,8 @@ void CreateScreen::onOwnLevels() {
 
 void CreateScreen::onOwnOpen(const std::string& index) {
     int i = -1;
-    if (!own_ || !level_xml::parseInt(index.c_str(), i) || i < 0 || std::size_t(i) >= own_->list().size()) return;
+    if (!own_ || !level_xml::parseInt(index.c_str(), i) || i < 0 || std::size_t(i) >= own_->list().size())
+        return;
     CreateSession& s = createSession();
     s.editor = DraftEditor(own_->list()[std::size_t(i)].draft);
     s.ownIndex = i;
@@ -816,7 +864,8 @@ nlohmann::json CreateScreen::report() const {
     out["holders"] = holders;
     nlohmann::json stock = nlohmann::json::array();
     for (const auto& e : d.stock)
-        stock.push_back({{"kind", e.kind}, {"count", e.infinite ? nlohmann::json("infinite") : nlohmann::json(e.count)}});
+        stock.push_back(
+            {{"kind", e.kind}, {"count", e.infinite ? nlohmann::json("infinite") : nlohmann::json(e.count)}});
     out["stock"] = stock;
     nlohmann::json problems = nlohmann::json::array();
     for (const auto& p : problems_) {

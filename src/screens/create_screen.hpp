@@ -1,7 +1,8 @@
-// create_screen.hpp -- the Create screen: the player's own level on the board's lattice, painted from a palette
-// of every kind (a rubber, holders for "puzzle2"), with undo and redo; the level's type, stock or arcade
-// settings; the live check's problems shown on the cells they concern; "Play" in the real game scene, "Prove"
-// with the solver in the background, the line it found played back; the player's own levels; share codes.
+// create_screen.hpp -- the Create screen: the player's own level on the board's lattice, painted from a
+// palette of every kind (a rubber, holders for "puzzle2"), with undo and redo; the level's type, stock or
+// arcade settings; the live check's problems shown on the cells they concern; "Play" in the real game scene,
+// "Prove" with the solver in the background, the line it found played back; the player's own levels; share
+// codes.
 #pragma once
 #include <memory>
 #include <optional>
@@ -34,7 +35,6 @@ struct CreateSession {
     int levelBefore = 1;
     bool returning = false;
     bool watched = false; // the play was the proof's line played back
-
 };
 CreateSession& createSession();
 

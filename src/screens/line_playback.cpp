@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/engine.hpp"
 #include "base/log.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
 
@@ -60,8 +60,8 @@ void LinePlayback::update() {
             return;
         }
         patience_ = 0;
-        if (a.contains("shoot") && a["shoot"].is_array() && a["shoot"].size() == 2 && a["shoot"][0].is_number() &&
-            a["shoot"][1].is_number())
+        if (a.contains("shoot") && a["shoot"].is_array() && a["shoot"].size() == 2 &&
+            a["shoot"][0].is_number() && a["shoot"][1].is_number())
             mp->releaseShot({a["shoot"][0].get<float>(), a["shoot"][1].get<float>(), 0});
         ++next_;
     } else {

@@ -81,7 +81,8 @@ void MainMenu::onMusicToggle() {
 }
 
 std::vector<std::string> MainMenu::handlerNames() const {
-    return {"onStartGame", "onLoadGame", "onCreate", "onHelp", "onHighScores", "onSoundToggle", "onMusicToggle"};
+    return {"onStartGame",  "onLoadGame",    "onCreate",     "onHelp",
+            "onHighScores", "onSoundToggle", "onMusicToggle"};
 }
 
 void MainMenu::handle(const std::string& name, const std::string&) {

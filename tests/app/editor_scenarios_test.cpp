@@ -12,8 +12,8 @@ namespace {
 
 // A run that starts on the Create screen with these actions.
 nlohmann::json create(const std::string& actions, const std::string& extra = "") {
-    return tests::runScenarioText(R"({"level": 1, "start_scene": 8, "seed": 2)" + extra + R"(, "actions": [)" +
-                                  actions + "]}");
+    return tests::runScenarioText(R"({"level": 1, "start_scene": 8, "seed": 2)" + extra +
+                                  R"(, "actions": [)" + actions + "]}");
 }
 
 // Two pairs of colours under the top edge and a book that clears them: the line is two shots.
@@ -111,8 +111,8 @@ TEST(EditorScenario, AFloatingBallIsRefusedByTheLiveCheckWhereItIs) {
     const auto prove = create(floating + R"(, {"prove": true, "timeout": 10})");
     EXPECT_EQ(prove["editor"]["proof"]["status"], "none");
     // The rubber takes it away and the check is satisfied.
-    const auto fixed = create(floating + R"(, {"paint": [5, 4], "kind": "rubber"})",
-                              R"(, "inspect": ["cellProblem_4_5"])");
+    const auto fixed =
+        create(floating + R"(, {"paint": [5, 4], "kind": "rubber"})", R"(, "inspect": ["cellProblem_4_5"])");
     EXPECT_EQ(fixed["editor"]["problems"].size(), 0u);
     EXPECT_EQ(fixed["objects"]["cellProblem_4_5"]["active"], false);
 }
