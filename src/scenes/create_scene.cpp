@@ -81,9 +81,11 @@ void buildPanels(Scene& s, float H) {
 
     // The proof: its progress, the answer, the line played back.
     auto* proof = panel(s, "proofPanel", "Proof", H);
-    kit::box(s, "proofBarBack", "dim", {0, 170, -1}, 440, 30, 0.35f, proof);
-    auto* bar = kit::box(s, "proofBar", "dim", {-220, 170, -1.1f}, 440, 30, 1, proof);
-    bar->getComponent<SpriteRenderer>()->color = {0.35f, 0.75f, 0.3f, 1};
+    kit::box(s, "proofBarBack", "bar_fill", {0, 170, -1}, 440, 30, 1, proof)
+        ->getComponent<SpriteRenderer>()
+        ->color = {0.55f, 0.4f, 0.25f, 0.45f};
+    auto* bar = kit::box(s, "proofBar", "bar_fill", {-220, 170, -1.1f}, 440, 30, 1, proof);
+    bar->getComponent<SpriteRenderer>()->color = {0.35f, 0.72f, 0.28f, 1};
     kit::text(s, "proofText", "", {0, 90, -1}, 36, true, proof, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
@@ -110,31 +112,32 @@ void buildPanels(Scene& s, float H) {
     // The player's own levels, six to a page.
     auto* own = panel(s, "ownPanel", "", H);
     if (auto* t = s.find("ownPanelTitle")) t->setActive(false);
-    kit::text(s, "ownTitle", "", {0, 300, -1}, 40, true, own, parts::kInk)->getComponent<TextMesh>()->shadow =
-        false;
+    kit::text(s, "ownTitle", "", {-40, 300, -1}, 34, true, own, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
     for (int r = 1; r <= CreateScreen::kOwnPageRows; ++r) {
         const std::string n = std::to_string(r);
         auto* row =
-            parts::button(s, "ownRow" + n, "tip_tag", {0, 240 - 78 * float(r), -1}, "onOwnOpen", "", own);
+            parts::button(s, "ownRow" + n, "tip_tag", {0, 250 - 72 * float(r), -1}, "onOwnOpen", "", own);
         row->localScale = {1.55f, 1, 1};
-        auto* name = kit::text(s, "ownRowName" + n, "", {-160, 12, -0.1f}, 26, true, row, parts::kInk);
+        auto* name = kit::text(s, "ownRowName" + n, "", {-150, 12, -0.1f}, 26, true, row, parts::kInk);
         name->localScale = {1 / 1.55f, 1, 1};
         name->getComponent<TextMesh>()->align = TextAlign::Left;
         name->getComponent<TextMesh>()->shadow = false;
-        auto* info = kit::text(s, "ownRowInfo" + n, "", {-160, -15, -0.1f}, 20, false, row, parts::kInk);
+        auto* info = kit::text(s, "ownRowInfo" + n, "", {-150, -15, -0.1f}, 20, false, row, parts::kInk);
         info->localScale = {1 / 1.55f, 1, 1};
         info->getComponent<TextMesh>()->align = TextAlign::Left;
         info->getComponent<TextMesh>()->shadow = false;
     }
-    parts::button(s, "ownPrevious", "btn_prev", {-230, -265, -1}, "onOwnPrevious", {}, own)->localScale = {
+    parts::button(s, "ownPrevious", "btn_prev", {-230, -247, -1}, "onOwnPrevious", {}, own)->localScale = {
         0.6f, 0.6f, 1};
-    kit::text(s, "ownPageText", "", {0, -265, -1}, 26, true, own, parts::kInk)
+    kit::text(s, "ownPageText", "", {0, -247, -1}, 26, true, own, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "ownNext", "btn_next", {230, -265, -1}, "onOwnNext", {}, own)->localScale = {0.6f, 0.6f,
+    parts::button(s, "ownNext", "btn_next", {230, -247, -1}, "onOwnNext", {}, own)->localScale = {0.6f, 0.6f,
                                                                                                   1};
-    tagButton(s, "ownKeep", "Keep this one", {-140, -335, -1}, 0.75f, "onKeep", "", own);
-    tagButton(s, "ownNew", "New level", {140, -335, -1}, 0.75f, "onNew", "", own);
+    tagButton(s, "ownKeep", "Keep this one", {-140, -310, -1}, 0.75f, "onKeep", "", own);
+    tagButton(s, "ownNew", "New level", {140, -310, -1}, 0.75f, "onNew", "", own);
     parts::button(s, "ownClose", "btn_yes", {230, 300, -1}, "onClosePanel", {}, own)->localScale = {0.5f,
                                                                                                     0.5f, 1};
 }

@@ -163,8 +163,12 @@ void CreateScreen::update() {
     }
     if (proof_) {
         proof_->frame();
-        if (proof_->done()) proofFinished();
-        refreshProof();
+        if (proof_->done()) {
+            proofFinished();
+            refresh();
+        } else {
+            refreshProof();
+        }
     }
 }
 
@@ -297,7 +301,9 @@ void CreateScreen::refreshSettings() {
     for (const char* t : {"puzzle1", "puzzle2", "arcade"}) {
         DraftType type{};
         typeFromName(t, type);
-        setAlpha(scene().find(std::string("type_") + t), type == d.type ? 1.0f : 0.5f);
+        if (auto* o = scene().find(std::string("type_") + t))
+            if (auto* sr = o->getComponent<SpriteRenderer>())
+                sr->color = type == d.type ? Color{1, 0.86f, 0.45f, 1} : Color{1, 1, 1, 0.55f};
     }
     const bool arcade = d.type == DraftType::Arcade;
     setText("stockTitle",
