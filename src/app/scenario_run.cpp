@@ -1,11 +1,13 @@
 // scenario_run.cpp -- drives the real frame loop from a scenario's actions and reports the result.
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "app/fullscreen_switch.hpp"
@@ -19,11 +21,13 @@
 #include "engine/visuals.hpp"
 #include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/notice_toast.hpp"
 #include "presentation/sprite.hpp"
 #include "scenes/scene_table.hpp"
+#include "screens/create_screen.hpp"
 #include "screens/screen_controller.hpp"
 
 namespace bg {
@@ -100,6 +104,79 @@ struct Runner : HeadlessDriver {
         return true;
     }
 };
+
+CreateScreen* createScreen(Engine& engine) {
+    return dynamic_cast<CreateScreen*>(ScreenController::find(engine.scene()));
+}
+
+// The Create screen's actions: the tool is chosen by its handler, the cells are painted by the pointer on the
+// board's cells through the screen's own hit test; the rest are the screen's buttons' handlers. False, with
+// the message in `error`, when the screen is not up or a cell does not exist.
+bool editorAction(Runner& r, const nlohmann::json& a, bool asTouch, std::string& error) {
+    CreateScreen* screen = createScreen(r.engine);
+    if (!screen) {
+        error = "the Create screen's actions need the Create screen (scene 8), not scene " +
+                std::to_string(r.engine.scene().buildIndex());
+        return false;
+    }
+    auto cellPoint = [&](const nlohmann::json& c, Vec3& p) {
+        const std::string name =
+            "cell_" + std::to_string(c[1].get<int>()) + "_" + std::to_string(c[0].get<int>());
+        SceneObject* o = r.engine.scene().find(name);
+        if (!o) {
+            error = "no cell " + std::to_string(c[0].get<int>()) + ", " + std::to_string(c[1].get<int>()) +
+                    " on the board";
+            return false;
+        }
+        p = o->position();
+        return true;
+    };
+    if (a.contains("paint") || a.contains("drag")) {
+        const std::string kind = a["kind"].get<std::string>();
+        screen->callHandler("onTool", a.value("holder", false) ? "holder:" + kind : kind);
+        const nlohmann::json cells = a.contains("paint") ? nlohmann::json::array({a["paint"]}) : a["drag"];
+        Vec3 p;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (!cellPoint(cells[i], p)) return false;
+            r.pointer(p.x, p.y, i == 0 ? 0 : 1, asTouch);
+        }
+        r.pointer(p.x, p.y, 2, asTouch);
+    } else if (a.contains("type")) {
+        screen->callHandler("onType", a["type"].get<std::string>());
+        r.frame();
+    } else if (a.contains("stock")) {
+        const std::string count = a["count"].is_string() ? "infinite" : std::to_string(a["count"].get<int>());
+        screen->callHandler("onStockSet", a["stock"].get<std::string>() + "=" + count);
+        r.frame();
+    } else if (a.contains("prove")) {
+        screen->callHandler("onProve", "");
+        // The proof runs on a thread of its own (or in slices of the frames): frames go on until it answers,
+        // for at most `timeout` seconds of the machine's time.
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(std::llround(a.value("timeout", 300.0) * 1000));
+        for (;;) {
+            r.frame();
+            CreateScreen* now = createScreen(r.engine);
+            if (!now || !now->report()["proof"]["running"].get<bool>()) break;
+            if (std::chrono::steady_clock::now() > end) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    } else if (a.contains("play") || a.contains("watch")) {
+        screen->callHandler(a.contains("play") ? "onPlay" : "onWatchLine", "");
+        r.frame();
+        if (!r.runUntil(a.contains("play") ? "ready" : "scene:1", a.value("timeout", 10.0), error))
+            return false;
+    } else if (a.contains("share")) {
+        screen->callHandler("onShare", "");
+        r.frame();
+    } else if (a.contains("import")) {
+        // Pasted: the code goes on the clipboard and the share panel's paste takes it.
+        r.platform.clipboard = a["import"].get<std::string>();
+        screen->callHandler("onPaste", "");
+        r.frame();
+    }
+    return true;
+}
 
 nlohmann::json spriteJson(const SpriteRef& s) {
     if (!s || !s->alive()) return nullptr;
@@ -244,6 +321,12 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         }
     }
     out["objects"] = objects;
+    // The Create screen: the draft, its problems, the proof, the share code, the own levels.
+    if (CreateScreen* screen = createScreen(r.engine))
+        out["editor"] = screen->report();
+    else
+        out["editor"] = nullptr;
+    out["clipboard"] = r.platform.clipboard;
     // The notes the player was shown (or would have been) during the run.
     nlohmann::json notices = nlohmann::json::array();
     for (const auto& n : noticesPosted())
@@ -299,6 +382,11 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;
     MainProject::setLevelFileOverride(s.levelFile.value_or(""));
+    // Each run is a fresh game: no level of the player's own in play, an empty Create screen.
+    OwnLevelStatics::playing = false;
+    OwnLevelStatics::line.clear();
+    OwnLevelStatics::outcome = 0;
+    createSession() = CreateSession{};
 
     // The store is keyed and loaded once at start, as the game does, so that a run started straight into a
     // level keeps its results; a run without a data folder gets a fresh one of its own.
@@ -379,6 +467,10 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
         } else if (a.contains("until")) {
             const std::string what = a["until"].get<std::string>();
             if (!r.runUntil(what, a.value("timeout", 30.0), error)) break;
+        } else if (a.contains("paint") || a.contains("drag") || a.contains("type") || a.contains("stock") ||
+                   a.contains("prove") || a.contains("play") || a.contains("watch") || a.contains("share") ||
+                   a.contains("import")) {
+            if (!editorAction(r, a, asTouch, error)) break;
         } else if (a.contains("shoot")) {
             const float x = a["shoot"][0].get<float>(), y = a["shoot"][1].get<float>();
             r.tap(x, y, asTouch);
