@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/math.hpp"
 #include "board/board_model.hpp"
-#include "engine/math.hpp"
 #include "geometry/projection_path.hpp"
 
 namespace bg::levels {

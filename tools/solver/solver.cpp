@@ -10,9 +10,9 @@
 #include <map>
 #include <set>
 
+#include "base/log.hpp"
 #include "board/decide_landing.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "game_session.hpp"
 #include "geometry/plane_math.hpp"
