@@ -18,7 +18,7 @@
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "platform/headless/headless_platform.hpp"
