@@ -119,10 +119,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     std::string code;
     switch (data[0]) {
-    case 0: code = rest; break;
-    case 1: code = framed(rest); break;
-    case 2: code = framed(editor::pack::compress(rest)); break;
-    default: return 0;
+    case 0:
+        code = rest;
+        break;
+    case 1:
+        code = framed(rest);
+        break;
+    case 2:
+        code = framed(editor::pack::compress(rest));
+        break;
+    default:
+        return 0;
     }
     const editor::CodeRead r = editor::decodeShareCode(code);
     if (!r.ok()) {

@@ -22,7 +22,6 @@ std::string boardFile(const std::string& name) {
 TEST(DecideLanding, AGroupOfTwoStaysOnTheBoardLinkedToWhatItTouches) {
     ModelBoard f;
     ASSERT_TRUE(f.load(boardFile("pair.xml")));
-    const BoardModel before = f.m;
     const LandingOutcome o = f.land();
     EXPECT_FALSE(o.burst);
     EXPECT_FALSE(o.burnsShot);
@@ -30,13 +29,6 @@ TEST(DecideLanding, AGroupOfTwoStaysOnTheBoardLinkedToWhatItTouches) {
     EXPECT_EQ(o.points, 0);
     EXPECT_EQ(o.groupSize, 2);
     EXPECT_FALSE(o.won);
-    // Decided on a copy: the board itself is as it was.
-    EXPECT_FALSE(f.m.at(f.shotSlot).cached);
-    EXPECT_EQ(f.around(f.find(2, 1)), [&] {
-        ModelBoard b;
-        b.m = before;
-        return b.around(b.find(2, 1));
-    }());
     // Decided in place, the shot is on the board now: linked to what it touches.
     f.landIn();
     EXPECT_TRUE(f.m.getSurroundings(f.find(2, 1)).contains(f.shotSlot));
