@@ -50,8 +50,19 @@ struct Context {
     LevelSpec spec;
     RunOptions opt;
     std::vector<Target> grid, coarse;
+    std::vector<int> coarseInGrid; // each aim of the coarse grid as an index of the fine one
     long long work = 0;
+    long long tracesChecked = 0, traceMismatches = 0; // RunOptions::checkTraces
 };
+
+// The real-shot traces of one board's launcher over the fine grid, made as they are needed and shared by
+// every position on that board (the picks for the next ball change only the launcher's kind, and the trace
+// is the same for every kind but the beams).
+struct TraceSet {
+    std::vector<GamePlayUtils::TraceResult> fine;
+    std::vector<std::uint8_t> have;
+};
+using Traces = std::shared_ptr<TraceSet>;
 
 // ---------------------------------------------------------------------------------------------------------
 // Probing aims with the game's own rules on the board model, without playing them.
@@ -67,25 +78,134 @@ struct AimGroup {
     std::vector<int> indices;
 };
 
-// The real-shot traces of the aims of `grid` from the launcher of `board`: the same for every kind of ball
-// but the beams, so one set serves the look ahead of every kind.
-std::vector<TraceResult> plainTraces(Context& cx, const BoardModel& board, const std::vector<Target>& grid) {
-    std::vector<TraceResult> out;
+// The traces of the fine grid's aims `indices` (all of them when null), made where `set` lacks them.
+std::vector<const TraceResult*> tracesOf(Context& cx, const BoardModel& board, TraceSet& set,
+                                         const std::vector<int>* indices) {
+    std::vector<const TraceResult*> out;
     if (board.launcher == kNoSlot) return out;
+    if (set.fine.empty()) {
+        set.fine.resize(cx.grid.size());
+        set.have.assign(cx.grid.size(), 0);
+    }
     const ModelBall& launcher = board.at(board.launcher);
     const Vec3 home{launcher.x, launcher.y, 0};
-    out.reserve(grid.size());
-    for (const Target& t : grid)
-        out.push_back(GamePlayUtils::traceShot(board, "ball1", home, {float(t.x), float(t.y), 0}, false));
-    cx.work += (long long)grid.size();
+    const std::size_t n = indices ? indices->size() : cx.grid.size();
+    out.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = indices ? std::size_t((*indices)[k]) : k;
+        if (!set.have[i]) {
+            const Target& t = cx.grid[i];
+            set.fine[i] = GamePlayUtils::traceShot(board, "ball1", home, {float(t.x), float(t.y), 0}, false);
+            set.have[i] = 1;
+            cx.work += 1;
+        }
+        out.push_back(&set.fine[i]);
+    }
+    return out;
+}
+
+// Which traces of `from`'s board still stand on `to`'s: a shot changes a few balls (the one that landed,
+// those removed, a kind or two), and a trace that passes none of them within a wide margin meets the same
+// balls at the same points. Either launcher is never met. None stands when the launcher moved, the next row
+// changed (the top row's cells follow it) or a sink changed (a sink is met from anywhere along the line).
+Traces inheritTraces(Context& cx, const BoardModel& from, const TraceSet& have, const BoardModel& to) {
+    auto out = std::make_shared<TraceSet>();
+    if (have.fine.empty() || from.launcher == kNoSlot || to.launcher == kNoSlot) return out;
+    const ModelBall& la = from.at(from.launcher);
+    const ModelBall& lb = to.at(to.launcher);
+    if (floatBits(la.x) != floatBits(lb.x) || floatBits(la.y) != floatBits(lb.y) ||
+        from.newLine != to.newLine || floatBits(from.stageHeight) != floatBits(to.stageHeight) ||
+        from.hasStage != to.hasStage)
+        return out;
+    std::vector<Vec3> changed;
+    std::unordered_map<BallId, Slot> inFrom;
+    for (Slot s = 0; s < from.size(); ++s)
+        if (s != from.launcher) inFrom.emplace(from.at(s).id, s);
+    std::size_t kept = 0;
+    for (Slot s = 0; s < to.size(); ++s) {
+        if (s == to.launcher) continue;
+        const ModelBall& b = to.at(s);
+        const auto it = inFrom.find(b.id);
+        if (it != inFrom.end()) {
+            const ModelBall& a = from.at(it->second);
+            ++kept;
+            if (a.kind == b.kind && floatBits(a.x) == floatBits(b.x) && floatBits(a.y) == floatBits(b.y) &&
+                a.alive == b.alive)
+                continue;
+            if (a.kind == kinds::SINK) return out;
+            changed.push_back({a.x, a.y, 0});
+        }
+        if (b.kind == kinds::SINK) return out;
+        changed.push_back({b.x, b.y, 0});
+    }
+    if (kept != inFrom.size()) {
+        std::unordered_map<BallId, bool> inTo;
+        for (Slot s = 0; s < to.size(); ++s)
+            if (s != to.launcher) inTo.emplace(to.at(s).id, true);
+        for (Slot s = 0; s < from.size(); ++s) {
+            if (s == from.launcher || inTo.count(from.at(s).id)) continue;
+            if (from.at(s).kind == kinds::SINK) return out;
+            changed.push_back({from.at(s).x, from.at(s).y, 0});
+        }
+    }
+    // A ball's centre this near a segment (or this far past its end) may change what the segment meets: the
+    // contact reach (two radii), the snap of a landing to its cell, and slack for the traces' rounding.
+    constexpr double kNear = 200, kPast = 160;
+    out->fine.resize(have.fine.size());
+    out->have.assign(have.fine.size(), 0);
+    const Vec3 home{la.x, la.y, 0};
+    for (std::size_t i = 0; i < have.fine.size(); ++i) {
+        if (!have.have[i]) continue;
+        const TraceResult& t = have.fine[i];
+        bool clear = true;
+        Vec3 a = home;
+        for (std::size_t k = 0; k < t.points.size() && clear; ++k) {
+            const Vec3 b = t.points[k];
+            const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+            const double len = std::sqrt(dx * dx + dy * dy);
+            for (const Vec3& c : changed) {
+                const double rx = double(c.x) - a.x, ry = double(c.y) - a.y;
+                double along = 0, across = std::sqrt(rx * rx + ry * ry);
+                if (len > 1e-6) {
+                    along = (rx * dx + ry * dy) / len;
+                    across = std::fabs(rx * dy - ry * dx) / len;
+                }
+                const bool near = along < -kNear ? false
+                                  : along > len + kPast
+                                      ? false
+                                      : (along < 0 ? std::sqrt(rx * rx + ry * ry) < kNear : across < kNear);
+                if (near || !std::isfinite(along) || !std::isfinite(across)) {
+                    clear = false;
+                    break;
+                }
+            }
+            a = b;
+        }
+        if (!clear) continue;
+        out->fine[i] = t;
+        out->have[i] = 1;
+        if (cx.opt.checkTraces) {
+            const Target& g = cx.grid[i];
+            const TraceResult again =
+                GamePlayUtils::traceShot(to, "ball1", home, {float(g.x), float(g.y), 0}, false);
+            bool same = again.points.size() == t.points.size() && again.touched == t.touched &&
+                        again.end == t.end && again.ended == t.ended &&
+                        again.waterVictims == t.waterVictims && again.laserVictims == t.laserVictims;
+            for (std::size_t k = 0; same && k < t.points.size(); ++k)
+                same = floatBits(again.points[k].x) == floatBits(t.points[k].x) &&
+                       floatBits(again.points[k].y) == floatBits(t.points[k].y);
+            if (!same) ++cx.traceMismatches;
+            ++cx.tracesChecked;
+        }
+    }
     return out;
 }
 
 // The aims of `grid` for a ball of `kind` in the launcher of `board`, grouped by what they come to. `traces`,
-// when given, are plainTraces of the same board and grid (used for every kind but the beams).
+// when given, are the plain traces of the same board and grid (used for every kind but the beams).
 std::vector<AimGroup> probeAims(Context& cx, const BoardModel& boardIn, const std::string& kind,
                                 const std::vector<Target>& grid,
-                                const std::vector<TraceResult>* traces = nullptr) {
+                                const std::vector<const TraceResult*>* traces = nullptr) {
     std::vector<AimGroup> out;
     if (boardIn.launcher == kNoSlot) return out;
     BoardModel board = boardIn;
@@ -109,7 +229,7 @@ std::vector<AimGroup> probeAims(Context& cx, const BoardModel& boardIn, const st
         const bool beamKind = kind == kinds::LASER || kind == kinds::WATER_LASER;
         TraceResult traced;
         if (beamKind || !traces) traced = GamePlayUtils::traceShot(board, kind, home, target, false);
-        const TraceResult& path = beamKind || !traces ? traced : (*traces)[i];
+        const TraceResult& path = beamKind || !traces ? traced : *(*traces)[i];
         if (path.points.empty() || !GamePlayUtils::aimFlies(path.points)) continue;
         AimGroup g;
         std::uint64_t sig = 1469598103934665603ull;
@@ -191,7 +311,7 @@ std::vector<AimGroup> probeAims(Context& cx, const BoardModel& boardIn, const st
 }
 
 float bestScore(Context& cx, const BoardModel& board, const std::string& kind,
-                const std::vector<Target>& grid, const std::vector<TraceResult>* traces) {
+                const std::vector<Target>& grid, const std::vector<const TraceResult*>* traces) {
     float best = 0;
     for (const auto& g : probeAims(cx, board, kind, grid, traces))
         best = std::max(best, g.holder ? 10.0f : g.score);
@@ -211,7 +331,8 @@ struct Summary {
     std::map<std::string, float> look; // per kind: the most the next shot of that kind could take
 };
 
-Summary summarize(Context& cx, const ModelGame& g, int waitingFrom, const std::set<std::string>& lookKinds) {
+Summary summarize(Context& cx, const ModelGame& g, int waitingFrom, const std::set<std::string>& lookKinds,
+                  TraceSet& set) {
     Summary out;
     out.status = g.won ? 1 : (g.lost ? 2 : 0);
     out.elapsed = g.flight;
@@ -252,10 +373,10 @@ Summary summarize(Context& cx, const ModelGame& g, int waitingFrom, const std::s
         std::set<std::string> kindsToLook = lookKinds;
         for (const auto& w : out.waiting)
             kindsToLook.insert(w);
-        std::vector<TraceResult> traces;
+        std::vector<const TraceResult*> traces;
         for (const auto& k : kindsToLook) {
             if (traces.empty() && k != kinds::LASER && k != kinds::WATER_LASER)
-                traces = plainTraces(cx, m, cx.coarse);
+                traces = tracesOf(cx, m, set, &cx.coarseInGrid);
             out.look[k] = bestScore(cx, m, k, cx.coarse, traces.empty() ? nullptr : &traces);
         }
     }
@@ -272,6 +393,7 @@ struct ChildEval {
     Summary sum;
     ModelGame game;      // the position after the shot
     bool padded = false; // a stand-in ball sits right behind the launcher, for the next pick to replace
+    Traces traces;       // of the position's board
 };
 
 struct Expansion {
@@ -309,13 +431,21 @@ std::vector<AimGroup> candidates(const std::vector<AimGroup>& groups, const Expa
     return keep;
 }
 
-Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& req) {
+// `traces`: those of the position's board made so far (null: none yet).
+Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& req, Traces traces = nullptr) {
     Expansion e;
     ModelGame g = position;
     if (!req.pendingFront.empty() && !g.bringFront(req.pendingFront)) return e;
     if (g.won || g.lost || g.board.launcher == kNoSlot) return e;
     e.ok = true;
-    for (const AimGroup& group : candidates(probeAims(cx, g.board, g.launcherKind(), cx.grid), req)) {
+    const std::string kind = g.launcherKind();
+    std::vector<const TraceResult*> plain;
+    if (kind != kinds::LASER && kind != kinds::WATER_LASER) {
+        if (!traces) traces = std::make_shared<TraceSet>();
+        plain = tracesOf(cx, g.board, *traces, nullptr);
+    }
+    for (const AimGroup& group :
+         candidates(probeAims(cx, g.board, kind, cx.grid, plain.empty() ? nullptr : &plain), req)) {
         ChildEval c;
         c.game = g;
         if (!req.padKind.empty()) {
@@ -324,12 +454,14 @@ Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& re
         }
         cx.work += 1;
         if (!shoot(c.game, {float(group.aim.x), float(group.aim.y), 0}).flew) continue;
+        c.traces = traces && !(c.game.won || c.game.lost) ? inheritTraces(cx, g.board, *traces, c.game.board)
+                                                          : std::make_shared<TraceSet>();
         c.move.front = req.pendingFront;
         c.move.aim = group.aim;
         c.count = group.count;
         c.group = group;
         // The look ahead only ranks positions: the coarser grid does.
-        c.sum = summarize(cx, c.game, req.waitingFrom, req.lookKinds);
+        c.sum = summarize(cx, c.game, req.waitingFrom, req.lookKinds, *c.traces);
         e.children.push_back(std::move(c));
     }
     return e;
@@ -384,6 +516,7 @@ std::vector<int> openButtons(const StockInfo& st, const std::vector<int>& picks)
 struct Node {
     Line line;
     ModelGame game; // the position the line has come to, its next move still to choose
+    Traces traces;  // of its board, as far as made
     double score = 0;
     std::uint64_t key = 0;
 };
@@ -460,7 +593,7 @@ class BeamSearch {
             // The queue is the solution's: the next ball is whatever it brings.
             req.lookKinds.insert(st_.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
         }
-        const Expansion e = expand(cx_, node.game, req);
+        const Expansion e = expand(cx_, node.game, req, node.traces);
         if (!e.ok) return;
         for (const ChildEval& c : e.children) {
             Line base = node.line;
@@ -476,12 +609,14 @@ class BeamSearch {
             }
             if (c.sum.status != 0) continue;
             auto addChild = [&](Line l, const std::string& nextKind, ModelGame g) {
+                const Traces shared = c.traces;
                 const std::uint64_t key =
                     fnv(nextKind + "|" + std::to_string(c.sum.waiting.size()), c.sum.sig);
                 if (!seen_.insert(key).second) return;
                 Node n;
                 n.line = std::move(l);
                 n.game = std::move(g);
+                n.traces = shared;
                 n.score = heuristic(cx_.spec, c.sum, nextKind);
                 n.key = key;
                 next_.push_back(std::move(n));
@@ -556,6 +691,8 @@ struct SolverRun::State {
     // Arcade: the seed in play and its game.
     unsigned seed = 0;
     std::optional<ModelGame> game;
+    Traces botTraces; // of `botBoard`, the board the bot last aimed on
+    BoardModel botBoard;
     Line seedLine;
     int seedWins = 0;
     double shotSum = 0;
@@ -653,6 +790,7 @@ void SolverRun::State::stepBranching() {
     n.line.picks = result.line.picks;
     n.line.moves = {c.move};
     n.game = c.game;
+    n.traces = c.traces;
     branchSearch = std::make_unique<BeamSearch>(cx, std::vector<Node>{n}, cx.opt.branchingBeam,
                                                 int(result.line.picks.size()) + 2, true,
                                                 std::max(0LL, branchEnd - cx.work));
@@ -672,6 +810,7 @@ void SolverRun::State::stepArcade() {
         }
         Random stream;
         game = arcadeStart(cx.spec, seed, stream, cx.opt.stageHeight);
+        botTraces.reset();
         game->arcade->bottleDrains = cx.opt.scoreBottle && cx.spec.scoresRequired > 0;
         if (cx.opt.firstPlay && !cx.opt.scoreBottle) game->arcade->scoresObtained = 0;
         seedLine = Line{};
@@ -681,7 +820,18 @@ void SolverRun::State::stepArcade() {
     bool over = g.won || g.lost || g.shots >= cx.opt.arcadeMaxShots;
     if (!over) {
         const AimGroup* best = nullptr;
-        const auto groups = probeAims(cx, g.board, g.launcherKind(), cx.grid);
+        const std::string kind = g.launcherKind();
+        std::vector<const TraceResult*> plain;
+        if (kind != kinds::LASER && kind != kinds::WATER_LASER) {
+            // What the shot before left of its traces, then the rest.
+            botTraces =
+                botTraces ? inheritTraces(cx, botBoard, *botTraces, g.board) : std::make_shared<TraceSet>();
+            botBoard = g.board;
+            plain = tracesOf(cx, g.board, *botTraces, nullptr);
+        } else {
+            botTraces.reset();
+        }
+        const auto groups = probeAims(cx, g.board, kind, cx.grid, plain.empty() ? nullptr : &plain);
         best = greedyChoice(groups);
         if (best) {
             cx.work += 1;
@@ -742,6 +892,15 @@ SolverRun::SolverRun(const std::string& xml, const RunOptions& options) : s_(std
     }
     s.cx.grid = aimGrid(options.stageHeight);
     s.cx.coarse = aimGrid(options.stageHeight, 1.0f);
+    // The coarse grid's aims are aims of the fine one (every fourth angle): their traces serve both.
+    std::vector<Target> coarse;
+    for (const Target& t : s.cx.coarse) {
+        const auto at = std::find(s.cx.grid.begin(), s.cx.grid.end(), t);
+        if (at == s.cx.grid.end()) continue;
+        coarse.push_back(t);
+        s.cx.coarseInGrid.push_back(int(at - s.cx.grid.begin()));
+    }
+    s.cx.coarse = std::move(coarse);
     if (s.cx.spec.isArcade()) {
         if (s.cx.spec.typePicks.empty()) {
             s.finishRun("the launcher has no kind to deal");
@@ -756,10 +915,12 @@ SolverRun::SolverRun(const std::string& xml, const RunOptions& options) : s_(std
         s.finishRun("the level does not start: the book has no ball");
         return;
     }
+    const Traces first = std::make_shared<TraceSet>();
     for (int b : open) {
         Node n;
         n.line.picks = {b};
         n.game = puzzleStart(s.cx.spec, {st.kinds[std::size_t(b - 1)]}, options.stageHeight);
+        n.traces = first;
         s.start.push_back(std::move(n));
     }
     s.searchEnd = options.searchLimit;
@@ -788,6 +949,8 @@ bool SolverRun::step(long long budget) {
         }
     } while (s.phase != State::Phase::Done && s.cx.work < until);
     s.result.work = s.cx.work;
+    s.result.tracesChecked = s.cx.tracesChecked;
+    s.result.traceMismatches = s.cx.traceMismatches;
     s.shown = std::max(s.shown, s.progress());
     return done();
 }

@@ -52,6 +52,8 @@ struct RunOptions {
     bool noRebound = false;
     // The most shots the search may try before it gives up (the beam search and the figure each).
     long long searchLimit = 60'000'000, branchingLimit = 30'000'000;
+    // Tests: every trace a position takes over from the one before is traced again and compared.
+    bool checkTraces = false;
 };
 
 struct RunResult {
@@ -74,6 +76,8 @@ struct RunResult {
     std::vector<int> seedShots;
     double meanShots = 0;
     long long work = 0; // shots tried
+    // RunOptions::checkTraces: the traces taken over and compared, and those that differed.
+    long long tracesChecked = 0, traceMismatches = 0;
 };
 
 class SolverRun {

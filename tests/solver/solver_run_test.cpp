@@ -137,3 +137,33 @@ TEST(SolverRun, ALevelNoLineCanWinIsFoundUnwinnableOnTheModel) {
 
 } // namespace
 } // namespace bg::solver
+
+namespace bg::solver {
+namespace {
+
+// A position takes over the traces of the one before that pass none of the balls the shot changed: traced
+// again on the board they stand on, every one comes out the same, bit for bit.
+class InheritedTraces : public ::testing::TestWithParam<int> {};
+
+TEST_P(InheritedTraces, AreTheTracesOfTheBoardTheyStandOn) {
+    RunOptions o;
+    o.branching = false;
+    o.arcadeSeeds = 1;
+    o.maxSeeds = 1;
+    o.arcadeMaxShots = 60;
+    o.checkTraces = true;
+    SolverRun run(levelText(GetParam()), o);
+    const RunResult& r = run.finish();
+    EXPECT_GT(r.tracesChecked, 1000);
+    EXPECT_EQ(r.traceMismatches, 0) << "of " << r.tracesChecked;
+}
+
+// Arcade boards with new rows (1, 36), specials of every kind the traces treat apart: sinks (41, 45), wooden
+// blocks that mirror the shot (13, 27), burning balls and water (25), fire (21, 49), chameleons (29).
+INSTANTIATE_TEST_SUITE_P(Levels, InheritedTraces, ::testing::Values(1, 13, 21, 25, 27, 29, 36, 41, 45, 49),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "level" + std::to_string(i.param);
+                         });
+
+} // namespace
+} // namespace bg::solver
