@@ -2,9 +2,9 @@
 // simulated, over a board of about a hundred balls.
 #include <benchmark/benchmark.h>
 
-#include "geometry/shot_fixture.hpp"
 #include "play/auto_aimer.hpp"
 #include "play/game_play_utils.hpp"
+#include "play/shot_fixture.hpp"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "engine/engine_fixture.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
-#include "play/connection_search.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/landing.hpp"
 
@@ -22,7 +21,8 @@ float cellY(int yPos) {
 
 struct Host : LandingHost {
     void inventarBallSelectEx(const std::string&) override {}
-    void startSequence(const std::string&, int) override {}
+    void scoreTargetReached() override {}
+    void ballsBurst(int) override {}
     void addGotScores(int) override {}
     SceneObject* instantiateTemplate(const std::string&) override { return nullptr; }
     void removeShakingComponent(Sprite&) override {}

@@ -4,9 +4,9 @@
 
 #include "geometry/projection_path.hpp"
 #include "geometry/ray_reach.hpp"
-#include "geometry/shot_fixture.hpp"
 #include "geometry/trajectory.hpp"
 #include "play/live_trace.hpp"
+#include "play/shot_fixture.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <pugixml.hpp>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "platform/headless/headless_platform.hpp"

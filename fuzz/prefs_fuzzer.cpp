@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"

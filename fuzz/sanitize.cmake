@@ -8,6 +8,11 @@ endif()
 set(bg_coverage_ignore ${CMAKE_CURRENT_LIST_DIR}/coverage_ignore.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${bg_coverage_ignore})
 file(MD5 ${bg_coverage_ignore} bg_coverage_ignore_md5)
+# Named from the build tree, where Ninja runs the compiler, so that a clone at another path gets the same objects
+# from the compiler cache (which rewrites the paths of the options it knows, and this is not one of them).
+if(CMAKE_GENERATOR MATCHES "Ninja")
+  file(RELATIVE_PATH bg_coverage_ignore "${CMAKE_BINARY_DIR}" "${bg_coverage_ignore}")
+endif()
 # Clang 14 cannot assemble a coroutine built with both the coverage and the function-type check ("Cannot
 # represent a difference across sections"); that one check is left out.
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/scenario.hpp"
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "tree_paths.hpp"

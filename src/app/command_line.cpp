@@ -1,21 +1,29 @@
 #include "app/command_line.hpp"
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
+#include "play/level_count.hpp"
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace bg {
 
 const char* usageText() {
-    return "Usage: bubblegrove [options]\n"
-           "  --level N                start in level N (1-54), as if chosen on the level-selection screen\n"
-           "  --data-dir DIR           where the save file lives\n"
-           "  --seed N                 seed of the random generator (default: a new one each launch)\n"
-           "  --headless --scenario F  run a scripted game and print its result as JSON\n"
-           "  --frames N --screenshot FILE   run N frames in the window, save a PNG of the last one, quit\n"
-           "  --help | --version\n";
+    static const std::string text =
+        "Usage: bubblegrove [options]\n"
+        "  --level N                start in level N (1-" +
+        std::to_string(LEVEL_COUNT) +
+        "), as if chosen on the level-selection screen\n"
+        "  --data-dir DIR           where the save file lives\n"
+        "  --seed N                 seed of the random generator (default: a new one each launch)\n"
+        "  --headless --scenario F  run a scripted game and print its result as JSON\n"
+        "  --frames N --screenshot FILE   run N frames in the window, save a PNG of the last one, quit\n"
+        "  --renderer gpu|software  draw through the GPU, or in software (default: software only without "
+        "a GPU)\n"
+        "  --help | --version\n";
+    return text.c_str();
 }
 
 namespace {
@@ -47,8 +55,8 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
             const char* v = value("a level number");
             int n = 0;
             if (!v) return std::nullopt;
-            if (!number(v, n) || n < 1 || n > 54) {
-                error = std::string("--level takes a level from 1 to 54, not ") + v;
+            if (!number(v, n) || n < 1 || n > LEVEL_COUNT) {
+                error = "--level takes a level from 1 to " + std::to_string(LEVEL_COUNT) + ", not " + v;
                 return std::nullopt;
             }
             cl.level = n;
@@ -78,6 +86,14 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 return std::nullopt;
             }
             cl.frames = n;
+        } else if (a == "--renderer") {
+            const char* v = value("gpu or software");
+            if (!v) return std::nullopt;
+            if (std::strcmp(v, "gpu") != 0 && std::strcmp(v, "software") != 0) {
+                error = std::string("--renderer takes gpu or software, not ") + v;
+                return std::nullopt;
+            }
+            cl.renderer = v;
         } else if (a == "--screenshot") {
             const char* v = value("a file");
             if (!v) return std::nullopt;

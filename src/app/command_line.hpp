@@ -16,6 +16,8 @@ struct CommandLine {
     // For tests and evidence: run this many frames in the window, save a screenshot, then quit.
     std::optional<int> frames;
     std::optional<std::string> screenshot;
+    // How the window draws: "gpu" or "software" (unset: the game decides, or BG_RENDERER).
+    std::optional<std::string> renderer;
 };
 
 // Parses argv; on a bad command line returns nullopt and sets `error`.

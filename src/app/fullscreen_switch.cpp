@@ -1,6 +1,6 @@
 #include "app/fullscreen_switch.hpp"
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/secured_player_prefs.hpp"
 
 namespace bg {

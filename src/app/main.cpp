@@ -6,9 +6,9 @@
 #include "app/command_line.hpp"
 #include "app/fullscreen_switch.hpp"
 #include "app/scenario.hpp"
+#include "base/log.hpp"
 #include "engine/data_folder.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
@@ -33,7 +33,9 @@ int runWindow(const CommandLine& cl) {
 #ifdef BG_HAVE_SDL
     setLogEcho(true);
     seedLaunch(cl.seed);
-    SdlPlatform platform(assetDir());
+    DrawingWay way = DrawingWay::Automatic;
+    if (cl.renderer) parseDrawingWay(*cl.renderer, way);
+    SdlPlatform platform(assetDir(), way);
     // The store is keyed and loaded once at start, so that a game started straight into a level saves.
     std::string dataDir;
     if (cl.dataDir) {

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/sprite_collection.hpp"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 
 namespace bg {
 namespace {

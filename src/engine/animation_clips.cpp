@@ -1,7 +1,7 @@
 // animation_clips.cpp -- named clips of a scene object.
 #include "engine/animation_clips.hpp"
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/scene_object.hpp"
 
 namespace bg {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
 #include "engine/life.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 

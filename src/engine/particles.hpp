@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/math.hpp"
 #include "engine/component.hpp"
 #include "engine/life.hpp"
-#include "engine/math.hpp"
 #include "platform/platform.hpp"
 
 namespace bg {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/visuals.hpp"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/math.hpp"
 #include "engine/component.hpp"
 #include "engine/life.hpp"
-#include "engine/math.hpp"
 
 namespace bg {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 
 namespace bg {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/math.hpp"
 #include "engine/easing.hpp"
 #include "engine/life.hpp"
-#include "engine/math.hpp"
 
 namespace bg {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/math.hpp"
 #include "engine/component.hpp"
-#include "engine/math.hpp"
 #include "engine/sprite_collection.hpp"
 #include "platform/platform.hpp"
 

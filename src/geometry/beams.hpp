@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "base/math.hpp"
 #include "board/board_model.hpp"
-#include "engine/math.hpp"
 #include "geometry/logic_point.hpp"
 
 namespace bg::GamePlayUtils {

@@ -1,6 +1,6 @@
 // circle_contact.hpp -- where a moving ball first touches a board ball, and the rebound off a round mirror.
 #pragma once
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "geometry/logic_point.hpp"
 
 namespace bg::GamePlayUtils {

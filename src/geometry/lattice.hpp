@@ -1,7 +1,7 @@
 // lattice.hpp -- the cells of the current board, where a landing ball settles.
 #pragma once
+#include "base/math.hpp"
 #include "board/board_model.hpp"
-#include "engine/math.hpp"
 
 namespace bg::GamePlayUtils {
 

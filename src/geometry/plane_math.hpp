@@ -1,6 +1,6 @@
 // plane_math.hpp -- the small angle and distance operations every trace is built from, in 32-bit floats.
 #pragma once
-#include "engine/math.hpp"
+#include "base/math.hpp"
 
 namespace bg::GamePlayUtils {
 

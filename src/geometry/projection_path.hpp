@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/math.hpp"
 #include "board/board_model.hpp"
-#include "engine/math.hpp"
 #include "geometry/trajectory.hpp"
 
 namespace bg::GamePlayUtils {

@@ -4,7 +4,7 @@
 #pragma once
 #include <cmath>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 
 namespace bg::GamePlayUtils {
 

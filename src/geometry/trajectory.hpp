@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/math.hpp"
 #include "board/board_model.hpp"
-#include "engine/math.hpp"
 #include "geometry/logic_point.hpp"
 
 namespace bg::GamePlayUtils {

@@ -1,6 +1,6 @@
 // wall_trace.hpp -- where a moving ball meets the side walls, the top line or the bottom line.
 #pragma once
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "geometry/logic_point.hpp"
 
 namespace bg::GamePlayUtils {

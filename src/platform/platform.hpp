@@ -8,17 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "base/color.hpp"
+#include "base/math.hpp"
+
 namespace bg {
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-};
-
-struct Vec2 {
-    float x = 0, y = 0;
-    bool operator==(const Vec2&) const = default;
-};
 
 // Everything below is in stage units: origin bottom-left of the visible area, y up.
 struct DrawSprite {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "geometry/plane_math.hpp"
 #include "presentation/spin_behaviours.hpp"
 

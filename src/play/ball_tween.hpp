@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
+#include "base/math.hpp"
 #include "engine/life.hpp"
-#include "engine/math.hpp"
 #include "engine/scene_object.hpp"
 #include "presentation/sprite.hpp"
 

@@ -51,15 +51,19 @@ LandingResult MainProject::resolveShotLanding() {
 
 // inventarBallSelectEx (a collected kind joins the ball queue) is the inventory's: inventory.cpp.
 
-void MainProject::startSequence(const std::string& name, int arg) {
-    if (name == "burstBubbles")
-        scene().scheduler().start(life().watch(), name, burstBubbles(arg));
-    else if (name == "onLevelComplete" && !levelEnded()) {
-        // Once per level: a second win in the same landing, or a win after a loss, ends nothing again.
-        levelWon = true;
-        recordTheWin();
-        scene().scheduler().start(life().watch(), name, onLevelComplete());
-    }
+void MainProject::ballsBurst(int entries) {
+    scene().scheduler().start(life().watch(), "burstBubbles", burstBubbles(entries));
+}
+
+void MainProject::scoreTargetReached() {
+    winLevel();
+}
+
+void MainProject::winLevel() {
+    if (levelEnded()) return; // once per level
+    levelWon = true;
+    recordTheWin();
+    scene().scheduler().start(life().watch(), "onLevelComplete", onLevelComplete());
 }
 
 void MainProject::addGotScores(int points) {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log.hpp"
-#include "engine/math.hpp"
+#include "base/log.hpp"
+#include "base/math.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {

@@ -16,9 +16,6 @@ static_assert(NEIGHBOUR_RADIUS == 86);
 
 // The game scene's stage, set by the controller when the scene starts; the top row is found from its height.
 inline Stage* stage = nullptr;
-// How many cells the last line sweep reached to each side (0 to 3); only places the sweep effects.
-inline int lastSweeperLeft = 0;
-inline int lastSweeperRight = 0;
 
 // One ball's entry: the wrapper is kept so that a key never outlives its ball and gets reused by another.
 struct CacheEntry {

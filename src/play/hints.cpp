@@ -4,17 +4,18 @@
 #include <algorithm>
 #include <array>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 
 namespace bg {
 
 const std::vector<int>& MainProject::hintPagesOf(int level) {
     // Row L lists level L's pages in showing order; pages 17, 25 and 34 belong to no level.
-    static const std::array<std::vector<int>, 54> table = [] {
-        std::array<std::vector<int>, 54> t{};
+    static const std::array<std::vector<int>, LEVEL_COUNT> table = [] {
+        std::array<std::vector<int>, LEVEL_COUNT> t{};
         t[1 - 1] = {1, 3, 4, 32, 33};
         t[2 - 1] = {32, 33};
         t[3 - 1] = {2, 5, 32, 33};
@@ -38,7 +39,7 @@ const std::vector<int>& MainProject::hintPagesOf(int level) {
         return t;
     }();
     static const std::vector<int> none;
-    return level >= 1 && level <= 54 ? table[std::size_t(level - 1)] : none;
+    return level >= 1 && level <= LEVEL_COUNT ? table[std::size_t(level - 1)] : none;
 }
 
 void MainProject::buildHints() {
@@ -51,7 +52,7 @@ void MainProject::buildHints() {
     for (int n = 1; n <= 34; ++n) {
         pages[std::size_t(n)] = Ref<SceneObject>(find("hint" + std::to_string(n)));
     }
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
         auto& row = hints[std::size_t(level - 1)];
         row.clear();
         for (int n : hintPagesOf(level)) {
@@ -62,7 +63,7 @@ void MainProject::buildHints() {
     }
     const int level = SelectLevelStatics::levelSelected;
     currentHints =
-        level >= 1 && level <= 54 ? hints[std::size_t(level - 1)] : std::vector<Ref<SceneObject>>{};
+        level >= 1 && level <= LEVEL_COUNT ? hints[std::size_t(level - 1)] : std::vector<Ref<SceneObject>>{};
     title1 = Sprite::wrap(find("title1"));
     title2 = Sprite::wrap(find("title2"));
     title3 = Sprite::wrap(find("title3"));

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"

@@ -3,15 +3,13 @@
 
 #include <unordered_set>
 
+#include "base/log.hpp"
 #include "board/decide_landing.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "play/board_snapshot.hpp"
-#include "play/connection_search.hpp"
 #include "play/game_play_utils.hpp"
-#include "play/special_rules.hpp"
 
 namespace bg {
 namespace {
@@ -23,10 +21,29 @@ void eraseBall(BallList& balls, const SpriteRef& b) {
     balls.erase(std::remove(balls.begin(), balls.end(), b), balls.end());
 }
 
-bool touchesBurning(const SpriteRef& ball) {
-    for (const SpriteRef& n : GamePlayUtils::getSurroundings(ball))
-        if (n && n->refName() == "ball18") return true;
-    return false;
+void place(SceneObject* effect, Vec3 at, float degrees = 0) {
+    if (!effect) return;
+    effect->setPosition(at);
+    effect->localRotation = degrees;
+}
+
+// The sweep effects of a bursting "ball8" (reaching `sweepLeft` and `sweepRight` cells) and the six blast
+// rays of a bursting "ball7"; nothing for others.
+void landingEffects(LandingHost& host, const SpriteRef& shot, int sweepLeft, int sweepRight) {
+    const std::string kind = shot->refName();
+    const float x = shot->x(), y = shot->y();
+    constexpr float W = float(BoardState::BALL_WIDTH);
+    if (kind == kinds::LINE_SWEEPER) {
+        for (int i = 1; i <= 3; ++i) {
+            if (sweepRight >= i)
+                place(host.instantiateTemplate("sweepEffectTemplate"), {x + W * float(i), y, 9.0f});
+            if (sweepLeft >= i)
+                place(host.instantiateTemplate("sweepEffectTemplate"), {x - W * float(i), y, 9.0f});
+        }
+    } else if (kind == kinds::BOMB) {
+        for (int k = 0; k < 6; ++k)
+            place(host.instantiateTemplate("bombBurstTemplate"), {x - 1.0f, y + 10.0f, 9.0f}, float(60 * k));
+    }
 }
 
 } // namespace
@@ -85,7 +102,7 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
             for (SceneObject* child : markers)
                 obj->scene().destroy(child);
         }
-        if (!o.swallowed) GamePlayUtils::landingEffects(host, shot, o.sweepLeft, o.sweepRight);
+        if (!o.swallowed) landingEffects(host, shot, o.sweepLeft, o.sweepRight);
         BallList list = snap.spritesOf(o.destroyed);
         result.fallen = o.falling;
         destroyList(state, host, list);
@@ -112,11 +129,11 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
         state.scoresObtained += n;
         if (state.scoresObtained >= 200) {
             state.levelStarted = false;
-            host.startSequence("onLevelComplete", 0);
+            host.scoreTargetReached();
         }
     }
     host.ballsLeaving(list);
-    host.startSequence("burstBubbles", n);
+    host.ballsBurst(n);
     host.addGotScores(10 * n);
     state.startCount = true;
     state.lastDestroyed = list;

@@ -20,9 +20,11 @@ class LandingHost {
     // A special collected from the board: it joins the balls waiting to be shot (a host with no such row
     // puts it where its next ball comes from).
     virtual void collectSpecial(const std::string& kind) { inventarBallSelectEx(kind); }
-    // Begins one of the controller's timed sequences by name: "onLevelComplete" (arg 0) or "burstBubbles"
-    // (arg: the number of entries removed).
-    virtual void startSequence(const std::string& name, int arg) = 0;
+    // The score target's count has reached 200: the level is won (once; the controller ignores a second
+    // win in the same landing).
+    virtual void scoreTargetReached() = 0;
+    // The balls of a removal burst: the pop that goes with them, told how many entries the removal has.
+    virtual void ballsBurst(int entries) = 0;
     // Adds to the score of the level being played (LevelComplete's gotScores).
     virtual void addGotScores(int points) = 0;
     // A new instance of the template held by the controller's field of that name (for instance

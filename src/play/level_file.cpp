@@ -8,8 +8,8 @@
 
 #include <pugixml.hpp>
 
+#include "base/log.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "geometry/logic_point.hpp"
 #include "geometry/trajectory.hpp"
 #include "play/shot_state.hpp"

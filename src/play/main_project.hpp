@@ -14,6 +14,7 @@
 #include "play/ball_tween.hpp"
 #include "play/board_state.hpp"
 #include "play/landing.hpp"
+#include "play/level_count.hpp"
 #include "play/shot_state.hpp"
 #include "play/statics.hpp"
 #include "play/tutorial_steps.hpp"
@@ -179,7 +180,11 @@ class MainProject : public Component, public ShotState, public LandingHost {
     // bubbleHoldsSpecial).
     void collectSpecial(const std::string& kind) override;
     void collectForNextThrow(const std::string& kind);
-    void startSequence(const std::string& name, int arg) override;
+    void scoreTargetReached() override;
+    void ballsBurst(int entries) override;
+    // The level is won: the level-complete sequence begins, once a level (a second win in the same landing,
+    // or a win after a loss, ends nothing again).
+    void winLevel();
     void addGotScores(int points) override;
     SceneObject* instantiateTemplate(const std::string& fieldName) override;
     void removeShakingComponent(Sprite& ball) override;
@@ -282,7 +287,8 @@ class MainProject : public Component, public ShotState, public LandingHost {
     SelectorTemplates selectors;
 
     // --- hints: the level's title and its pages (hints.cpp) ---
-    // The pages of level L (1 to 54) in showing order, by page number; empty for a level without pages.
+    // The pages of level L (1 to LEVEL_COUNT) in showing order, by page number; empty for a level without
+    // pages.
     static const std::vector<int>& hintPagesOf(int level);
     // Builds `hints` from the table and the scene's pages; sets currentHints (first run).
     void buildHints();
@@ -299,7 +305,7 @@ class MainProject : public Component, public ShotState, public LandingHost {
     void treatHintsAsDismissed();
     // "HintGraphics" is still there (not yet destroyed).
     bool hintGraphicsExists() const;
-    std::array<std::vector<Ref<SceneObject>>, 54> hints;
+    std::array<std::vector<Ref<SceneObject>>, LEVEL_COUNT> hints;
     SpriteRef title1, title2, title3;
     Ref<SceneObject> hintsDarkBackground;
     // The page-turn sound.
@@ -344,7 +350,7 @@ class MainProject : public Component, public ShotState, public LandingHost {
         startBtn, hideBtn, undoBtn, pauseScreen;
     Ref<SceneObject> hintsHolder, topStuff, bookEffect, fireEffect;
     bool tablesBuilt = false;
-    std::array<std::pair<float, float>, 54> starsTimings{};
+    std::array<std::pair<float, float>, LEVEL_COUNT> starsTimings{};
 
     MainProjectScene sceneData;
     std::unique_ptr<AutoAimer> aimer;

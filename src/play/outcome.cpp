@@ -6,6 +6,7 @@
 #include "play/main_project.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
+#include "presentation/scene_numbers.hpp"
 
 namespace bg {
 
@@ -21,7 +22,7 @@ Sequence MainProject::onLevelComplete() {
     // popping one after another, sparkles and the fairy's cheer. Looks only; the board stays as it was won.
     celebrateWin();
     co_await wait(2.2);
-    AutoFade::LoadLevel(3, 0.2f, 0.2f, {0, 0, 0, 1});
+    AutoFade::LoadLevel(scenes::LevelComplete, 0.2f, 0.2f, {0, 0, 0, 1});
 }
 
 } // namespace bg

@@ -11,6 +11,7 @@
 #include "play/main_project.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -188,7 +189,7 @@ void MainProject::onLevelFailed() {
 
 void MainProject::onMenuClicked() {
     AudioManager::killCurrent();
-    AutoFade::LoadLevel(7, 0.2f, 0.2f, {0, 0, 0, 1});
+    AutoFade::LoadLevel(scenes::MainMenu, 0.2f, 0.2f, {0, 0, 0, 1});
 }
 
 // In the game the dialog's "yes" leaves for the main menu rather than closing the game.

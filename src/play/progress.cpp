@@ -3,19 +3,18 @@
 
 #include <string>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
+#include "play/level_count.hpp"
 #include "prefs/secured_player_prefs.hpp"
 
 namespace bg {
 
-namespace {
-constexpr int kLastLevel = 54;
-}
+namespace {}
 
 RecordedWin recordWin(int L, int S, int P) {
     using Prefs = SecuredPlayerPrefs;
     RecordedWin out;
-    if (L < 1 || L > kLastLevel) {
+    if (L < 1 || L > LEVEL_COUNT) {
         debugLog("LevelComplete: no level " + std::to_string(L) + " to record");
         return out;
     }

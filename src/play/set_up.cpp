@@ -1,13 +1,15 @@
 // set_up.cpp -- the game scene's set-up routine: dress the world, reset the play state, find the scene
 // objects, read the level and prepare the launcher or the inventory. Runs at scene start and on replay.
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "play/game_play_utils.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 #include "presentation/notice_toast.hpp"
+#include "presentation/scene_numbers.hpp"
 
 namespace bg {
 
@@ -17,7 +19,7 @@ MainProject* MainProject::find(Scene& scene) {
 }
 
 int MainProject::worldOfLevel(int level) {
-    if (level < 1 || level > 54) return 0;
+    if (level < 1 || level > LEVEL_COUNT) return 0;
     return (level - 1) / 9 + 1;
 }
 
@@ -67,7 +69,7 @@ void MainProject::leaveForLevelSelection(const std::string& why) {
     debugLog(why);
     errorLog(why);
     levelType.clear();
-    engine().loadScene(2);
+    engine().loadScene(scenes::LevelSelection);
 }
 
 void MainProject::dressWorld() {
@@ -104,8 +106,9 @@ void MainProject::findNamedObjects() {
 void MainProject::setUp() {
     debugLog("Start THE LEVEL");
     const int level = SelectLevelStatics::levelSelected;
-    if (level < 1 || level > 54) {
-        leaveForLevelSelection("level " + std::to_string(level) + " does not exist: levels are 1 to 54");
+    if (level < 1 || level > LEVEL_COUNT) {
+        leaveForLevelSelection("level " + std::to_string(level) + " does not exist: levels are 1 to " +
+                               std::to_string(LEVEL_COUNT));
         return;
     }
     const bool firstDressing = !areYouSureBackground;

@@ -324,7 +324,7 @@ void MainProject::onBallFinished() {
         levelStarted = false;
         // The shot has settled on the board: the launcher stays empty.
         ballShoot.reset();
-        startSequence("onLevelComplete", 0);
+        winLevel();
         return;
     }
     if (!balls.empty()) {

@@ -1,9 +1,11 @@
 // stars_timing.cpp -- how many stars a won level earns: the time it took against the level's two limits.
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 
 namespace bg {
@@ -11,7 +13,7 @@ namespace bg {
 namespace {
 
 // Per level (row = level - 1): three stars up to the first time, two up to the second, seconds.
-constexpr std::pair<float, float> kStarsTimings[54] = {
+constexpr std::pair<float, float> kStarsTimings[] = {
     {100, 200}, {110, 220}, {10, 20},   {120, 240}, {25, 50},    {130, 160}, {43, 86},   {140, 280},
     {34, 68},   {150, 300}, {138, 260}, {160, 320}, {12, 24},    {170, 340}, {50, 100},  {180, 360},
     {24, 50},   {190, 380}, {60, 120},  {200, 400}, {78, 150},   {210, 420}, {124, 240}, {220, 440},
@@ -20,6 +22,7 @@ constexpr std::pair<float, float> kStarsTimings[54] = {
     {30, 60},   {305, 600}, {135, 270}, {305, 600}, {110, 220},  {305, 600}, {180, 360}, {305, 600},
     {92, 184},  {305, 600}, {64, 128},  {305, 600}, {500, 1000}, {305, 600},
 };
+static_assert(std::size(kStarsTimings) == LEVEL_COUNT, "one row of stars timings for every level");
 
 // A float as the log shows it: no trailing zeros, "10" rather than "10.000000".
 std::string shortFloat(float v) {
@@ -36,7 +39,7 @@ void MainProject::buildStarsTimings() {
 }
 
 int MainProject::starsFor(int level, float elapsed) {
-    if (level < 1 || level > 54) return 0;
+    if (level < 1 || level > LEVEL_COUNT) return 0;
     const auto [t3, t2] = kStarsTimings[level - 1];
     if (elapsed <= t3) return 3;
     if (elapsed <= t2) return 2;
@@ -45,7 +48,7 @@ int MainProject::starsFor(int level, float elapsed) {
 
 void MainProject::rateWin() {
     const int level = SelectLevelStatics::levelSelected;
-    if (level < 1 || level > 54) {
+    if (level < 1 || level > LEVEL_COUNT) {
         // Such a level is refused at set-up; should one get here, its stars stay as they were.
         debugLog("no stars timing for level " + std::to_string(level));
         return;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/prefs_crypto.hpp"
 
 #ifndef BG_PREFS_PHRASE

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace bg {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/notices.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"
@@ -397,6 +397,10 @@ bool SecuredPlayerPrefs::isReadOnly() {
 
 void SecuredPlayerPrefs::setFileSystem(PrefsFileSystem* fs) {
     fileSystem = fs;
+}
+
+PrefsFileSystem& SecuredPlayerPrefs::fileOperations() {
+    return fileSystem ? *fileSystem : systemFileSystem();
 }
 
 const PrefTable* SecuredPlayerPrefs::tableToRead() {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "platform/platform.hpp"
 #include "prefs/pref_value.hpp"
 
@@ -140,6 +140,9 @@ class SecuredPlayerPrefs {
     static void resetInstance();
     // Routes every file operation through fs (nullptr: the machine's files again). The caller keeps fs alive.
     static void setFileSystem(PrefsFileSystem* fs);
+    // The file operations the store uses, for the files kept beside the save (the browser copies the folder
+    // after a change made through them).
+    static PrefsFileSystem& fileOperations();
 
   private:
     static void initInstance(bool check);

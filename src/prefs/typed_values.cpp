@@ -1,7 +1,7 @@
 // typed_values.cpp -- the typed reads and writes of the saved progress, with their defaults and messages.
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/secured_player_prefs.hpp"
 
 namespace bg {

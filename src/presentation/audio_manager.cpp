@@ -1,8 +1,8 @@
 #include "presentation/audio_manager.hpp"
 
+#include "base/log.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 

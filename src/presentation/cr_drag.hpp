@@ -1,9 +1,9 @@
 // cr_drag.hpp -- a panel that follows the finger (or the held mouse) a little, within limits around the
 // place it started at; its depth never changes.
 #pragma once
+#include "base/math.hpp"
 #include "engine/component.hpp"
 #include "engine/life.hpp"
-#include "engine/math.hpp"
 #include "engine/scene_object.hpp"
 
 namespace bg {

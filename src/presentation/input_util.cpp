@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "base/log.hpp"
+#include "base/math.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
-#include "engine/math.hpp"
 #include "engine/visuals.hpp"
 
 namespace bg {

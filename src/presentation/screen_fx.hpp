@@ -2,7 +2,7 @@
 // shades that darken, things that pop in or slide sideways. Every motion replaces the one of its kind that
 // was still running on the same object.
 #pragma once
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "presentation/sprite.hpp"
 
 namespace bg {

@@ -4,8 +4,8 @@
 // scroll, a fall, a flight to the launcher) carries the rest position along. The jitter is drawn as an
 // offset of the ball's picture from that place, so the board never sees it.
 #pragma once
+#include "base/math.hpp"
 #include "engine/component.hpp"
-#include "engine/math.hpp"
 
 namespace bg {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/sprite_collection.hpp"
 
 namespace bg {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
+#include "base/log.hpp"
 #include "engine/animation_clips.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "presentation/press_handler.hpp"

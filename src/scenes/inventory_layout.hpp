@@ -2,7 +2,7 @@
 // raised): the stock in two rows of five, the queue in two rows of ten, the three buttons under them. The
 // tutorial's boxes point at the same places.
 #pragma once
-#include "engine/math.hpp"
+#include "base/math.hpp"
 
 namespace bg::inventory_layout {
 

@@ -1,6 +1,7 @@
 // menu_scenes.cpp -- the boot splash, the main menu and the end screen.
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
+#include "play/level_count.hpp"
 #include "presentation/scene_kit.hpp"
 #include "scenes/fairy_rig.hpp"
 #include "scenes/screen_parts.hpp"
@@ -60,8 +61,8 @@ void buildEndScene(Scene& s) {
     kit::sprite(s, "Background", "bg_world6", {384, 854, 40});
     auto* panel = kit::sprite(s, "endPanel", "panel", {384, H * 0.5f + 10, 5});
     kit::text(s, "endTitle", "The grove is clear!", {0, 270, -1}, 52, true, panel, parts::kInk);
-    kit::text(s, "endLine", "You have played every one\nof the 54 levels.", {0, 170, -1}, 32, false, panel,
-              parts::kInk);
+    kit::text(s, "endLine", "You have played every one\nof the " + std::to_string(LEVEL_COUNT) + " levels.",
+              {0, 170, -1}, 32, false, panel, parts::kInk);
     kit::sprite(s, "endStar", "star_full", {-115, 40, -1}, panel);
     kit::text(s, "endStars", "", {-55, 44, -1}, 44, true, panel, parts::kInk)
         ->getComponent<TextMesh>()

@@ -1,14 +1,10 @@
 // scene_table.hpp -- the game's eight scenes by build index, each with the builder of its scene data.
 #pragma once
+#include "presentation/scene_numbers.hpp"
 
 namespace bg {
 
 class Engine;
-
-namespace scenes {
-inline constexpr int Boot = 0, Game = 1, LevelSelection = 2, LevelComplete = 3, HighScores = 4, End = 5,
-                     Help = 6, MainMenu = 7;
-}
 
 // Gives the engine a builder for every build index.
 void registerScenes(Engine& engine);

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "platform/platform.hpp"
 
 namespace bg {

@@ -4,7 +4,9 @@
 
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
+#include "play/level_count.hpp"
 #include "prefs/secured_player_prefs.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -14,7 +16,7 @@ void EndScreen::start() {
     setUpQuitDialog();
     // The stars of the whole grove, as the player has them now.
     int stars = 0;
-    for (int n = 1; n <= 54; ++n) {
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
         const int s = SecuredPlayerPrefs::GetInt("LevelStars" + std::to_string(n), 0);
         if (s > 0) stars += s > 3 ? 3 : s;
     }
@@ -24,13 +26,13 @@ void EndScreen::start() {
 }
 
 void EndScreen::onLoadGame() {
-    load(2);
+    load(scenes::LevelSelection);
 }
 void EndScreen::onStartGame() {
     playLevel(1);
 }
 void EndScreen::onMainMenu() {
-    load(7);
+    load(scenes::MainMenu);
 }
 
 void EndScreen::handle(const std::string& name, const std::string&) {

@@ -2,13 +2,14 @@
 #pragma once
 #include <string>
 
+#include "play/level_count.hpp"
 #include "screens/page_screen.hpp"
 
 namespace bg {
 
 class HighScores : public PageScreen {
   public:
-    static constexpr int kLevels = 54;
+    static constexpr int kLevels = LEVEL_COUNT;
     // Rows per column; the second column holds the levels after these.
     static constexpr int kRowsPerColumn = 27;
 

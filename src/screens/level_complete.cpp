@@ -1,17 +1,18 @@
 #include "screens/level_complete.hpp"
 
+#include "base/log.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
+#include "play/level_count.hpp"
 #include "play/progress.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
 
 namespace {
-constexpr int kLastLevel = 54;
 constexpr float kButtonFade = 0.4f;
 // The score panel slides in from the left to where the scene put it.
 constexpr float kScoreSlide = 0.5f;
@@ -150,7 +151,7 @@ void LevelComplete::printScore(const std::string& str) {
 }
 
 void LevelComplete::onMenuClicked() {
-    load(7);
+    load(scenes::MainMenu);
 }
 void LevelComplete::onReplayClicked() {
     playLevel(SelectLevelStatics::levelSelected);
@@ -158,15 +159,15 @@ void LevelComplete::onReplayClicked() {
 
 void LevelComplete::onNextClicked() {
     // After the last level (or past it) comes the end screen, never a level that does not exist.
-    if (SelectLevelStatics::levelSelected >= kLastLevel) {
-        load(5);
+    if (SelectLevelStatics::levelSelected >= LEVEL_COUNT) {
+        load(scenes::End);
         return;
     }
     playLevel(SelectLevelStatics::levelSelected + 1);
 }
 
 void LevelComplete::onLoadGame() {
-    load(2);
+    load(scenes::LevelSelection);
 }
 void LevelComplete::onStartGame() {
     playLevel(1);

@@ -8,6 +8,7 @@
 #include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/audio_manager.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/screen_fx.hpp"
 #include "screens/sound_settings.hpp"
 
@@ -53,17 +54,17 @@ void MainMenu::showSwitches() {
 void MainMenu::onStartGame() {
     // The menu's play button always begins at the first level.
     SelectLevelStatics::levelSelected = 1;
-    if (load(1)) AudioManager::killCurrent();
+    if (load(scenes::Game)) AudioManager::killCurrent();
 }
 
 void MainMenu::onLoadGame() {
-    load(2);
+    load(scenes::LevelSelection);
 }
 void MainMenu::onHelp() {
-    load(6);
+    load(scenes::Help);
 }
 void MainMenu::onHighScores() {
-    load(4);
+    load(scenes::HighScores);
 }
 
 void MainMenu::onSoundToggle() {

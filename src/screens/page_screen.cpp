@@ -1,6 +1,7 @@
 #include "screens/page_screen.hpp"
 
 #include "engine/scene.hpp"
+#include "presentation/scene_numbers.hpp"
 
 namespace bg {
 
@@ -44,10 +45,10 @@ void PageScreen::onWheel(float lines) {
 }
 
 void PageScreen::onMainMenu() {
-    load(7);
+    load(scenes::MainMenu);
 }
 void PageScreen::onLoadGame() {
-    load(2);
+    load(scenes::LevelSelection);
 }
 void PageScreen::onStartGame() {
     playLevel(1);

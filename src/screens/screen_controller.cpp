@@ -12,6 +12,7 @@
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
 #include "presentation/press_handler.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -112,7 +113,7 @@ bool ScreenController::load(int buildIndex) {
 void ScreenController::playLevel(int level) {
     if (AutoFade::isLoading()) return;
     SelectLevelStatics::levelSelected = level;
-    if (load(1)) AudioManager::killCurrent();
+    if (load(scenes::Game)) AudioManager::killCurrent();
 }
 
 void ScreenController::playEffect(const std::string& name, float volume) {

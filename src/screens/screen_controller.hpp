@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/math.hpp"
 #include "engine/component.hpp"
 #include "engine/life.hpp"
-#include "engine/math.hpp"
 #include "presentation/focus_ring.hpp"
 #include "presentation/input_util.hpp"
 #include "presentation/sprite.hpp"

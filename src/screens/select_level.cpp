@@ -4,12 +4,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/press_handler.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/screen_fx.hpp"
 
 namespace bg {
@@ -259,7 +260,7 @@ void SelectLevel::onLevelSelected(const std::string& level) {
 }
 
 void SelectLevel::onMainMenu() {
-    load(7);
+    load(scenes::MainMenu);
 }
 
 std::vector<std::string> SelectLevel::handlerNames() const {

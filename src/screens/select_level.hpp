@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/sequence.hpp"
+#include "play/level_count.hpp"
 #include "play/statics.hpp"
 #include "screens/screen_controller.hpp"
 
@@ -14,7 +15,7 @@ namespace bg {
 class SelectLevel : public ScreenController, public SelectLevelStatics {
   public:
     static constexpr int kPages = 6;
-    static constexpr int kLevels = 54;
+    static constexpr int kLevels = LEVEL_COUNT;
     // The x of the strip that shows each page.
     static constexpr std::array<float, kPages> kPageX{384.0f,   -481.2f,  -1441.7f,
                                                       -2354.0f, -3267.0f, -4180.0f};

@@ -2,8 +2,8 @@
 // expects replaces the box by the next one; anything else is ignored.
 #include "screens/tutorial_hint_boxes.hpp"
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 
 namespace bg {

@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "play/level_xml.hpp"
 
 namespace bg::solver {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/board_model.hpp"
-#include "engine/math.hpp"
+#include "base/math.hpp"
 #include "engine/random.hpp"
 #include "geometry/projection_path.hpp"
 

@@ -22,6 +22,10 @@ TEST(CommandLine, Table) {
         {{"--scenario", "a.json"}, false, "--headless"},
         {{"--headless", "--scenario", "a.json"}, true, ""},
         {{"--frobnicate"}, false, "unknown option"},
+        {{"--renderer", "software"}, true, ""},
+        {{"--renderer", "gpu", "--level", "3"}, true, ""},
+        {{"--renderer", "opengl"}, false, "gpu or software"},
+        {{"--renderer"}, false, "needs"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"bubblegrove"};
@@ -37,4 +41,9 @@ TEST(CommandLine, Table) {
     ASSERT_TRUE(cl);
     EXPECT_EQ(*cl->level, 12);
     EXPECT_EQ(*cl->seed, 99u);
+    EXPECT_FALSE(cl->renderer);
+    const char* drawn[] = {"bubblegrove", "--renderer", "software"};
+    cl = parseCommandLine(3, drawn, error);
+    ASSERT_TRUE(cl);
+    EXPECT_EQ(*cl->renderer, "software");
 }

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "app/scenario.hpp"
-#include "engine/log.hpp"
-#include "engine/utf8.hpp"
+#include "base/log.hpp"
+#include "base/utf8.hpp"
 
 using namespace bg;
 

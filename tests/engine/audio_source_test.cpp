@@ -5,9 +5,9 @@
 #include <limits>
 #include <set>
 
+#include "base/log.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/engine_fixture.hpp"
-#include "engine/log.hpp"
 
 using namespace bg;
 using namespace bg::test;

@@ -1,8 +1,8 @@
 // skeleton_test.cpp -- keyed poses over game time, loops and held ends, restarts, and slot attachments.
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
 #include "engine/engine_fixture.hpp"
-#include "engine/log.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/visuals.hpp"
 

@@ -9,41 +9,33 @@
 #include "geometry/projection_path.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/trajectory.hpp"
-#include "play/live_trace.hpp"
-#include "shot_fixture.hpp"
+#include "trace_fixture.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
 
-using test::ShotFixture;
+using test::TraceBoard;
 
 struct Trace {
     LogicPoint point;
     SegmentEnd how{};
-    const Sprite* touched = nullptr;
+    BallId touched = kNoBall;
     bool hitTop = false;
-    std::vector<const Sprite*> laser, water;
+    std::vector<BallId> laser, water;
     bool operator==(const Trace&) const = default;
 };
 
-std::vector<const Sprite*> identities(const BallList& list) {
-    std::vector<const Sprite*> out;
-    for (const SpriteRef& b : list)
-        out.push_back(b.get());
-    return out;
-}
-
-Trace traceOnce(ShotFixture& f, const Vec3& s, const Vec3& p, bool drawing, bool skipFar) {
+Trace traceOnce(const TraceBoard& f, const Vec3& s, const Vec3& p, bool drawing, bool skipFar) {
     traceSkipsFarBalls = skipFar;
-    f.game.lastBallTouch = nullptr;
-    f.game.waterLaserDropBalls.clear();
-    Trace t;
-    t.point = getNextPoint(f.game, s, p, drawing, &t.how);
+    const TraceBoard::Segment g = f.next(s, p, drawing);
     traceSkipsFarBalls = true;
-    t.touched = f.game.lastBallTouch.get();
+    Trace t;
+    t.point = g.q;
+    t.how = g.trace.end;
+    t.touched = g.trace.touched;
     t.hitTop = t.how == SegmentEnd::Top;
-    t.laser = identities(f.game.laserDropBalls);
-    t.water = identities(f.game.waterLaserDropBalls);
+    t.laser = g.trace.laserVictims;
+    t.water = g.water;
     return t;
 }
 
@@ -57,7 +49,7 @@ TEST(FarBallSkip, SegmentsAndBeamsAreTheSameAsWithEveryBallTested) {
     int compared = 0, touchedSome = 0;
     for (int board = 0; board < 24; ++board) {
         const float H = board % 3 == 0 ? 1708.0f : 1024.0f;
-        ShotFixture f(H);
+        TraceBoard f(H);
         const int rows = 4 + board % 14;
         for (int y = 1; y <= rows; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
@@ -65,7 +57,7 @@ TEST(FarBallSkip, SegmentsAndBeamsAreTheSameAsWithEveryBallTested) {
         for (int k = 0; k < 4; ++k)
             f.at(kinds[rng() % 8], 40.0f + 690.0f * unit(rng), 150.0f + (H - 200.0f) * unit(rng));
         f.launcher(shots[board % 4]);
-        f.game.newLine = board % 2 ? 8 : 9;
+        f.m.newLine = board % 2 ? 8 : 9;
         for (int aim = 0; aim < 150; ++aim) {
             Vec3 s{69.0f + 630.0f * unit(rng), 91.0f + (H - 300.0f) * unit(rng), 0};
             if (aim % 10 == 0) s.x = aim % 20 ? 69.0f : 699.0f; // on a wall line
@@ -80,7 +72,7 @@ TEST(FarBallSkip, SegmentsAndBeamsAreTheSameAsWithEveryBallTested) {
                     << "board " << board << " aim " << aim << " from " << s.x << "," << s.y << " towards "
                     << p.x << "," << p.y << (drawing ? " aim line" : " shot");
                 ++compared;
-                if (exact.touched || !exact.laser.empty()) ++touchedSome;
+                if (exact.touched != kNoBall || !exact.laser.empty()) ++touchedSome;
             }
         }
     }
@@ -92,7 +84,7 @@ TEST(FarBallSkip, WholePathsAreTheSameAsWithEveryBallTested) {
     std::mt19937 rng(54);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int board = 0; board < 10; ++board) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         for (int y = 1; y <= 3 + board; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
                 if (unit(rng) < 0.7f)
@@ -102,12 +94,15 @@ TEST(FarBallSkip, WholePathsAreTheSameAsWithEveryBallTested) {
             const Vec3 target{384.0f + 700.0f * (unit(rng) - 0.5f), 100.0f + 900.0f * unit(rng), 0};
             for (bool drawing : {false, true}) {
                 traceSkipsFarBalls = false;
-                const std::vector<Vec3> exact = getProjecPath(f.game, target, drawing);
-                const Sprite* exactTouch = f.game.lastBallTouch.get();
+                const TraceResult exact = f.path(target, drawing);
                 traceSkipsFarBalls = true;
-                const std::vector<Vec3> fast = getProjecPath(f.game, target, drawing);
-                ASSERT_EQ(fast, exact) << "board " << board << " target " << target.x << "," << target.y;
-                ASSERT_EQ(f.game.lastBallTouch.get(), exactTouch);
+                const TraceResult fast = f.path(target, drawing);
+                ASSERT_EQ(fast.points, exact.points)
+                    << "board " << board << " target " << target.x << "," << target.y;
+                ASSERT_EQ(fast.touched, exact.touched);
+                ASSERT_EQ(fast.laserVictims, exact.laserVictims);
+                ASSERT_EQ(fast.waterVictims, exact.waterVictims);
+                ASSERT_EQ(fast.end, exact.end);
             }
         }
     }

@@ -2,39 +2,38 @@
 #include <gtest/gtest.h>
 
 #include "geometry/lattice.hpp"
-#include "play/live_trace.hpp"
-#include "shot_fixture.hpp"
+#include "trace_fixture.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
 
-using test::ShotFixture;
+using test::TraceBoard;
 
 TEST(Lattice, RowsAreTheRowsBallsArePlacedOn) {
     for (float H : {1024.0f, 1200.0f}) {
-        ShotFixture f(H);
+        TraceBoard f(H);
         f.launcher();
         for (int r = 1; r <= 14; ++r) {
-            f.game.levelType = "puzzle2";
-            EXPECT_EQ(latticeRowY(f.model(), r), f.cellY(r)) << r;
-            f.game.levelType = "arcade";
-            EXPECT_EQ(latticeRowY(f.model(), r), f.arcadeRowY(r)) << r;
+            f.m.levelType = LevelType::Puzzle2;
+            EXPECT_EQ(latticeRowY(f.m, r), f.cellY(r)) << r;
+            f.m.levelType = LevelType::Arcade;
+            EXPECT_EQ(latticeRowY(f.m, r), f.arcadeRowY(r)) << r;
         }
     }
 }
 
 TEST(Lattice, RowLengthsAlternateFromTheTopRow) {
-    ShotFixture f(1024);
+    TraceBoard f(1024);
     for (int r = 1; r <= 6; ++r) {
-        f.game.newLine = 8;
-        EXPECT_EQ(latticeRowHasNine(f.model(), r), r % 2 == 1) << r;
-        f.game.newLine = 9;
-        EXPECT_EQ(latticeRowHasNine(f.model(), r), r % 2 == 0) << r;
+        f.m.newLine = 8;
+        EXPECT_EQ(latticeRowHasNine(f.m, r), r % 2 == 1) << r;
+        f.m.newLine = 9;
+        EXPECT_EQ(latticeRowHasNine(f.m, r), r % 2 == 0) << r;
     }
 }
 
 TEST(Lattice, LevelFilePointsSnapToTheNearestCellInsideTheRow) {
-    ShotFixture f(1024);
+    TraceBoard f(1024);
     f.launcher();
     const struct {
         Vec3 p;
@@ -45,16 +44,16 @@ TEST(Lattice, LevelFilePointsSnapToTheNearestCellInsideTheRow) {
         {{150, 660, 0}, 2, 5}, {{150, 650, 0}, 2, 6}, // rows 5 and 6 lie at 687.8 and 620.3
     };
     for (const auto& c : cases) {
-        const Vec3 s = snapToLattice(f.model(), c.p);
-        EXPECT_EQ(s.x, ShotFixture::cellX(c.xPos, c.yPos)) << c.p.x << "," << c.p.y;
+        const Vec3 s = snapToLattice(f.m, c.p);
+        EXPECT_EQ(s.x, TraceBoard::cellX(c.xPos, c.yPos)) << c.p.x << "," << c.p.y;
         EXPECT_EQ(s.y, f.cellY(c.yPos)) << c.p.x << "," << c.p.y;
     }
 }
 
 TEST(Lattice, GeneratedRowsFollowTheBallsAlreadyInThem) {
-    ShotFixture f(1024);
-    f.game.levelType = "arcade";
-    f.game.newLine = 9; // one row has scrolled in: the top row has 8 cells
+    TraceBoard f(1024);
+    f.m.levelType = LevelType::Arcade;
+    f.m.newLine = 9; // one row has scrolled in: the top row has 8 cells
     f.launcher();
     // Row 1 scrolled in half a unit left of where a generated 8-row lies; row 3 was generated.
     f.at("ball1", 105.5f + 79 * 2, f.arcadeRowY(1));
@@ -69,19 +68,19 @@ TEST(Lattice, GeneratedRowsFollowTheBallsAlreadyInThem) {
         {{700, 958, 0}, 658.5f, f.arcadeRowY(1)},
     };
     for (const auto& c : cases) {
-        const Vec3 s = snapToLattice(f.model(), c.p);
+        const Vec3 s = snapToLattice(f.m, c.p);
         EXPECT_EQ(s.x, c.x) << c.p.x << "," << c.p.y;
         EXPECT_EQ(s.y, c.y) << c.p.x << "," << c.p.y;
     }
 }
 
 TEST(Lattice, EmptyTopRowOfAScrolledArcadeBoardUsesScrolledColumns) {
-    ShotFixture f(1024);
-    f.game.levelType = "arcade";
-    f.game.newLine = 9;
+    TraceBoard f(1024);
+    f.m.levelType = LevelType::Arcade;
+    f.m.newLine = 9;
     f.launcher();
-    EXPECT_EQ(snapToLattice(f.model(), {421, 958, 0}).x, 421.5f);
-    EXPECT_EQ(snapToLattice(f.model(), {421, 822, 0}).x, 422.0f); // a lower empty 8-row: generated columns
+    EXPECT_EQ(snapToLattice(f.m, {421, 958, 0}).x, 421.5f);
+    EXPECT_EQ(snapToLattice(f.m, {421, 822, 0}).x, 422.0f); // a lower empty 8-row: generated columns
 }
 
 } // namespace

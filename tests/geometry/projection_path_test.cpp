@@ -5,22 +5,21 @@
 #include <cmath>
 
 #include "geometry/projection_path.hpp"
-#include "play/live_trace.hpp"
-#include "shot_fixture.hpp"
+#include "trace_fixture.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
 
-using test::ShotFixture;
+using test::TraceBoard;
 
 TEST(ProjectionPath, WallReboundThenTop) {
-    ShotFixture f(1024);
+    TraceBoard f(1024);
     f.launcher();
-    const std::vector<Vec3> aim = getProjecPath(f.game, {484, 191, 0}, true);
+    const std::vector<Vec3> aim = f.path({484, 191, 0}, true).points;
     ASSERT_EQ(aim.size(), 2u);
     EXPECT_EQ(aim[0], (Vec3{699, 406, 0}));
     EXPECT_EQ(aim[1], (Vec3{147, 958, 0}));
-    const std::vector<Vec3> shot = getProjecPath(f.game, {484, 191, 0}, false);
+    const std::vector<Vec3> shot = f.path({484, 191, 0}, false).points;
     ASSERT_EQ(shot.size(), 2u);
     EXPECT_EQ(shot[0], (Vec3{699, 406, 0}));
     EXPECT_EQ(shot[1], (Vec3{145, f.cellY(1), 0}));
@@ -28,20 +27,23 @@ TEST(ProjectionPath, WallReboundThenTop) {
 
 TEST(ProjectionPath, StraightUpShotSettlesInTheTopRowCell) {
     const struct {
-        const char* levelType;
+        LevelType levelType;
         int newLine;
         float x;
         bool arcadeRows;
-    } cases[] = {{"puzzle1", 8, 382, false}, {"arcade", 8, 382, true}, {"arcade", 9, 421.5f, true}};
+    } cases[] = {{LevelType::Puzzle1, 8, 382, false},
+                 {LevelType::Arcade, 8, 382, true},
+                 {LevelType::Arcade, 9, 421.5f, true}};
     for (const auto& c : cases) {
-        ShotFixture f(1024);
-        f.game.levelType = c.levelType;
-        f.game.newLine = c.newLine;
+        TraceBoard f(1024, c.levelType);
+        f.m.newLine = c.newLine;
         f.launcher();
-        const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
-        ASSERT_EQ(path.size(), 1u);
-        EXPECT_EQ(path[0].x, c.x) << c.levelType << " " << c.newLine;
-        EXPECT_EQ(path[0].y, c.arcadeRows ? f.arcadeRowY(1) : f.cellY(1)) << c.levelType;
+        const TraceResult r = f.path({384, 600, 0}, false);
+        ASSERT_EQ(r.points.size(), 1u);
+        EXPECT_EQ(r.end, SegmentEnd::Top);
+        EXPECT_TRUE(r.ended);
+        EXPECT_EQ(r.points[0].x, c.x) << c.arcadeRows << " " << c.newLine;
+        EXPECT_EQ(r.points[0].y, c.arcadeRows ? f.arcadeRowY(1) : f.cellY(1)) << c.arcadeRows;
     }
 }
 
@@ -50,18 +52,18 @@ TEST(ProjectionPath, StraightUpShotSettlesInTheTopRowCell) {
 // drift about a unit a hop).
 TEST(ProjectionPath, LandingsFiveHopsFromTheTopStayOnTheLattice) {
     for (const char* levelType : {"puzzle2", "arcade"}) {
-        ShotFixture f(1024);
-        f.game.levelType = levelType;
         const bool arcade = std::string(levelType) == "arcade";
+        TraceBoard f(1024, arcade ? LevelType::Arcade : LevelType::Puzzle2);
         const auto rowY = [&](int r) { return arcade ? f.arcadeRowY(r) : f.cellY(r); };
         f.launcher();
-        SpriteRef lowest = f.at("ball2", ShotFixture::cellX(5, 1), rowY(1));
+        Slot lowest = f.at("ball2", TraceBoard::cellX(5, 1), rowY(1));
         for (int hop = 1; hop <= 5; ++hop) {
-            const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
+            const TraceResult r = f.path({384, 600, 0}, false);
+            const std::vector<Vec3>& path = r.points;
             ASSERT_EQ(path.size(), 1u);
-            EXPECT_EQ(f.game.lastBallTouch, lowest) << hop;
+            EXPECT_EQ(r.touched, f.id(lowest)) << hop;
             const int row = hop + 1;
-            EXPECT_EQ(path[0].x, ShotFixture::cellX(5, row)) << levelType << " hop " << hop;
+            EXPECT_EQ(path[0].x, TraceBoard::cellX(5, row)) << levelType << " hop " << hop;
             EXPECT_EQ(path[0].y, rowY(row)) << levelType << " hop " << hop;
             lowest = f.at("ball3", path[0].x, path[0].y);
         }
@@ -69,19 +71,23 @@ TEST(ProjectionPath, LandingsFiveHopsFromTheTopStayOnTheLattice) {
 }
 
 TEST(ProjectionPath, BottomLineIsNotSnapped) {
-    ShotFixture f(1024);
+    TraceBoard f(1024);
     f.launcher();
-    const std::vector<Vec3> path = getProjecPath(f.game, {300, 50, 0}, false);
-    ASSERT_EQ(path.size(), 1u);
-    EXPECT_EQ(path[0].y, -11.0f);
+    const TraceResult r = f.path({300, 50, 0}, false);
+    ASSERT_EQ(r.points.size(), 1u);
+    EXPECT_EQ(r.points[0].y, -11.0f);
+    EXPECT_EQ(r.end, SegmentEnd::Bottom);
 }
 
 TEST(ProjectionPath, EndlessBouncingIsCutAtTheLimit) {
     for (bool drawing : {true, false}) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher("ball1", 384, 500);
-        const std::vector<Vec3> path = getProjecPath(f.game, {484, 500, 0}, drawing);
+        const TraceResult r = f.path({484, 500, 0}, drawing);
+        const std::vector<Vec3>& path = r.points;
         ASSERT_EQ(path.size(), std::size_t(kMaxPathPoints));
+        EXPECT_FALSE(r.ended) << "cut at the limit";
+        EXPECT_FALSE(aimFlies(path)) << "a path cut at the limit is never flown";
         for (std::size_t i = 0; i + 1 < path.size(); ++i) {
             EXPECT_EQ(path[i].x, i % 2 == 0 ? 699.0f : 69.0f) << i;
             EXPECT_EQ(path[i].y, 500.0f) << i;
@@ -98,32 +104,17 @@ TEST(ProjectionPath, EndlessBouncingIsCutAtTheLimit) {
 
 TEST(ProjectionPath, OddBoardsNeverCrashOrRunAway) {
     {
-        ShotFixture f(1024); // no launcher ball at all
-        EXPECT_TRUE(getProjecPath(f.game, {384, 600, 0}, false).empty());
-    }
-    {
-        ShotFixture f(1024); // a launcher that is not in `balls`
-        f.launcher();
-        f.game.balls.clear();
-        EXPECT_EQ(getProjecPath(f.game, {384, 600, 0}, false).size(), 1u);
-    }
-    {
-        ShotFixture f(1024); // a ball named twice
-        f.launcher();
-        const SpriteRef b = f.cell("ball2", 5, 1);
-        f.game.balls.push_back(b);
-        const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
-        EXPECT_EQ(f.game.lastBallTouch, b);
-        ASSERT_EQ(path.size(), 1u);
-        EXPECT_EQ(path[0], (Vec3{ShotFixture::cellX(5, 2), f.cellY(2), 0}));
+        TraceBoard f(1024); // a launcher that is not in the model: nothing to skip
+        const TraceResult r = traceShot(f.m, "ball1", {384, 91, 0}, {384, 600, 0}, false);
+        EXPECT_EQ(r.points.size(), 1u);
     }
     for (const Vec3& target :
          {Vec3{384, 91, 0}, Vec3{NAN, NAN, 0}, Vec3{1e30f, 1e30f, 0}, Vec3{-INFINITY, 500, 0}}) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
         f.cell("ball9", 5, 1);
         f.at("ball9", 1e30f, -1e30f);
-        const std::vector<Vec3> path = getProjecPath(f.game, target, false);
+        const std::vector<Vec3> path = f.path(target, false).points;
         ASSERT_FALSE(path.empty());
         EXPECT_LE(path.size(), std::size_t(kMaxPathPoints));
         for (const Vec3& p : path)
@@ -132,11 +123,11 @@ TEST(ProjectionPath, OddBoardsNeverCrashOrRunAway) {
 }
 
 TEST(ProjectionPath, TwoMirrorsFacingEachOtherStayBounded) {
-    ShotFixture f(1024);
+    TraceBoard f(1024);
     f.launcher("ball1", 384, 400);
     f.at("ball9", 384, 700);
     f.at("ball9", 384, 100); // below the launcher: the shot bounces between the two blocks
-    const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
+    const std::vector<Vec3> path = f.path({384, 600, 0}, false).points;
     ASSERT_GE(path.size(), 3u);
     EXPECT_LE(path.size(), std::size_t(kMaxPathPoints));
     EXPECT_EQ(path[0].y, 622.0f);

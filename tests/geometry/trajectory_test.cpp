@@ -7,14 +7,12 @@
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/trajectory.hpp"
-#include "play/game_play_utils.hpp"
-#include "play/live_trace.hpp"
-#include "shot_fixture.hpp"
+#include "trace_fixture.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
 
-using test::ShotFixture;
+using test::TraceBoard;
 
 TEST(Trajectory, StraightUpShotEndsInTheTopRowColumn) {
     const struct {
@@ -23,16 +21,15 @@ TEST(Trajectory, StraightUpShotEndsInTheTopRowColumn) {
         int x;
     } cases[] = {{8, false, 382}, {9, false, 421}, {8, true, 384}, {9, true, 384}};
     for (const auto& c : cases) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
-        f.game.newLine = c.newLine;
-        SegmentEnd how{};
-        const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, c.drawing, &how);
-        EXPECT_EQ(q.x, c.x) << c.newLine << (c.drawing ? " aim" : " shot");
-        EXPECT_EQ(q.y, 958);
-        EXPECT_TRUE(q.isFinal);
-        EXPECT_EQ(how, SegmentEnd::Top);
-        EXPECT_EQ(f.game.lastBallTouch, nullptr);
+        f.m.newLine = c.newLine;
+        const TraceBoard::Segment g = f.next({384, 91, 0}, {384, 600, 0}, c.drawing);
+        EXPECT_EQ(g.q.x, c.x) << c.newLine << (c.drawing ? " aim" : " shot");
+        EXPECT_EQ(g.q.y, 958);
+        EXPECT_TRUE(g.q.isFinal);
+        EXPECT_EQ(g.trace.end, SegmentEnd::Top);
+        EXPECT_EQ(g.trace.touched, kNoBall);
     }
 }
 
@@ -48,16 +45,15 @@ TEST(Trajectory, TopRowColumnStaysInsideItsRow) {
 }
 
 TEST(Trajectory, NewLineNineTopHitsNearTheRightWallStayInTheRow) {
-    ShotFixture f(1024);
-    f.game.levelType = "arcade";
-    f.game.newLine = 9;
+    TraceBoard f(1024);
+    f.m.levelType = LevelType::Arcade;
+    f.m.newLine = 9;
     f.launcher();
     for (int x = 660; x <= 699; ++x) {
-        SegmentEnd how{};
-        const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {float(x), 958, 0}, false, &how);
-        EXPECT_EQ(how, SegmentEnd::Top) << x;
-        EXPECT_EQ(q.x, 658) << x;
-        const std::vector<Vec3> path = getProjecPath(f.game, {float(x), 958, 0}, false);
+        const TraceBoard::Segment g = f.next({384, 91, 0}, {float(x), 958, 0}, false);
+        EXPECT_EQ(g.trace.end, SegmentEnd::Top) << x;
+        EXPECT_EQ(g.q.x, 658) << x;
+        const std::vector<Vec3> path = f.path({float(x), 958, 0}, false).points;
         ASSERT_EQ(path.size(), 1u);
         // The top row of an arcade board that will get a 9-row next is a scrolled-in 8-row.
         EXPECT_EQ(path.back().x, 658.5f) << x;
@@ -79,18 +75,22 @@ TEST(Trajectory, ContactDirectionPicksTheNeighbourCell) {
         {727, 3, 4},        // 30.3 degrees: above right
     };
     for (const auto& c : cases) {
-        ShotFixture f(1024);
-        const SpriteRef target = f.cell("ball2", 3, 5);
+        TraceBoard f(1024);
+        const Slot target = f.cell("ball2", 3, 5);
         f.launcher("ball1", 600, c.y0);
-        const LogicPoint q = getNextPoint(f.game, {600, c.y0, 0}, {500, c.y0, 0}, false);
-        EXPECT_EQ(f.game.lastBallTouch, target) << c.y0;
+        const TraceBoard::Segment g = f.next({600, c.y0, 0}, {500, c.y0, 0}, false);
+        const LogicPoint& q = g.q;
+        EXPECT_EQ(g.trace.touched, f.id(target)) << c.y0;
+        EXPECT_EQ(g.trace.end, SegmentEnd::Ball);
         EXPECT_TRUE(q.isFinal);
         // The trace itself gives the cell 78 from the touched ball's centre...
-        EXPECT_NEAR(distance(target->position(), {float(q.x), float(q.y), 0}), 78.0f, 1.5f) << c.y0;
+        EXPECT_NEAR(distance(f.position(target), {float(q.x), float(q.y), 0}), 78.0f, 1.5f) << c.y0;
         // ...and the ball settles in the lattice cell it points to.
-        const std::vector<Vec3> path = getProjecPath(f.game, {500, c.y0, 0}, false);
+        const TraceResult r = f.path({500, c.y0, 0}, false);
+        EXPECT_EQ(r.touched, f.id(target));
+        const std::vector<Vec3>& path = r.points;
         ASSERT_EQ(path.size(), 1u);
-        EXPECT_EQ(path[0].x, ShotFixture::cellX(c.xPos, c.yPos)) << c.y0;
+        EXPECT_EQ(path[0].x, TraceBoard::cellX(c.xPos, c.yPos)) << c.y0;
         EXPECT_EQ(path[0].y, f.cellY(c.yPos)) << c.y0;
     }
 }
@@ -98,9 +98,9 @@ TEST(Trajectory, ContactDirectionPicksTheNeighbourCell) {
 TEST(Trajectory, EqualContactDistancesKeepTheEarlierBall) {
     // Two balls mirror-symmetric about a straight-up shot: both contacts are the same point.
     for (bool leftFirst : {true, false}) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
-        SpriteRef first, second;
+        Slot first, second;
         if (leftFirst) {
             first = f.at("ball1", 345, 700);
             second = f.at("ball2", 423, 700);
@@ -108,9 +108,10 @@ TEST(Trajectory, EqualContactDistancesKeepTheEarlierBall) {
             first = f.at("ball2", 423, 700);
             second = f.at("ball1", 345, 700);
         }
-        const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, true);
-        EXPECT_TRUE(q.isFinal);
-        EXPECT_EQ(f.game.lastBallTouch, first) << (leftFirst ? "left first" : "right first");
+        const TraceBoard::Segment g = f.next({384, 91, 0}, {384, 600, 0}, true);
+        EXPECT_TRUE(g.q.isFinal);
+        EXPECT_EQ(g.trace.touched, f.id(first)) << (leftFirst ? "left first" : "right first");
+        (void)second;
     }
 }
 
@@ -120,18 +121,19 @@ TEST(Trajectory, HeadOnAimsHitTheBallAimedAt) {
     for (int yPos = 1; yPos <= 12; ++yPos)
         for (int xPos = 1; xPos <= (yPos % 2 == 1 ? 9 : 8); ++xPos)
             for (float off : {0.0f, 1e-4f, -1e-4f}) {
-                ShotFixture f(1024);
-                const SpriteRef s = f.launcher();
-                const SpriteRef b = f.cell("ball2", xPos, yPos);
-                const Vec3 c = b->position();
+                TraceBoard f(1024);
+                const Slot s = f.launcher();
+                const Slot b = f.cell("ball2", xPos, yPos);
+                const Vec3 c = f.position(b);
                 Vec3 aim = c;
                 if (off != 0.0f) {
                     const float a = std::atan2(c.y - 91.0f, c.x - 384.0f) + off * kPi / 180.0f;
-                    const float r = distance(s->position(), c);
+                    const float r = distance(f.position(s), c);
                     aim = {384.0f + r * std::cos(a), 91.0f + r * std::sin(a), 0};
                 }
-                const std::vector<Vec3> path = getProjecPath(f.game, aim, false);
-                EXPECT_EQ(f.game.lastBallTouch, b) << "cell " << xPos << "," << yPos << " offset " << off;
+                const TraceResult t = f.path(aim, false);
+                const std::vector<Vec3>& path = t.points;
+                EXPECT_EQ(t.touched, f.id(b)) << "cell " << xPos << "," << yPos << " offset " << off;
                 ASSERT_FALSE(path.empty());
                 EXPECT_LT(distance(path.back(), c), 86.0f)
                     << "cell " << xPos << "," << yPos << " offset " << off;
@@ -142,14 +144,14 @@ TEST(Trajectory, HeadOnAimsHitTheBallAimedAt) {
 
 TEST(Trajectory, MirrorBallReflectsTheShot) {
     for (float off : {-60.0f, -30.0f, -16.0f, 0.0f, 16.0f, 30.0f, 60.0f}) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
-        const SpriteRef mirror = f.at("ball9", 384 + off, 700);
-        SegmentEnd how{};
-        const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, false, &how);
-        EXPECT_EQ(f.game.lastBallTouch, mirror) << off;
+        const Slot mirror = f.at("ball9", 384 + off, 700);
+        const TraceBoard::Segment g = f.next({384, 91, 0}, {384, 600, 0}, false);
+        const LogicPoint& q = g.q;
+        EXPECT_EQ(g.trace.touched, f.id(mirror)) << off;
         EXPECT_FALSE(q.isFinal) << off;
-        EXPECT_EQ(how, SegmentEnd::Mirror);
+        EXPECT_EQ(g.trace.end, SegmentEnd::Mirror);
         // The contact, unsnapped, and the outgoing direction mirrored in the contact normal.
         const double ky = 700.0 - std::sqrt(78.0 * 78.0 - double(off) * off);
         EXPECT_NEAR(q.x, 384, 1)
@@ -166,24 +168,25 @@ TEST(Trajectory, MirrorBallReflectsTheShot) {
 TEST(Trajectory, LastBallTouchIsTheLastBallThatEndedOrBentThePath) {
     {
         // Straight back down from a head-on mirror: the path ends on the bottom line, the mirror is kept.
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
-        const SpriteRef mirror = f.at("ball9", 384, 700);
-        const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
-        ASSERT_EQ(path.size(), 2u);
-        EXPECT_EQ(path[1].y, -11.0f);
-        EXPECT_EQ(f.game.lastBallTouch, mirror);
+        const Slot mirror = f.at("ball9", 384, 700);
+        const TraceResult r = f.path({384, 600, 0}, false);
+        ASSERT_EQ(r.points.size(), 2u);
+        EXPECT_EQ(r.points[1].y, -11.0f);
+        EXPECT_EQ(r.end, SegmentEnd::Bottom);
+        EXPECT_EQ(r.touched, f.id(mirror));
     }
     {
         // Off the mirror and into a plain ball lying on the rebound.
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
         f.at("ball9", 400, 700);
-        const SpriteRef plain = f.at("ball2", 304, 440);
-        const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
-        ASSERT_EQ(path.size(), 2u);
-        EXPECT_EQ(f.game.lastBallTouch, plain);
-        EXPECT_LT(distance(path[1], plain->position()), 86.0f);
+        const Slot plain = f.at("ball2", 304, 440);
+        const TraceResult r = f.path({384, 600, 0}, false);
+        ASSERT_EQ(r.points.size(), 2u);
+        EXPECT_EQ(r.touched, f.id(plain));
+        EXPECT_LT(distance(r.points[1], f.position(plain)), 86.0f);
     }
 }
 
@@ -209,21 +212,21 @@ TEST(Trajectory, GrazingMirrorContactsReboundNearlyStraightOn) {
 
 TEST(Trajectory, HorizontalMirrorReboundRunsToTheWallItFaces) {
     // The contact normal at 225 degrees turns a straight-up shot exactly to the left.
-    ShotFixture f(1024);
+    TraceBoard f(1024);
     f.launcher();
-    const SpriteRef mirror = f.at("ball9", 384 + 78.0f * std::sqrt(0.5f), 700);
-    const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, false);
+    const Slot mirror = f.at("ball9", 384 + 78.0f * std::sqrt(0.5f), 700);
+    const LogicPoint q = f.next({384, 91, 0}, {384, 600, 0}, false).q;
     ASSERT_EQ(q.reflectY, q.y) << "the rebound is not exactly horizontal";
     EXPECT_LT(q.reflectX, q.x);
     const LogicPoint next =
-        getNextPoint(f.game, {float(q.x), float(q.y), 0}, {float(q.reflectX), float(q.reflectY), 0}, false);
+        f.next({float(q.x), float(q.y), 0}, {float(q.reflectX), float(q.reflectY), 0}, false).q;
     EXPECT_EQ(next.x, 69);
     EXPECT_EQ(next.y, q.y);
     EXPECT_FALSE(next.isFinal);
     EXPECT_EQ(next.reflectY, q.y);
     EXPECT_GT(next.reflectX, 69);
     // And the whole path stays on the board however long it bounces.
-    const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
+    const std::vector<Vec3> path = f.path({384, 600, 0}, false).points;
     ASSERT_GE(path.size(), 3u);
     EXPECT_EQ(path[1].x, 69.0f);
     EXPECT_LE(path.size(), std::size_t(kMaxPathPoints));
@@ -247,11 +250,12 @@ TEST(Trajectory, SinkIsMetNarrowlyByAShotAndFullyByTheAimLine) {
                  {78.1f, false, false}};
     for (const auto& c : cases)
         for (bool drawing : {false, true}) {
-            ShotFixture f(1024);
+            TraceBoard f(1024);
             f.launcher();
-            const SpriteRef sink = f.at("ball11", 384 + c.off, 700);
-            const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, drawing);
-            const bool met = f.game.lastBallTouch == sink;
+            const Slot sink = f.at("ball11", 384 + c.off, 700);
+            const TraceBoard::Segment g = f.next({384, 91, 0}, {384, 600, 0}, drawing);
+            const LogicPoint& q = g.q;
+            const bool met = g.trace.touched == f.id(sink);
             EXPECT_EQ(met, drawing ? c.aim : c.shot) << c.off << (drawing ? " aim" : " shot");
             EXPECT_TRUE(q.isFinal);
             if (!met) {
@@ -276,11 +280,12 @@ TEST(Trajectory, OnlyBallsAheadAreMet) {
         {"a ball behind the start", {384, 900, 0}, {384, 1000, 0}, false, 958},
     };
     for (const auto& c : cases) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
-        const SpriteRef b = f.at("ball2", 384, 700);
-        const LogicPoint q = getNextPoint(f.game, c.s, c.p, true);
-        EXPECT_EQ(f.game.lastBallTouch == b, c.met) << c.what;
+        const Slot b = f.at("ball2", 384, 700);
+        const TraceBoard::Segment g = f.next(c.s, c.p, true);
+        const LogicPoint& q = g.q;
+        EXPECT_EQ(g.trace.touched == f.id(b), c.met) << c.what;
         EXPECT_EQ(q.y, c.y) << c.what;
     }
 }
@@ -291,9 +296,9 @@ TEST(Trajectory, StartOnASideWallHeadingOutReboundsAtOnce) {
         int x, y;
     } cases[] = {{{699, 500, 0}, {799, 600, 0}, 241, 958}, {{69, 500, 0}, {-31, 600, 0}, 527, 958}};
     for (const auto& c : cases) {
-        ShotFixture f(1024);
+        TraceBoard f(1024);
         f.launcher();
-        const LogicPoint q = getNextPoint(f.game, c.s, c.p, true);
+        const LogicPoint q = f.next(c.s, c.p, true).q;
         EXPECT_EQ(q.x, c.x);
         EXPECT_EQ(q.y, c.y);
         EXPECT_TRUE(q.isFinal);
@@ -301,20 +306,20 @@ TEST(Trajectory, StartOnASideWallHeadingOutReboundsAtOnce) {
 }
 
 TEST(Trajectory, DegenerateInputsEndWhereTheyStart) {
-    ShotFixture f(1024);
+    TraceBoard f(1024);
     f.launcher();
     f.at("ball2", 384, 700);
     f.at("ball3", NAN, NAN); // a ball without a place is never met
     const Vec3 targets[] = {{384, 91, 0}, {NAN, 500, 0}, {INFINITY, 500, 0}, {384, -INFINITY, 0}};
     for (const Vec3& t : targets) {
-        f.game.lastBallTouch = nullptr;
-        const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, t, false);
-        EXPECT_EQ(q.x, 384);
-        EXPECT_EQ(q.y, 91);
-        EXPECT_TRUE(q.isFinal);
-        EXPECT_EQ(f.game.lastBallTouch, nullptr);
+        const TraceBoard::Segment g = f.next({384, 91, 0}, t, false);
+        EXPECT_EQ(g.q.x, 384);
+        EXPECT_EQ(g.q.y, 91);
+        EXPECT_TRUE(g.q.isFinal);
+        EXPECT_EQ(g.trace.end, SegmentEnd::NoMove);
+        EXPECT_EQ(g.trace.touched, kNoBall);
     }
-    const LogicPoint q = getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, true);
+    const LogicPoint q = f.next({384, 91, 0}, {384, 600, 0}, true).q;
     EXPECT_EQ(q.y, 700 - 78);
 }
 

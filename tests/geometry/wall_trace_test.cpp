@@ -4,9 +4,7 @@
 #include "geometry/beams.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/wall_trace.hpp"
-#include "play/game_play_utils.hpp"
-#include "play/live_trace.hpp"
-#include "shot_fixture.hpp"
+#include "trace_fixture.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
@@ -19,7 +17,7 @@ struct WallCase {
 };
 
 TEST(WallTrace, SegmentsEndOnTheLineTheyFace) {
-    test::ShotFixture f(1024);
+    const test::TraceBoard f(1024);
     const WallCase cases[] = {
         {"right wall", {384, 100, 0}, {484, 200, 0}, {699, 415, true, false, 384, 730}, false},
         {"left wall", {384, 100, 0}, {284, 200, 0}, {69, 415, true, false, 384, 730}, false},
@@ -38,21 +36,21 @@ TEST(WallTrace, SegmentsEndOnTheLineTheyFace) {
     };
     for (const auto& c : cases) {
         bool hitTop = !c.top;
-        EXPECT_EQ(getWallPoint(c.s, c.p, 39, topLine(), &hitTop), c.expected) << c.what;
+        EXPECT_EQ(getWallPoint(c.s, c.p, 39, f.topLine(), &hitTop), c.expected) << c.what;
         EXPECT_EQ(hitTop, c.top) << c.what;
     }
 }
 
 TEST(WallTrace, TopLineFollowsTheStageHeight) {
-    test::ShotFixture f(1200);
+    const test::TraceBoard f(1200);
     bool hitTop = false;
-    const LogicPoint q = getWallPoint({384, 91, 0}, {384, 500, 0}, 39, topLine(), &hitTop);
+    const LogicPoint q = getWallPoint({384, 91, 0}, {384, 500, 0}, 39, f.topLine(), &hitTop);
     EXPECT_EQ(q.y, 1200 - 27 - 39);
     EXPECT_TRUE(hitTop);
 }
 
 TEST(WallTrace, StartOnAWallLineNeverYieldsNaNOrTheOrigin) {
-    test::ShotFixture f(1024);
+    const test::TraceBoard f(1024);
     // Starting on a wall line the Part's corner angles divide by zero; every direction must still end on a
     // line.
     const Vec3 starts[] = {{699, 500, 0}, {69, 500, 0}, {699, 958, 0}, {69, -11, 0}, {720, 500, 0}};
@@ -60,14 +58,14 @@ TEST(WallTrace, StartOnAWallLineNeverYieldsNaNOrTheOrigin) {
         for (int deg = 0; deg < 360; deg += 15) {
             const float a = float(deg) * kPi / 180.0f;
             const LogicPoint q =
-                getWallPoint(s, {s.x + 100 * std::cos(a), s.y + 100 * std::sin(a), 0}, 39, topLine());
+                getWallPoint(s, {s.x + 100 * std::cos(a), s.y + 100 * std::sin(a), 0}, 39, f.topLine());
             const bool onLine = q.x == 699 || q.x == 69 || q.y == 958 || q.y == -11;
             EXPECT_TRUE(onLine) << s.x << "," << s.y << " at " << deg << " -> " << q.x << "," << q.y;
         }
 }
 
 TEST(WallTrace, LaserRunsToTheNearerLineAhead) {
-    test::ShotFixture f(1024);
+    const test::TraceBoard f(1024);
     const struct {
         const char* what;
         Vec3 s, p;
@@ -83,7 +81,7 @@ TEST(WallTrace, LaserRunsToTheNearerLineAhead) {
         {"no direction", {384, 91, 0}, {384, 91, 0}, 384, 91},
     };
     for (const auto& c : cases) {
-        const LogicPoint q = getWallPointLaser(c.s, c.p, topLine());
+        const LogicPoint q = getWallPointLaser(c.s, c.p, f.topLine());
         EXPECT_EQ(q.x, c.x) << c.what;
         EXPECT_EQ(q.y, c.y) << c.what;
         EXPECT_TRUE(q.validPoint);

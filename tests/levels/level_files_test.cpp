@@ -1,16 +1,18 @@
-// The 54 level files: each reads into the game without an error, has its row of the stars table and passes
-// the level checker; the mechanics come on the levels whose hint pages teach them.
+// The level files (LEVEL_COUNT of them): each reads into the game without an error, has its row of the stars
+// table and passes the level checker; the mechanics come on the levels whose hint pages teach them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "app/scenario.hpp"
+#include "base/log.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "level_check.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 #include "tree_paths.hpp"
 
@@ -82,10 +84,23 @@ TEST_P(EveryLevel, HasItsRowOfTheStarsTable) {
     EXPECT_EQ(MainProject::starsFor(level, 100000.0f), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 55),
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, LEVEL_COUNT + 1),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "level" + std::to_string(i.param);
                          });
+
+TEST(LevelSet, TheDataFolderHoldsAFileForEveryLevelTheGameCountsAndNoMore) {
+    std::set<int> numbers;
+    for (const auto& e : std::filesystem::directory_iterator(bg::sourceTree() + "/data/levels")) {
+        const std::string name = e.path().filename().string();
+        int n = 0;
+        if (std::sscanf(name.c_str(), "level%d.xml", &n) == 1 && name == "level" + std::to_string(n) + ".xml")
+            numbers.insert(n);
+    }
+    ASSERT_EQ(numbers.size(), std::size_t(LEVEL_COUNT));
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), LEVEL_COUNT);
+}
 
 TEST(LevelSet, EachSpecialKindFirstComesOnTheLevelWhosePageExplainsIt) {
     // The hint pages: which level brings which kind.
@@ -94,7 +109,7 @@ TEST(LevelSet, EachSpecialKindFirstComesOnTheLevelWhosePageExplainsIt) {
         {"ball16", 17}, {"ball13", 21}, {"ball18", 23}, {"ball17", 25}, {"ball15", 35}, {"ball11", 41},
     };
     std::map<std::string, int> seen;
-    for (int level = 1; level <= 54; ++level)
+    for (int level = 1; level <= LEVEL_COUNT; ++level)
         for (const auto& k : readLevelFile(levelPath(level)).kinds())
             if (!seen.count(k)) seen[k] = level;
     for (const auto& [kind, level] : firstLevel) {
@@ -157,7 +172,7 @@ TEST(LevelSet, TheTeachingLevelsBringWhatTheirPagesTeach) {
 }
 
 TEST(LevelSet, LevelOneAndTheEvenLevelsAreArcadeAndMostOddLevelsPuzzles) {
-    for (int n = 1; n <= 54; ++n) {
+    for (int n = 1; n <= LEVEL_COUNT; ++n) {
         const LevelDesc d = readLevelFile(levelPath(n));
         if (n == 1 || n % 2 == 0) {
             EXPECT_EQ(d.type, "arcade") << "level " << n;

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
 #include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"

@@ -14,6 +14,11 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # the system's GL driver, which SDL loads and unloads, leaves allocations that can no longer be named.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export SDL_VIDEODRIVER=x11
+# No waiting for the virtual screen's refresh: Xvfb has no display to keep in step with, yet a swap that waits
+# for one holds every frame to a 60 Hz tick, and a test that plays a few hundred frames spends most of its
+# seconds asleep. The tests step the game frame by frame and read back what was drawn, so the pictures and the
+# checks are the same; what vsync means to a player is the game's own choice and unchanged.
+export SDL_RENDER_VSYNC="${SDL_RENDER_VSYNC:-0}"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/bg_xvfb.XXXXXX") || exit 1
 xvfb=

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
 #include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"

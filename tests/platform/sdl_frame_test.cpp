@@ -2,6 +2,8 @@
 // nothing under an opaque picture, and it is made once, with the flags its renderer needs.
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "sdl_window_fixture.hpp"
@@ -289,45 +291,151 @@ TEST(SdlDensity, PicturesComeFromTheSetNearestTheWindowsDensity) {
     EXPECT_TRUE(near(back, {255, 0, 0}, 2)) << back.r << "," << back.g << "," << back.b;
 }
 
-// The window is made once: SDL makes it again when the renderer needs a flag it was not made with, and that
-// second window flashes on the screen at start.
-TEST(SdlWindowOnce, TheWindowIsMappedOnceAndKeptByTheRenderer) {
-    Display* x = XOpenDisplay(nullptr);
-    ASSERT_NE(x, nullptr);
-    XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
-    XSync(x, True);
+// The GL renderer names that mean the processor rasterises.
+TEST(SdlDrawingWay, SoftwareGlRenderersAreKnownByName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Google SwiftShader", true},
+        {"GDI Generic", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+        {"Apple M1", false},
+        {"", false},
+    };
+    for (const auto& [name, software] : cases)
+        EXPECT_EQ(softwareGlRenderer(name), software) << name;
+    DrawingWay way = DrawingWay::Gpu;
+    EXPECT_TRUE(parseDrawingWay("software", way));
+    EXPECT_EQ(way, DrawingWay::Software);
+    EXPECT_TRUE(parseDrawingWay("gpu", way));
+    EXPECT_EQ(way, DrawingWay::Gpu);
+    EXPECT_TRUE(parseDrawingWay("auto", way));
+    EXPECT_EQ(way, DrawingWay::Automatic);
+    EXPECT_FALSE(parseDrawingWay("opengl", way));
+}
+
+// The libraries of a GL driver mapped into this process.
+std::vector<std::string> glDriverLibraries() {
+    std::vector<std::string> out;
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return out;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps)) {
+        const std::string l = line;
+        for (const char* lib : {"libLLVM", "_dri.so", "libGLX_mesa", "libEGL_mesa"})
+            if (l.find(lib) != std::string::npos) {
+                out.push_back(l.substr(l.find('/') == std::string::npos ? 0 : l.find('/')));
+                break;
+            }
+    }
+    std::fclose(maps);
+    return out;
+}
+
+// On the virtual X screen there is no GPU (no direct rendering): the window draws with SDL's software
+// renderer, made without a GL flag, and no GL driver is ever loaded; the picture is right.
+TEST(SdlDrawingWay, WithoutAGpuTheWindowDrawsInSoftwareAndLoadsNoGlDriver) {
+    if (!glDriverLibraries().empty())
+        GTEST_SKIP() << "a GL driver was loaded before this test, in this process";
+    unsetenv("BG_RENDERER");
     TestAssets assets;
     ASSERT_TRUE(assets.solid("red", {255, 0, 0}));
-    {
-        SdlPlatform platform(assets.dir());
-        ASSERT_TRUE(platform.ok()) << platform.error();
-        InputFrame f;
-        for (int i = 0; i < 5; ++i) {
-            platform.pollInput(f);
-            DrawList l;
-            platform.render(l);
-        }
-        XSync(x, False);
-        // SDL's GL set-up makes and drops a small window that is never shown; only shown ones count.
-        int created = 0, mapped = 0, destroyed = 0;
-        std::set<Window> shown;
-        while (XPending(x)) {
-            XEvent e;
-            XNextEvent(x, &e);
-            if (e.type == CreateNotify && !e.xcreatewindow.override_redirect) ++created;
-            if (e.type == MapNotify && !e.xmap.override_redirect) {
-                ++mapped;
-                shown.insert(e.xmap.window);
+    SdlPlatform platform(assets.dir());
+    ASSERT_TRUE(platform.ok()) << platform.error();
+    EXPECT_TRUE(platform.softwareDrawing());
+    EXPECT_EQ(platform.rendererName(), "software");
+    EXPECT_EQ(SDL_GetWindowFlags(platform.window()) & SDL_WINDOW_OPENGL, 0u);
+    InputFrame f;
+    platform.pollInput(f);
+    DrawList l;
+    l.stageWidth = 768;
+    l.stageHeight = 1024;
+    l.clear = Color{0, 0, 1, 1};
+    DrawSprite s;
+    s.image = "red";
+    s.x = 384;
+    s.y = 512;
+    s.width = s.height = 300;
+    l.items.push_back({0, s});
+    platform.render(l);
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform.readFrame(rgba, w, h));
+    const std::uint8_t* mid = rgba.data() + (std::size_t(h / 2) * std::size_t(w) + std::size_t(w / 2)) * 4;
+    EXPECT_TRUE(near(Rgb{mid[0], mid[1], mid[2]}, {255, 0, 0}, 2));
+    const std::uint8_t* corner = rgba.data() + 4 * 4;
+    EXPECT_TRUE(near(Rgb{corner[0], corner[1], corner[2]}, {0, 0, 255}, 2));
+    const std::vector<std::string> loaded = glDriverLibraries();
+    EXPECT_TRUE(loaded.empty()) << loaded.front();
+}
+
+// The window is made once, whichever way it draws: SDL makes it again when the renderer needs a flag it was
+// not made with, and that second window flashes on the screen at start. The way is the one asked for, by the
+// program or by BG_RENDERER.
+TEST(SdlWindowOnce, TheWindowIsMappedOnceAndKeptByTheRenderer) {
+    struct Case {
+        DrawingWay way;
+        const char* env; // BG_RENDERER, or null for none
+        const char* renderer;
+        bool glWindow;
+    };
+    const Case cases[] = {
+        {DrawingWay::Automatic, nullptr, "software", false},
+        {DrawingWay::Software, nullptr, "software", false},
+        {DrawingWay::Gpu, nullptr, "opengl", true},
+        {DrawingWay::Automatic, "gpu", "opengl", true},
+        {DrawingWay::Automatic, "software", "software", false},
+        {DrawingWay::Software, "gpu", "software", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.renderer) + (c.env ? std::string(" BG_RENDERER=") + c.env : ""));
+        if (c.env)
+            setenv("BG_RENDERER", c.env, 1);
+        else
+            unsetenv("BG_RENDERER");
+        Display* x = XOpenDisplay(nullptr);
+        ASSERT_NE(x, nullptr);
+        XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+        XSync(x, True);
+        TestAssets assets;
+        ASSERT_TRUE(assets.solid("red", {255, 0, 0}));
+        {
+            SdlPlatform platform(assets.dir(), c.way);
+            ASSERT_TRUE(platform.ok()) << platform.error();
+            EXPECT_EQ(platform.rendererName(), c.renderer);
+            EXPECT_EQ((SDL_GetWindowFlags(platform.window()) & SDL_WINDOW_OPENGL) != 0, c.glWindow);
+            InputFrame f;
+            for (int i = 0; i < 5; ++i) {
+                platform.pollInput(f);
+                DrawList l;
+                platform.render(l);
             }
-            if (e.type == DestroyNotify && shown.count(e.xdestroywindow.window)) ++destroyed;
+            XSync(x, False);
+            // SDL's GL set-up makes and drops a small window that is never shown; only shown ones count.
+            int created = 0, mapped = 0, destroyed = 0;
+            std::set<Window> shown;
+            while (XPending(x)) {
+                XEvent e;
+                XNextEvent(x, &e);
+                if (e.type == CreateNotify && !e.xcreatewindow.override_redirect) ++created;
+                if (e.type == MapNotify && !e.xmap.override_redirect) {
+                    ++mapped;
+                    shown.insert(e.xmap.window);
+                }
+                if (e.type == DestroyNotify && shown.count(e.xdestroywindow.window)) ++destroyed;
+            }
+            EXPECT_EQ(mapped, 1);
+            EXPECT_EQ(destroyed, 0);
+            EXPECT_GE(created, 1);
+            EXPECT_EQ(platform.screenWidth(), 576);
+            EXPECT_EQ(platform.screenHeight(), 768);
         }
-        EXPECT_EQ(mapped, 1);
-        EXPECT_EQ(destroyed, 0);
-        EXPECT_GE(created, 1);
-        EXPECT_EQ(platform.screenWidth(), 576);
-        EXPECT_EQ(platform.screenHeight(), 768);
+        XCloseDisplay(x);
     }
-    XCloseDisplay(x);
+    unsetenv("BG_RENDERER");
 }
 
 } // namespace

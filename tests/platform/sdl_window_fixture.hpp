@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "sdl_test_assets.hpp"
 

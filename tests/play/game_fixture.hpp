@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"

@@ -209,6 +209,21 @@ TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
     EXPECT_EQ(g.engine.scene().buildIndex(), 3);
 }
 
+// The landing's play-out tells the controller the balls burst; the controller pops once a removal.
+TEST(Removal, EachRemovalPopsOnceWhateverItsSize) {
+    GameFixture g;
+    auto* mp = play(g, kTarget);
+    ASSERT_GE(mp->balls.size(), 3u);
+    const int before = soundsPlayed(g, "bubble_burst.wav");
+    mp->destroyList({mp->balls[0], mp->balls[1], mp->balls[0]});
+    g.frames(1);
+    EXPECT_EQ(soundsPlayed(g, "bubble_burst.wav"), before + 1);
+    mp->destroyList({mp->balls[0]});
+    g.frames(1);
+    EXPECT_EQ(soundsPlayed(g, "bubble_burst.wav"), before + 2);
+    EXPECT_FALSE(mp->levelWon) << "four entries are far from the target";
+}
+
 TEST(LevelComplete, NoBallAndNoLossDuringTheWait) {
     GameFixture g;
     auto* mp = play(g, kTarget);
@@ -296,7 +311,7 @@ TEST(Bottle, DrainsOnlyDuringPlay) {
         {"paused", [](MainProject& mp) { mp.onPause(); }},
         {"lost", [](MainProject& mp) { mp.onLevelFailed(); }},
         {"quit dialog", [](MainProject& mp) { mp.onClose(); }},
-        {"won", [](MainProject& mp) { mp.startSequence("onLevelComplete", 0); }},
+        {"won", [](MainProject& mp) { mp.winLevel(); }},
     };
     for (const Case& c : cases) {
         GameFixture g;

@@ -147,7 +147,7 @@ TEST(Pause, TheBackKeyPausesOnceWhetherPlayingOrLost) {
     {
         GameFixture g;
         auto* mp = play(g, kArcade);
-        mp->startSequence("onLevelComplete", 0);
+        mp->winLevel();
         holdBack(g, 2);
         EXPECT_FALSE(mp->paused) << "a won level waiting for its screen is not paused";
     }
@@ -336,7 +336,7 @@ TEST(Replay, RefusedOnceTheLevelIsWonOrWhileTheTutorialRuns) {
     {
         GameFixture g;
         auto* mp = play(g, kArcade);
-        mp->startSequence("onLevelComplete", 0);
+        mp->winLevel();
         const auto launcher = mp->ballShoot;
         mp->onReplay();
         EXPECT_TRUE(mp->levelWon);
@@ -521,6 +521,6 @@ TEST(Music, AWinStopsIt) {
     music->addComponent<AudioManager>("music_world1.ogg", 0.0f);
     g.frames(1);
     ASSERT_NE(AudioManager::Instance(), nullptr);
-    mp->startSequence("onLevelComplete", 0);
+    mp->winLevel();
     EXPECT_EQ(AudioManager::Instance(), nullptr);
 }

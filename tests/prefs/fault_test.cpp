@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_test_support.hpp"
 

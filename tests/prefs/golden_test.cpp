@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <climits>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"
 #include "prefs/prefs_test_support.hpp"

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/prefs_test_support.hpp"
 
 namespace bg::test {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"
 #include "prefs/prefs_json.hpp"

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/notices.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"

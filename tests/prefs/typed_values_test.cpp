@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "prefs/prefs_crypto.hpp"
 #include "prefs/prefs_json.hpp"
 #include "prefs/prefs_test_support.hpp"

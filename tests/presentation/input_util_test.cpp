@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.hpp"
 #include "engine/engine_fixture.hpp"
-#include "engine/log.hpp"
 #include "presentation/input_util.hpp"
 
 using namespace bg;

@@ -2,9 +2,9 @@
 // fades, kill, scene loads; and the sound and music switches as master gains.
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
 #include "engine/audio_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/sound_gain.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "presentation/audio_manager.hpp"

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.hpp"
+#include "base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/sound_gain.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "play/main_project.hpp"

@@ -7,13 +7,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/log.hpp"
 #include "board/kinds.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 #include "play/statics.hpp"
+#include "presentation/scene_numbers.hpp"
 
 namespace bg::soak {
 namespace {
@@ -192,7 +193,7 @@ std::vector<Violation> InvariantChecker::afterFrame(Engine& engine) {
     }
     if (setUp && mp) newGeneration(*mp);
 
-    if (mp && mp->levelReadOk && scene.buildIndex() == 1) {
+    if (mp && mp->levelReadOk && scene.buildIndex() == scenes::Game) {
         checkBalls(*mp, out);
         checkScore(*mp, out);
         if (!mp->scrolling) checkBoard(*mp, out);

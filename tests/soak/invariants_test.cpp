@@ -5,8 +5,9 @@
 #include <functional>
 #include <sstream>
 
+#include "board/board_rules.hpp"
 #include "engine/scene.hpp"
-#include "play/connection_search.hpp"
+#include "play/board_snapshot.hpp"
 #include "play/game_fixture.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/statics.hpp"
@@ -222,7 +223,14 @@ TEST(SoakInvariants, AnyRemovalWithoutItsSupportSearchIsReported) {
                 chain.push_back(b);
             }
             if (r.search) {
-                const BallList extra = GamePlayUtils::getExtraDropBalls(chain);
+                // The landing's support search, on the board as the rules see it.
+                const BoardSnapshot snap = snapshotBoard(*mp);
+                rules::SlotVec slots;
+                for (const SpriteRef& s : chain)
+                    slots.push_back(snap.model.slotOf(snap.idOf(s.get())));
+                BallList extra;
+                for (Slot s : rules::getExtraDropBalls(snap.model, slots))
+                    extra.push_back(snap.sprite(snap.model.at(s).id));
                 chain.insert(chain.end(), extra.begin(), extra.end());
             }
             mp->destroyList(chain);

@@ -11,11 +11,12 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "soak/bot.hpp"
 #include "soak/driver.hpp"
 
@@ -158,7 +159,7 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
             MainProject* mp = d.game();
             if (mp && mp->levelWon) sawWin = true;
             // From the level-complete screen a player may play the level again: the run goes on with it.
-            const bool onComplete = !mp && d.engine.scene().buildIndex() == 3;
+            const bool onComplete = !mp && d.engine.scene().buildIndex() == scenes::LevelComplete;
             if (onComplete && sawWin && replayFromComplete && !replayedFromComplete) {
                 if (++framesOnComplete < 90) continue; // the screen counts the score up first
                 replayedFromComplete = true;
@@ -173,7 +174,7 @@ RunReport playRun(const LevelFile& file, std::uint32_t seed, long long maxFrames
                 if (onComplete && --awaitingGame > 0) continue;
                 awaitingGame = 0;
             }
-            if (!mp || d.engine.scene().buildIndex() != 1) {
+            if (!mp || d.engine.scene().buildIndex() != scenes::Game) {
                 // The game scene leaves for the level selection only when it cannot read the level.
                 const int to = d.engine.scene().buildIndex();
                 report.end = sawWin ? "won" : (to == 2 ? "refused" : "left");

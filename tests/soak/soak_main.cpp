@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "soak/soak.hpp"
 #include "tree_paths.hpp"
 

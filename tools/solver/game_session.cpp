@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "engine/random.hpp"
 #include "scenes/scene_table.hpp"
 
@@ -21,7 +21,7 @@ void GameSession::start(int level, const std::string& levelFile, unsigned seed, 
     seedRandom(seed);
     SelectLevelStatics::levelSelected = level;
     MainProject::setLevelFileOverride(levelFile);
-    engine_.loadScene(1);
+    engine_.loadScene(scenes::Game);
     engine_.applyPendingLoad();
     // A replay as the scenario runner makes one: every hint page taken as dismissed, the book at hand.
     if (replay)

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/log.hpp"
 #include "board/kinds.hpp"
-#include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "game_session.hpp"
 #include "pace.hpp"

@@ -74,8 +74,14 @@ void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& 
     Uint8 alpha = colorByte(s.color.a);
     const TextureCache::Entry& e = textures.get(s.image);
     if (!e.texture) return;
+    const bool turned = std::fmod(s.rotation, 360.0f) != 0.0f;
+    if (!turned) TextureCache::snap(e, textures.exactPixels(), dst);
+    if (textures.exactPixels())
+        // An opaque picture drawn whole is copied, not blended.
+        SDL_SetTextureBlendMode(e.texture,
+                                e.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (map.pixels) {
-        if (std::fmod(s.rotation, 360.0f) == 0.0f) {
+        if (!turned) {
             map.count(dst);
         } else {
             // A turned picture: its area, as far as its bounding box lies on the stage.
@@ -95,8 +101,24 @@ void drawSprite(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& 
     if (s.scaleY < 0) flip |= SDL_FLIP_VERTICAL;
     // Stage rotation is counter-clockwise with y up; SDL turns clockwise on its y-down screen.
     double angle = -static_cast<double>(s.rotation);
-    SDL_RenderCopyExF(renderer, e.texture, nullptr, &dst, angle, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    SDL_Texture* texture = e.texture;
+    if (textures.exactPixels() && !turned && (dst.w != float(e.width) || dst.h != float(e.height))) {
+        // Drawn at another size: resampled once to it on whole pixels and copied, since the software
+        // renderer's own scaling samples a clipped copy differently from the whole one.
+        const float x0 = std::floor(dst.x + 0.5f), y0 = std::floor(dst.y + 0.5f);
+        const float x1 = std::floor(dst.x + dst.w + 0.5f), y1 = std::floor(dst.y + dst.h + 0.5f);
+        if (x1 <= x0 || y1 <= y0) return;
+        if (SDL_Texture* sized = textures.sized(s.image, int(x1 - x0), int(y1 - y0))) {
+            texture = sized;
+            dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    if (texture != e.texture) {
+        SDL_SetTextureColorMod(texture, colorByte(s.color.r), colorByte(s.color.g), colorByte(s.color.b));
+        SDL_SetTextureAlphaMod(texture, alpha);
+        SDL_SetTextureBlendMode(texture, e.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void drawLine(SDL_Renderer* renderer, TextureCache& textures, const PixelMap& map, const DrawLine& line) {

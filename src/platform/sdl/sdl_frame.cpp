@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "platform/sdl/sdl_draw.hpp"
 #include "platform/sdl/sdl_text.hpp"
 #include "platform/sdl/sdl_textures.hpp"
@@ -145,6 +145,7 @@ void SdlPlatform::drawList(const DrawList& list, const std::vector<SDL_Rect>* re
         SDL_FRect r;
         if (!spriteRect(map, *sp, r)) continue;
         const bool turned = std::fmod(sp->rotation, 360.0f) != 0.0f;
+        if (!turned && textures_->exactPixels()) TextureCache::snap(textures_->get(sp->image), true, r);
         if (!turned) {
             bool inside = false;
             for (const SDL_FRect& c : covers_)
@@ -336,13 +337,18 @@ void SdlPlatform::render(const DrawList& list) {
     // Pictures at the density the window shows the stage at: a resize that crosses a step loads the set
     // nearest the new size, and the whole frame is drawn again from it.
     bool densityChanged = false;
-    if (w > 0 && h > 0 && !textures_->densities().empty()) {
+    if (w > 0 && h > 0) {
+        const float scale = letterbox(w, h, list.stageWidth, list.stageHeight).scale;
         const std::string wanted =
-            textures_->nearestDensity(letterbox(w, h, list.stageWidth, list.stageHeight).scale);
+            textures_->densities().empty() ? textures_->density() : textures_->nearestDensity(scale);
         if (wanted != textures_->density()) {
             textures_->setDensity(wanted);
             debugLog("Pictures at " + wanted);
             densityChanged = true;
+        }
+        // Drawn in software, the pictures are resampled to the window's own scale as they load.
+        if (textures_->setPixelScale(scale)) densityChanged = true;
+        if (densityChanged) {
             cacheValid_ = false;
             redrawNeeded_ = true;
         }
@@ -385,29 +391,50 @@ void SdlPlatform::render(const DrawList& list) {
         lastBoxes_ = boxes_;
         return;
     }
-    // The kept frame is used where it pays: a frame with few changes redraws them into it (the first such
-    // frame fills it whole) and shows it. A frame in which most things change (a fade, a new screen, a new
-    // size or density) is drawn straight to the window, which costs one copy less, and the kept frame is made
-    // again when the changes settle: a render target made in the frame that also dropped and reloaded every
-    // picture came out black with the GL renderer.
-    if (few && !cache_ && frameCacheEnabled_ && SDL_RenderTargetSupported(renderer_)) {
-        cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        cacheValid_ = false;
-        if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
-    }
-    const bool intoCache = few && cache_ && SDL_SetRenderTarget(renderer_, cache_) == 0;
-    const bool partial = intoCache && cacheValid_;
-    if (!intoCache) cacheValid_ = false;
-    drawList(list, partial ? &regions : nullptr);
-    frame_.regions = partial ? int(regions.size()) : 0;
-    if (intoCache) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
-        frame_.pixels += frame_.windowPixels;
+    if (software_ && frameCacheEnabled_) {
+        // In software the window's own pixels keep the frame: the changed regions are drawn into them and
+        // only those go to the display (all of it when the window asked to be drawn again).
+        const bool partial = few && cacheValid_;
+        drawList(list, partial ? &regions : nullptr);
+        frame_.regions = partial ? int(regions.size()) : 0;
+        frame_.presented = true;
+        if (partial && !redrawNeeded_) {
+            SDL_RenderFlush(renderer_);
+            std::vector<SDL_Rect> shown;
+            for (const SDL_Rect& r : regions) {
+                const SDL_Rect in = meet(r, SDL_Rect{0, 0, w, h});
+                if (!empty(in)) shown.push_back(in);
+            }
+            if (!shown.empty()) SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size()));
+        } else {
+            SDL_RenderPresent(renderer_);
+        }
         cacheValid_ = true;
+    } else {
+        // The kept frame is used where it pays: a frame with few changes redraws them into it (the first such
+        // frame fills it whole) and shows it. A frame in which most things change (a fade, a new screen, a
+        // new size or density) is drawn straight to the window, which costs one copy less, and the kept frame
+        // is made again when the changes settle: a render target made in the frame that also dropped and
+        // reloaded every picture came out black with the GL renderer.
+        if (few && !cache_ && frameCacheEnabled_ && SDL_RenderTargetSupported(renderer_)) {
+            cache_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+            cacheValid_ = false;
+            if (cache_) SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        }
+        const bool intoCache = few && cache_ && SDL_SetRenderTarget(renderer_, cache_) == 0;
+        const bool partial = intoCache && cacheValid_;
+        if (!intoCache) cacheValid_ = false;
+        drawList(list, partial ? &regions : nullptr);
+        frame_.regions = partial ? int(regions.size()) : 0;
+        if (intoCache) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+            frame_.pixels += frame_.windowPixels;
+            cacheValid_ = true;
+        }
+        frame_.presented = true;
+        SDL_RenderPresent(renderer_);
     }
-    frame_.presented = true;
-    SDL_RenderPresent(renderer_);
     text_->endFrame();
     lastList_ = list;
     lastBoxes_ = boxes_;

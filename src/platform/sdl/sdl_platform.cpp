@@ -7,12 +7,21 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <type_traits>
 
-#include "engine/log.hpp"
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dirent.h>
+#include <dlfcn.h>
+#endif
+
+#include "base/log.hpp"
 #include "platform/sdl/sdl_draw.hpp"
 #include "platform/sdl/sdl_input.hpp"
 #include "platform/sdl/sdl_sound.hpp"
@@ -25,16 +34,31 @@ namespace {
 
 constexpr int kWindowWidth = 576, kWindowHeight = 768;
 
-// The render driver SDL would pick (the one named by SDL_RENDER_DRIVER, else the first it lists) and the
-// window flag that driver needs. A window made without that flag is destroyed and made again when the
-// renderer is created: a second window that flashes on the screen, and a slower start.
+// The render driver the window uses (for the GPU: the one named by SDL_RENDER_DRIVER, else the first SDL
+// lists; else SDL's software renderer) and the window flag that driver needs. A window made without that
+// flag is destroyed and made again when the renderer is created: a second window that flashes on the screen,
+// and a slower start.
 struct DriverChoice {
     int index = -1; // -1: let SDL choose
     Uint32 windowFlag = 0;
 };
 
-DriverChoice chooseDriver() {
+int driverIndex(const char* name) {
+    const int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && SDL_strcasecmp(name, info.name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+DriverChoice chooseDriver(bool software) {
     DriverChoice out;
+    if (software) {
+        out.index = driverIndex("software");
+        return out;
+    }
     const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const int count = SDL_GetNumRenderDrivers();
     for (int i = 0; i < count; ++i) {
@@ -51,6 +75,94 @@ DriverChoice chooseDriver() {
         break;
     }
     return out;
+}
+
+bool envOn(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v && std::strcmp(v, "0") != 0 && SDL_strcasecmp(v, "false") != 0;
+}
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether the X server offers direct rendering (DRI3, DRI2, or NVIDIA's own GLX): without it every GL
+// context on it is a software rasteriser. Asked through the X library SDL has loaded already, without any
+// GL driver. Unknown (no X library) counts as offering it.
+bool xServerRendersDirectly() {
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11) x11 = dlopen("libX11.so.6", RTLD_LAZY);
+    if (!x11) return true;
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+    auto query = reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension"));
+    bool direct = true;
+    if (open && close && query) {
+        if (void* display = open(nullptr)) {
+            int opcode = 0, event = 0, error = 0;
+            direct = false;
+            for (const char* ext : {"DRI3", "DRI2", "NV-GLX"})
+                if (query(display, ext, &opcode, &event, &error)) direct = true;
+            close(display);
+        }
+    }
+    dlclose(x11);
+    return direct;
+}
+
+// Whether the kernel shows a GPU at all (a DRM render node or card, or NVIDIA's device).
+bool gpuDevice() {
+    bool found = false;
+    if (DIR* d = opendir("/dev/dri")) {
+        while (dirent* e = readdir(d))
+            if (std::strncmp(e->d_name, "renderD", 7) == 0 || std::strncmp(e->d_name, "card", 4) == 0)
+                found = true;
+        closedir(d);
+    }
+    FILE* nv = std::fopen("/dev/nvidia0", "rb");
+    if (nv) {
+        std::fclose(nv);
+        found = true;
+    }
+    return found;
+}
+#endif
+
+// Whether this display can only give a software GL driver, found without loading one. Where it cannot
+// tell, it says no, and the GL renderer's own name decides once it is made.
+bool displayWithoutGpu() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    if (envOn("LIBGL_ALWAYS_SOFTWARE")) return true;
+    if (const char* gallium = std::getenv("GALLIUM_DRIVER"))
+        if (softwareGlRenderer(gallium)) return true;
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video) return false;
+    const std::string v = video;
+    if (v == "dummy" || v == "offscreen") return true;
+#if defined(__linux__)
+    if (v == "x11") return !xServerRendersDirectly();
+    if (v == "wayland" || v == "kmsdrm") return !gpuDevice();
+#endif
+    return false;
+#endif
+}
+
+#if defined(_WIN32)
+#define BG_GL_CALL __stdcall
+#else
+#define BG_GL_CALL
+#endif
+
+// GL_RENDERER of the GL context a renderer made current, or "".
+std::string currentGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char*(BG_GL_CALL*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "";
+    const unsigned char* name = getString(0x1F01); // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 SDL_Renderer* createRenderer(SDL_Window* window, int index) {
@@ -87,7 +199,29 @@ void windowSize(int& w, int& h) {
 
 } // namespace
 
-SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) {
+bool parseDrawingWay(const std::string& text, DrawingWay& out) {
+    if (text.empty() || text == "auto")
+        out = DrawingWay::Automatic;
+    else if (text == "gpu")
+        out = DrawingWay::Gpu;
+    else if (text == "software")
+        out = DrawingWay::Software;
+    else
+        return false;
+    return true;
+}
+
+bool softwareGlRenderer(const std::string& glRenderer) {
+    std::string s = glRenderer;
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "swr",
+                             "lavapipe", "gdi generic", "microsoft basic render"})
+        if (s.find(name) != std::string::npos) return true;
+    return false;
+}
+
+SdlPlatform::SdlPlatform(std::string assetDir, DrawingWay way) : assetDir_(std::move(assetDir)) {
     // One finger is one pointer: no mouse made from touches, no touches made from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -117,7 +251,16 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) errorLog(std::string("Text unavailable: ") + TTF_GetError());
 
-    const DriverChoice driver = chooseDriver();
+    if (way == DrawingWay::Automatic) {
+        if (const char* env = std::getenv("BG_RENDERER"))
+            if (!parseDrawingWay(env, way))
+                errorLog(std::string("BG_RENDERER: not gpu, software or auto: ") + env);
+    }
+    software_ = way == DrawingWay::Software || (way == DrawingWay::Automatic && displayWithoutGpu());
+    // The software renderer draws into the window's own pixels, pushed to the display as they are (no GL
+    // context to present them through, so no GL driver is loaded at all).
+    if (software_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const DriverChoice driver = chooseDriver(software_);
     int width = 0, height = 0;
     windowSize(width, height);
     window_ = SDL_CreateWindow("Bubble Grove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -133,10 +276,26 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
         return;
     }
     SDL_SetWindowMinimumSize(window_, 192, 256);
-    if (!driver.windowFlag || (SDL_GetWindowFlags(window_) & driver.windowFlag))
+    if (software_) {
+        renderer_ = SDL_CreateRenderer(window_, driver.index, SDL_RENDERER_SOFTWARE);
+    } else if (!driver.windowFlag || (SDL_GetWindowFlags(window_) & driver.windowFlag)) {
         renderer_ = createRenderer(window_, driver.index);
+        glRenderer_ = currentGlRenderer();
+        if (renderer_ && way == DrawingWay::Automatic && softwareGlRenderer(glRenderer_)) {
+            // A GL driver after all, but one that rasterises on the processor: the software renderer draws
+            // the same picture for a fraction of its cost.
+            debugLog("GL renderer " + glRenderer_ + " draws in software: using SDL's software renderer");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            software_ = true;
+        }
+    }
     // Whatever the driver, the software renderer draws into any window.
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+        if (renderer_) software_ = true;
+    }
     if (!renderer_) {
         error_ = std::string("No renderer: ") + SDL_GetError();
         errorLog(error_);
@@ -145,7 +304,7 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Text input would raise an on-screen keyboard or an IME on some systems; the game takes no typing.
     SDL_StopTextInput();
-    debugLog("Renderer: " + rendererName());
+    debugLog("Renderer: " + rendererName() + (glRenderer_.empty() ? "" : " (" + glRenderer_ + ")"));
 
 #ifdef __EMSCRIPTEN__
     // In a page the browser composites the canvas itself, and drawing into a texture and copying it out cost
@@ -153,7 +312,7 @@ SdlPlatform::SdlPlatform(std::string assetDir) : assetDir_(std::move(assetDir)) 
     // still not drawn at all.
     frameCacheEnabled_ = false;
 #endif
-    textures_ = std::make_unique<TextureCache>(renderer_, assetDir_ + "/sprites");
+    textures_ = std::make_unique<TextureCache>(renderer_, assetDir_ + "/sprites", software_);
     text_ = std::make_unique<TextPainter>(renderer_, assetDir_ + "/fonts");
     sound_ = std::make_unique<SoundMixer>(assetDir_ + "/sounds");
     input_ = std::make_unique<InputTracker>();
@@ -252,7 +411,9 @@ bool SdlPlatform::readFrame(std::vector<std::uint8_t>& rgba, int& width, int& he
     // What was presented is gone from the back buffer: the kept frame is shown again, or, without one, the
     // same list drawn again gives the same pixels.
     const FrameStats shown = frame_;
-    if (cache_ && cacheValid_) {
+    if (software_ && frameCacheEnabled_ && cacheValid_) {
+        // The window's pixels are the frame.
+    } else if (cache_ && cacheValid_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
     } else {
@@ -305,11 +466,10 @@ void SdlPlatform::waitFrame(int framesPerSecond) {
         if (now - frameDue_ > period) frameDue_ = now;
         return;
     }
-    double remaining = frameDue_ - now;
-    SDL_Delay(static_cast<Uint32>(remaining * 1000.0));
-    // SDL_Delay counts whole milliseconds; the last fraction is waited out in short naps.
-    while (realSeconds() < frameDue_)
-        SDL_Delay(0);
+    // One sleep to the microsecond (SDL_Delay counts whole milliseconds, and waiting out the fraction in
+    // naps of nothing kept the processor busy for a good part of every frame).
+    const double remaining = frameDue_ - now;
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(remaining * 1.0e6)));
 }
 
 bool SdlPlatform::fullscreen() {

@@ -19,12 +19,24 @@ class TextPainter;
 class SoundMixer;
 class InputTracker;
 
+// How the window draws: through the GPU (SDL's GL, GLES or Metal renderer), or with SDL's software renderer
+// straight into the window's pixels. Where there is no GPU, a software GL driver (Mesa's llvmpipe under a
+// virtual X server, in a VM without 3D) costs several times the processor and memory of the software
+// renderer for the same picture, so the automatic choice draws in software there.
+enum class DrawingWay { Automatic, Gpu, Software };
+
+// "gpu", "software" or "auto"/"" (Automatic); false for anything else.
+bool parseDrawingWay(const std::string& text, DrawingWay& out);
+// Whether a GL driver's renderer string names a software rasteriser (llvmpipe, softpipe, swrast, ...).
+bool softwareGlRenderer(const std::string& glRenderer);
+
 class SdlPlatform : public Platform {
   public:
     // Opens the window. Sprites, fonts and sounds are read from under assetDir. When SDL cannot give a window
     // and a renderer, ok() is false, the reason is in error() and in the error log, and pollInput returns
-    // false.
-    explicit SdlPlatform(std::string assetDir);
+    // false. An Automatic way follows BG_RENDERER ("gpu" or "software") when set, else draws in software
+    // when the display has no GPU (see DrawingWay).
+    explicit SdlPlatform(std::string assetDir, DrawingWay way = DrawingWay::Automatic);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -37,6 +49,10 @@ class SdlPlatform : public Platform {
     const std::string& assetDir() const { return assetDir_; }
     // The SDL render driver in use ("opengl", "software", ...), for the log and for tests.
     std::string rendererName() const;
+    // Whether the window draws with SDL's software renderer.
+    bool softwareDrawing() const { return software_; }
+    // What a GL renderer reported as its GL_RENDERER ("" without GL).
+    const std::string& glRenderer() const { return glRenderer_; }
     // Whether a sound device opened; without one every sound call quietly does nothing.
     bool audioOpen() const;
     // The system took this finger's gesture: its release, already on its way, cancels the touch instead.
@@ -94,6 +110,8 @@ class SdlPlatform : public Platform {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false, padsStarted_ = false;
+    bool software_ = false;
+    std::string glRenderer_;
     std::map<std::int32_t, void*> pads_; // SDL_GameController by joystick instance id
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextPainter> text_;

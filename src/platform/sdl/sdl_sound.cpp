@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "platform/sdl/sdl_textures.hpp"
 
 namespace bg {

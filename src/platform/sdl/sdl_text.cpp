@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 
 namespace bg {
 

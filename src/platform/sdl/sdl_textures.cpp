@@ -4,9 +4,10 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 
 namespace bg {
 
@@ -24,8 +25,8 @@ bool isFile(const std::string& path) {
 
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string spriteDir)
-    : renderer_(renderer), dir_(std::move(spriteDir)) {
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string spriteDir, bool exactPixels)
+    : renderer_(renderer), dir_(std::move(spriteDir)), exact_(exactPixels) {
     for (const auto& [scale, folder] :
          {std::pair{1.0f, "1x"}, std::pair{1.5f, "1.5x"}, std::pair{2.0f, "2x"}})
         if (isFolder(dir_ + "/" + folder)) densities_.emplace_back(scale, folder);
@@ -36,8 +37,10 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
-    for (auto& [name, e] : entries_)
+    for (auto& [name, e] : entries_) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.sized) SDL_DestroyTexture(e.sized);
+    }
     entries_.clear();
 }
 
@@ -47,7 +50,29 @@ void TextureCache::setDensity(const std::string& folder) {
     density_ = folder;
 }
 
+bool TextureCache::setPixelScale(float pixelsPerUnit) {
+    if (!exact_ || !(pixelsPerUnit > 0) || pixelsPerUnit == pixelScale_) return false;
+    clear();
+    pixelScale_ = pixelsPerUnit;
+    return true;
+}
+
+void TextureCache::snap(const Entry& e, bool exact, SDL_FRect& dst) {
+    if (!exact || e.width <= 0 || e.height <= 0) return;
+    const float w = float(e.width), h = float(e.height);
+    if (std::fabs(dst.w - w) > 1.0f || std::fabs(dst.h - h) > 1.0f) return;
+    dst.x = std::floor(dst.x + (dst.w - w) * 0.5f + 0.5f);
+    dst.y = std::floor(dst.y + (dst.h - h) * 0.5f + 0.5f);
+    dst.w = w;
+    dst.h = h;
+}
+
 std::string TextureCache::nearestDensity(float pixelsPerUnit) const {
+    if (exact_) {
+        for (const auto& [scale, folder] : densities_)
+            if (scale >= pixelsPerUnit - 0.001f) return folder;
+        return densities_.empty() ? std::string() : densities_.back().second;
+    }
     std::string best;
     float bestGap = INFINITY;
     for (const auto& [scale, folder] : densities_) {
@@ -102,6 +127,39 @@ bool TextureCache::opaquePixels(SDL_Surface* surface) {
     return opaque;
 }
 
+SDL_Texture* TextureCache::sized(const std::string& name, int w, int h) {
+    if (!exact_ || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    get(name);
+    auto it = entries_.find(name);
+    if (it == entries_.end() || !it->second.texture) return nullptr;
+    Entry& e = it->second;
+    if (e.sized && e.sizedWidth == w && e.sizedHeight == h) return e.sized;
+    if (e.sized) SDL_DestroyTexture(e.sized);
+    e.sized = nullptr;
+    e.sizedWidth = e.sizedHeight = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(e.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, e.width, e.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+        e.sized = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (e.sized && SDL_UpdateTexture(e.sized, nullptr, to->pixels, to->pitch) == 0) {
+            e.sizedWidth = w;
+            e.sizedHeight = h;
+            SDL_SetTextureScaleMode(e.sized, SDL_ScaleModeLinear);
+        } else if (e.sized) {
+            SDL_DestroyTexture(e.sized);
+            e.sized = nullptr;
+        }
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    SDL_UnlockTexture(e.texture);
+    return e.sized;
+}
+
 const TextureCache::Entry& TextureCache::get(const std::string& name) {
     auto it = entries_.find(name);
     if (it != entries_.end()) return it->second;
@@ -110,25 +168,57 @@ const TextureCache::Entry& TextureCache::get(const std::string& name) {
         errorLog("Sprite name not allowed: \"" + name + "\"");
     } else {
         std::string path = dir_ + "/" + name + ".png";
+        float density = 2.0f; // the sprites themselves are at twice the stage size
         if (!density_.empty()) {
             const std::string base = dir_ + "/" + density_ + "/" + name;
+            for (const auto& [scale, folder] : densities_)
+                if (folder == density_) density = scale;
             if (isFile(base + ".jpg"))
                 path = base + ".jpg";
             else if (isFile(base + ".png"))
                 path = base + ".png";
+            else
+                density = 2.0f;
         }
         // Decoded, looked at once for transparency, uploaded, and the decoded pixels freed at once.
         if (SDL_Surface* surface = IMG_Load(path.c_str())) {
             e.opaque = opaquePixels(surface);
             // A picture without alpha (a JPEG) is uploaded with an alpha of its own: some renderers give a
             // texture without one whatever its padding byte holds when it is drawn into another texture.
-            if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
+            // The software renderer blends ARGB onto the window's xRGB fastest.
+            if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) ||
+                (exact_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
                 if (SDL_Surface* withAlpha = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
                     SDL_FreeSurface(surface);
                     surface = withAlpha;
                 }
             }
-            e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            const float factor = exact_ && pixelScale_ > 0 ? pixelScale_ / density : 1.0f;
+            if (std::fabs(factor - 1.0f) > 0.001f && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+                const int w = std::max(1, int(std::lround(surface->w * factor)));
+                const int h = std::max(1, int(std::lround(surface->h * factor)));
+                if (SDL_Surface* sized =
+                        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+                    if (SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) {
+                        SDL_FreeSurface(surface);
+                        surface = sized;
+                    } else {
+                        SDL_FreeSurface(sized);
+                    }
+                }
+            }
+            if (exact_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+                // Streaming, so that its pixels can be read back to resample them (sized()).
+                e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+                if (e.texture &&
+                    SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+                    SDL_DestroyTexture(e.texture);
+                    e.texture = nullptr;
+                }
+            } else {
+                e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            }
             SDL_FreeSurface(surface);
         }
         if (!e.texture) {

@@ -12,7 +12,10 @@ namespace bg {
 
 class TextureCache {
   public:
-    TextureCache(SDL_Renderer* renderer, std::string spriteDir);
+    // With `exactPixels` (the software renderer), every picture is resampled once, as it loads, to the size
+    // the window shows it at (setPixelScale): a copy at its own size is a plain blend, where a scaled one
+    // would be filtered again in every frame.
+    TextureCache(SDL_Renderer* renderer, std::string spriteDir, bool exactPixels = false);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -21,6 +24,9 @@ class TextureCache {
         SDL_Texture* texture = nullptr; // null: the file is missing or unreadable (logged once)
         int width = 0, height = 0;
         bool opaque = false; // every pixel fully opaque: what lies under it need not be drawn
+        // For exact pixels: the picture resampled to the last other size it was drawn at.
+        SDL_Texture* sized = nullptr;
+        int sizedWidth = 0, sizedHeight = 0;
     };
     // The texture of a sprite definition, loaded on first use; a missing one is logged once and stays empty.
     const Entry& get(const std::string& name);
@@ -32,8 +38,19 @@ class TextureCache {
     const std::string& density() const { return density_; }
     // The density sets there are beside the sprites, thinnest first (none in the browser's pack).
     const std::vector<std::pair<float, std::string>>& densities() const { return densities_; }
-    // The set nearest `pixelsPerUnit`, or "" without sets.
+    // The set nearest `pixelsPerUnit`, or "" without sets. For exact pixels, the thinnest set at least that
+    // dense (a picture shrunk stays sharp), else the densest.
     std::string nearestDensity(float pixelsPerUnit) const;
+    // The window's pixels per stage unit, for exact pixels; a change drops every texture (true then).
+    bool setPixelScale(float pixelsPerUnit);
+    bool exactPixels() const { return exact_; }
+    // Where a sprite meant for `dst` is drawn: for exact pixels, a rectangle within a pixel of the texture's
+    // size becomes that size, on whole pixels (so that it is copied, not scaled).
+    static void snap(const Entry& e, bool exact, SDL_FRect& dst);
+    // For exact pixels: the picture resampled to w x h pixels (kept until another size is asked for), so
+    // that a sprite drawn larger or smaller is still copied at its own size and a clipped copy of it gives
+    // the same pixels as the whole. Null when it cannot be made (too large); then the renderer scales.
+    SDL_Texture* sized(const std::string& name, int w, int h);
     std::size_t size() const { return entries_.size(); }
 
     // Whether every pixel of a picture is fully opaque.
@@ -48,6 +65,8 @@ class TextureCache {
     SDL_Renderer* renderer_;
     std::string dir_;
     std::string density_;
+    bool exact_ = false;
+    float pixelScale_ = 0;
     std::vector<std::pair<float, std::string>> densities_;
     std::unordered_map<std::string, Entry> entries_;
 };

@@ -10,11 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/log.hpp"
 #include "engine/engine_fixture.hpp"
-#include "engine/log.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/board_state.hpp"
-#include "play/connection_search.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/landing.hpp"
 #include "presentation/sprite.hpp"
@@ -38,16 +37,18 @@ inline float cellY(int yPos, float H = kStageHeight) {
 struct RecordingHost : LandingHost {
     explicit RecordingHost(Scene& s) : scene(&s) {}
     Scene* scene;
-    std::vector<std::string> queued;                    // inventarBallSelectEx
-    std::vector<std::pair<std::string, int>> sequences; // startSequence
-    std::vector<std::string> templates;                 // instantiateTemplate
-    std::vector<const Sprite*> unshaken;                // removeShakingComponent
-    std::vector<Ref<SceneObject>> hidden;               // addToHideOnMenu
+    std::vector<std::string> queued; // inventarBallSelectEx
+    // scoreTargetReached ("won", 0) and ballsBurst ("burst", entries), in the order they were asked for
+    std::vector<std::pair<std::string, int>> sequences;
+    std::vector<std::string> templates;   // instantiateTemplate
+    std::vector<const Sprite*> unshaken;  // removeShakingComponent
+    std::vector<Ref<SceneObject>> hidden; // addToHideOnMenu
     int gotScores = 0;
     Random random{1};
 
     void inventarBallSelectEx(const std::string& kind) override { queued.push_back(kind); }
-    void startSequence(const std::string& name, int arg) override { sequences.emplace_back(name, arg); }
+    void scoreTargetReached() override { sequences.emplace_back("won", 0); }
+    void ballsBurst(int entries) override { sequences.emplace_back("burst", entries); }
     void addGotScores(int points) override { gotScores += points; }
     SceneObject* instantiateTemplate(const std::string& fieldName) override {
         templates.push_back(fieldName);

@@ -1,5 +1,6 @@
-// special_rules_test.cpp -- what the bomb, line sweeper, chameleon and fireball take with them when they
-// land, the effects they leave, and the sweep's reach at the walls.
+// special_playout_test.cpp -- the special shots' landings played out on the live board: what the bomb, line
+// sweeper, chameleon and fireball take off it, the effects they leave (sweep, blast rays, fire), the sweep's
+// reach at the walls. The rules themselves are tested on the model (tests/board).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include "board/kinds.hpp"
 #include "board_fixture.hpp"
 #include "engine/scene.hpp"
-#include "play/special_rules.hpp"
 
 using namespace bg;
 using namespace bg::test;
@@ -94,21 +94,6 @@ TEST(LineSweeper, ASinkBesideItStaysWhileTheBallsBeyondGo) {
     EXPECT_EQ(r.sweepLeft, 3) << "a sink does not stop the sweep";
 }
 
-TEST(LineSweeper, EveryBlockKindStopsItAndStays) {
-    for (const char* block : {"ball9", "ball12", "ball13"}) {
-        BoardFixture f;
-        SpriteRef a = f.put("ball1", 4, 1);
-        f.put(block, 3, 1);
-        f.put("ball2", 2, 1);
-        gpu::initialiseAllCache();
-        const SpriteRef shot = f.shoot("ball8", 5, 1);
-        gpu::addToCache(shot);
-        const BallList swept = gpu::getLineSweeper(shot);
-        EXPECT_EQ(swept, BallList{a}) << block;
-        EXPECT_EQ(gpu::lastSweeperLeft, 1) << block;
-    }
-}
-
 // Wall clamps: a sweeper alone in a cell, so only the walls limit the reach.
 struct WallCase {
     int xPos, yPos;
@@ -151,27 +136,6 @@ INSTANTIATE_TEST_SUITE_P(Cells, SweepAtTheWall,
                                            WallCase{2, 2, 0, 1, 3},   // x 185
                                            WallCase{7, 1, 0, 3, 2})); // x 540
 
-TEST(LineSweeper, ReachMatchesTheLatticeInEveryCellOfBothRowKinds) {
-    for (int yPos : {1, 2}) {
-        const int width = yPos == 1 ? 9 : 8;
-        for (int xPos = 1; xPos <= width; ++xPos) {
-            BoardFixture f;
-            gpu::initialiseAllCache();
-            const SpriteRef shot = f.shoot("ball8", xPos, yPos);
-            gpu::getLineSweeper(shot);
-            // The cells of the row on each side, however far the sweep could reach.
-            EXPECT_EQ(gpu::lastSweeperLeft, std::min(3, xPos - 1)) << xPos << "," << yPos;
-            EXPECT_EQ(gpu::lastSweeperRight, std::min(3, width - xPos)) << xPos << "," << yPos;
-        }
-    }
-}
-
-TEST(LineSweeper, CellsToWallStaysWithinZeroToThree) {
-    EXPECT_EQ(gpu::sweepCellsToWall(-500.0f), 0);
-    EXPECT_EQ(gpu::sweepCellsToWall(5000.0f), 3);
-    EXPECT_EQ(gpu::sweepCellsToWall(std::nanf("")), 0);
-}
-
 // --- bomb ---
 
 TEST(Bomb, BesideABlockASolidBlockAndAPlainBall) {
@@ -192,24 +156,6 @@ TEST(Bomb, BesideABlockASolidBlockAndAPlainBall) {
     EXPECT_TRUE(f.host.queued.empty()) << "the bomb that was shot is not collected";
 }
 
-TEST(Bomb, SparesSinksSolidAndBurningBallsButNotOthers) {
-    std::map<std::string, bool> spared{{"ball11", true}, {"ball12", true},  {"ball18", true},
-                                       {"ball9", false}, {"ball13", false}, {"ball3", false},
-                                       {"ball7", false}};
-    for (const auto& [kind, stays] : spared) {
-        BoardFixture f;
-        SpriteRef n = f.put(kind, 1, 1);
-        f.put("ball4", 3, 1);
-        gpu::initialiseAllCache();
-        const SpriteRef bomb = f.shoot("ball7", 2, 1);
-        gpu::addToCache(bomb);
-        BallList list;
-        gpu::bombRule(list, bomb);
-        EXPECT_EQ(containsBall(list, n), !stays) << kind;
-        EXPECT_EQ(countOf(list, bomb), 2) << kind << ": once per neighbour, spared or not";
-    }
-}
-
 TEST(Bomb, SixBlastRaysSixtyDegreesApartAtTheBomb) {
     BoardFixture f;
     f.load("bomb_three.xml");
@@ -223,16 +169,6 @@ TEST(Bomb, SixBlastRaysSixtyDegreesApartAtTheBomb) {
         EXPECT_EQ(rays[k]->position(), (Vec3{at.x - 1, at.y + 10, 9}));
     }
     EXPECT_TRUE(instances(f, "sweepEffectTemplate").empty());
-}
-
-TEST(Bomb, WithoutNeighboursTakesNothing) {
-    BoardFixture f;
-    gpu::initialiseAllCache();
-    const SpriteRef bomb = f.shoot("ball7", 4, 1);
-    BallList list;
-    gpu::addToCache(bomb);
-    gpu::bombRule(list, bomb);
-    EXPECT_TRUE(list.empty());
 }
 
 // --- chameleon ---
@@ -267,20 +203,6 @@ TEST(Chameleon, CompletingNothingItStaysAChameleon) {
     EXPECT_TRUE(f.onBoard(c));
     EXPECT_TRUE(f.onBoard(a));
     EXPECT_EQ(c->refName(), "ball10");
-}
-
-TEST(Chameleon, NeverBorrowsABlockSinkOrBurningKind) {
-    for (const char* kind : {"ball9", "ball11", "ball12", "ball13", "ball18"}) {
-        BoardFixture f;
-        f.put(kind, 1, 1);
-        f.put(kind, 1, 2);
-        gpu::initialiseAllCache();
-        const SpriteRef c = f.shoot("ball10", 2, 1);
-        gpu::addToCache(c);
-        BallList list;
-        gpu::chameleonRule(list, c);
-        EXPECT_EQ(list, BallList{c}) << kind;
-    }
 }
 
 // --- fireball ---
@@ -319,26 +241,6 @@ TEST(Fireball, BesideAFlammableGroupOfThreeSetsItAlight) {
     EXPECT_EQ(f.host.gotScores, 40);
 }
 
-TEST(Fireball, TheTrialLandingCountsTheSameButChangesNothing) {
-    BoardFixture real;
-    real.load("fireball_flammable.xml");
-    const LandingResult r = real.land();
-
-    BoardFixture trial;
-    trial.load("fireball_flammable.xml");
-    const SpriteRef shot = trial.state.ballShoot;
-    gpu::addToCache(shot);
-    BallList list{shot};
-    gpu::fireballRuleSimulated(list, shot, trial.state.lastBallTouch);
-    EXPECT_EQ(BoardFixture::names(list), BoardFixture::names(r.destroyed));
-    for (auto [x, y] : {std::pair{1, 1}, {2, 1}, {3, 1}})
-        EXPECT_EQ(trial.at(x, y)->refName(), "ball13");
-    EXPECT_EQ(shot->refName(), "ball16");
-    EXPECT_TRUE(logTexts("adding to the list ").empty());
-    EXPECT_TRUE(trial.host.templates.empty());
-    EXPECT_TRUE(trial.scene().findAll("burningEffectTemplateInstance").empty());
-}
-
 struct TouchCase {
     const char* kind;
     int listed; // how often the touched ball is in the list
@@ -374,18 +276,6 @@ TEST(Fireball, WithoutATouchedBallOnlyItselfLeaves) {
     f.state.lastBallTouch = nullptr;
     const LandingResult r = f.land();
     EXPECT_EQ(r.destroyed, BallList{f.state.ballShoot});
-}
-
-TEST(Fireball, OtherShotsAreLeftAlone) {
-    BoardFixture f;
-    f.load("fireball_flammable.xml");
-    const SpriteRef shot = f.state.ballShoot;
-    shot->setRefName("ball1");
-    BallList list{shot};
-    gpu::addToCache(shot);
-    gpu::fireballRule(f.state, f.host, list, shot, f.state.lastBallTouch);
-    EXPECT_EQ(list, BallList{shot});
-    EXPECT_EQ(f.at(2, 1)->refName(), "ball13");
 }
 
 } // namespace

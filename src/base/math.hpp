@@ -1,10 +1,15 @@
-// math.hpp -- small vector type and the exact conversions the rules rely on on every target.
+// math.hpp -- the small vector types and the exact conversions the rules rely on on every target.
 #pragma once
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace bg {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    bool operator==(const Vec2&) const = default;
+};
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

@@ -1,5 +1,5 @@
 // utf8.cpp -- UTF-8 decoding with replacement of whatever is not text.
-#include "engine/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace bg {
 

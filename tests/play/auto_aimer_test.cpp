@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/log.hpp"
+#include "base/log.hpp"
 #include "geometry/projection_path.hpp"
-#include "geometry/shot_fixture.hpp"
 #include "play/auto_aimer.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/live_trace.hpp"
+#include "shot_fixture.hpp"
 
 using namespace bg;
 using namespace bg::test;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/log.hpp"
-#include "geometry/shot_fixture.hpp"
+#include "base/log.hpp"
 #include "play/ball_tween.hpp"
 #include "presentation/spin_behaviours.hpp"
+#include "shot_fixture.hpp"
 
 using namespace bg;
 using namespace bg::test;

@@ -1,8 +1,8 @@
-#include "engine/log.hpp"
+#include "base/log.hpp"
 
 #include <cstdio>
 
-#include "engine/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace bg {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "base/log.hpp"
 #include "board_fixture.hpp"
-#include "engine/log.hpp"
 
 using namespace bg;
 using namespace bg::test;

@@ -11,13 +11,6 @@ namespace gpu = bg::GamePlayUtils;
 
 namespace {
 
-int sequenceCount(const RecordingHost& h, const std::string& name) {
-    int n = 0;
-    for (const auto& s : h.sequences)
-        n += s.first == name;
-    return n;
-}
-
 TEST(Landing, AGroupOfTwoStaysAndWobbles) {
     BoardFixture f;
     f.load("pair.xml");
@@ -50,7 +43,7 @@ TEST(Landing, AGroupOfThreeBurstsWithTheShot) {
         for (const SpriteRef& n : entry.neighbours)
             EXPECT_FALSE(containsBall(r.destroyed, n)) << n->name();
     EXPECT_EQ(f.host.gotScores, 50);
-    EXPECT_EQ(f.host.sequences, (std::vector<std::pair<std::string, int>>{{"burstBubbles", 5}}));
+    EXPECT_EQ(f.host.sequences, (std::vector<std::pair<std::string, int>>{{"burst", 5}}));
     EXPECT_EQ(f.state.lastDestroyed, r.destroyed);
     EXPECT_TRUE(f.state.startCount);
     f.frames(20); // 0.67 s: the fallen balls' objects are gone after 0.59 s
@@ -153,7 +146,7 @@ TEST(DestroyList, ScoresEveryEntryButRemovesEachBallOnce) {
     gpu::initialiseAllCache();
     destroyList(f.state, f.host, {a, b, a, c, c, a});
     EXPECT_EQ(f.host.gotScores, 60);
-    EXPECT_EQ(f.host.sequences, (std::vector<std::pair<std::string, int>>{{"burstBubbles", 6}}));
+    EXPECT_EQ(f.host.sequences, (std::vector<std::pair<std::string, int>>{{"burst", 6}}));
     EXPECT_EQ(f.state.lastDestroyed.size(), 6u);
     EXPECT_TRUE(f.state.balls.empty());
     EXPECT_TRUE(gpu::_cacheData.empty());
@@ -196,7 +189,10 @@ TEST_P(ScoreTarget, CountsEntriesOnlyWithATarget) {
     gpu::initialiseAllCache();
     destroyList(f.state, f.host, BallList(std::size_t(c.entries), a));
     EXPECT_EQ(f.state.scoresObtained, c.after);
-    EXPECT_EQ(sequenceCount(f.host, "onLevelComplete"), c.ends ? 1 : 0);
+    // The win is told before the pop of the balls that reached it.
+    std::vector<std::pair<std::string, int>> told{{"burst", c.entries}};
+    if (c.ends) told.insert(told.begin(), {"won", 0});
+    EXPECT_EQ(f.host.sequences, told);
     EXPECT_EQ(f.state.levelStarted, !c.ends);
 }
 
