@@ -1,6 +1,6 @@
 // The Create screen in the real window on a virtual screen, painted with the mouse through the window's own
-// input: the palette, the cells, a floating ball marked where it is, the settings, a proof in progress and its
-// answer, and the player's own levels; a screenshot of each under screenshots/.
+// input: the palette, the cells, a floating ball marked where it is, the settings, a proof in progress and
+// its answer, and the player's own levels; a screenshot of each under screenshots/.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -140,7 +140,8 @@ TEST(CreateWindow, PaintedWithTheMouseProvenAndListed) {
     auto r = win.report();
     EXPECT_EQ(r["balls"].size(), 19u) << r["balls"];
     const Rgb red = win.atObject("cell_1_1", -26, 0);
-    EXPECT_GT(red.r, red.b + 60) << "the painted ball shows on its cell: " << str(emptyCell) << " -> " << str(red);
+    EXPECT_GT(red.r, red.b + 60) << "the painted ball shows on its cell: " << str(emptyCell) << " -> "
+                                 << str(red);
     // The floating ball is marked on its cell with the check's red ring.
     // (And the stock, still empty, is the settings' problem.)
     ASSERT_EQ(r["problems"].size(), 2u) << r["problems"];
