@@ -13,6 +13,7 @@
 
 #include "base/log.hpp"
 #include "engine/engine.hpp"
+#include "engine/notices.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/sprite_collection.hpp"
@@ -237,6 +238,10 @@ nlohmann::json stateJson(const std::string& names) {
         objects[name] = j;
     }
     out["objects"] = objects;
+    nlohmann::json notices = nlohmann::json::array();
+    for (const auto& n : noticesPosted())
+        notices.push_back(n);
+    out["notices"] = notices;
     // The Create screen's draft, problems, proof and share code.
     if (auto* screen = dynamic_cast<CreateScreen*>(ScreenController::find(scene)))
         out["editor"] = screen->report();
