@@ -19,7 +19,7 @@
 #include "engine/notices.hpp"
 #include "engine/random.hpp"
 #include "engine/visuals.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
 #include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
@@ -34,41 +34,15 @@ namespace bg {
 
 namespace {
 
-struct Runner {
-    HeadlessPlatform platform;
-    Engine engine;
-    InputFrame input; // held between actions: a held pointer stays held through a wait
-    bool touch = false;
-
-    explicit Runner(float stageHeight) : platform(768, int(std::lround(stageHeight))), engine(platform) {
-        engine.stageHeightOverride = stageHeight;
-    }
-
-    void frame() {
-        platform.nextInput = input;
-        platform.waitFrame(engine.targetFrameRate);
-        InputFrame in;
-        platform.pollInput(in);
-        engine.frame(1.0 / engine.targetFrameRate, in);
-        FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
-        // Touch phases last one frame; a held finger is stationary afterwards, a lifted one gone.
-        for (auto& t : input.touches) {
-            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)
-                t.phase = TouchPhase::Stationary;
-            t.deltaX = t.deltaY = 0;
-        }
-        input.touches.erase(std::remove_if(input.touches.begin(), input.touches.end(),
-                                           [](const Touch& t) {
-                                               return t.phase == TouchPhase::Ended ||
-                                                      t.phase == TouchPhase::Canceled;
-                                           }),
-                            input.touches.end());
-        input.backDown = false;
-        input.wheel = 0;
+// The scenario's actions on the headless driver; the runner follows the fullscreen key after each frame, as
+// the window's loop does.
+struct Runner : HeadlessDriver {
+    explicit Runner(float stageHeight) : HeadlessDriver(stageHeight) {
+        afterFrame = [this] { FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform); };
     }
 
     // A key or a pad button held for `hold` frames (with the fine modifier when asked), then let go for one.
-    void key(const std::string& name, bool pad, long long hold, bool fine, float tilt) {
+    void key(const std::string& name, long long n, bool fine, float tilt) {
         std::uint32_t bits = 0;
         bool back = false;
         if (name == "back" || name == "b" || name == "start")
@@ -91,23 +65,10 @@ struct Runner {
             bits = std::uint32_t(GameKey::Fine);
         else if (name == "f11" || name == "alt+enter")
             bits = std::uint32_t(GameKey::Fullscreen);
-        (void)pad;
         if (fine) bits |= std::uint32_t(GameKey::Fine);
-        for (long long i = 0; i < hold && !engine.quitRequested(); ++i) {
-            input.keys = bits;
-            input.backDown = back;
-            input.aimAxis = name == "stick" ? tilt : 0;
-            frame();
-        }
-        input.keys = 0;
-        input.aimAxis = 0;
+        hold(bits, back, n, name == "stick" ? tilt : 0);
         frame();
     }
-    void frames(long long n) {
-        for (long long i = 0; i < n && !engine.quitRequested(); ++i)
-            frame();
-    }
-    void wait(double seconds) { frames(std::llround(seconds * engine.targetFrameRate)); }
 
     Component* controller() {
         for (const char* name : {MainProject::kObjectName, "@SceneController"})
@@ -139,32 +100,8 @@ struct Runner {
             error = "\"until\" knows ready, won, lost and scene:N, not " + what;
             return false;
         }
-        const long long limit = std::llround(timeout * engine.targetFrameRate);
-        for (long long i = 0; i < limit && !*cond() && !engine.quitRequested(); ++i)
-            frame();
+        HeadlessDriver::runUntil([&] { return *cond(); }, framesIn(timeout));
         return true;
-    }
-
-    void pointer(float x, float y, int what /*0 down, 1 move, 2 up*/, bool asTouch) {
-        if (asTouch) {
-            if (what == 0) {
-                input.touches.clear();
-                input.touches.push_back({1, TouchPhase::Began, x, y, 0, 0});
-            } else if (!input.touches.empty()) {
-                auto& t = input.touches.front();
-                t.deltaX = x - t.x;
-                t.deltaY = y - t.y;
-                t.x = x;
-                t.y = y;
-                t.phase = what == 1 ? TouchPhase::Moved : TouchPhase::Ended;
-            }
-        } else {
-            input.mouseX = x;
-            input.mouseY = y;
-            if (what == 0) input.mouseDown = true;
-            if (what == 2) input.mouseDown = false;
-        }
-        frame();
     }
 };
 
@@ -484,28 +421,29 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
     for (const auto& a : s.actions) {
         if (r.engine.quitRequested()) break;
         const bool asTouch = a.value("touch", false);
-        if (a.contains("down"))
-            r.pointer(a["down"][0].get<float>(), a["down"][1].get<float>(), 0, asTouch);
-        else if (a.contains("move"))
-            r.pointer(a["move"][0].get<float>(), a["move"][1].get<float>(), 1, asTouch);
-        else if (a.contains("up")) {
-            // A finger lifts where it is; the mouse's position is another pointer's.
-            const bool finger = asTouch && !r.input.touches.empty();
-            r.pointer(finger ? r.input.touches.front().x : r.input.mouseX,
-                      finger ? r.input.touches.front().y : r.input.mouseY, 2, asTouch);
+        if (a.contains("down")) {
+            r.down(a["down"][0].get<float>(), a["down"][1].get<float>(), asTouch);
+            r.frame();
+        } else if (a.contains("move")) {
+            r.move(a["move"][0].get<float>(), a["move"][1].get<float>(), asTouch);
+            r.frame();
+        } else if (a.contains("up")) {
+            // A finger lifts where it is; the mouse where it is.
+            r.up(asTouch);
+            r.frame();
         } else if (a.contains("cancel")) {
             // The system takes the finger's gesture: the touch is cancelled for one frame, then gone.
             for (auto& t : r.input.touches)
                 t.phase = TouchPhase::Canceled;
             r.frame();
         } else if (a.contains("wait"))
-            r.wait(a["wait"].get<double>());
+            r.seconds(a["wait"].get<double>());
         else if (a.contains("frames"))
             r.frames(a["frames"].get<long long>());
         else if (a.contains("key") || a.contains("pad")) {
             const bool pad = a.contains("pad");
-            r.key(a[pad ? "pad" : "key"].get<std::string>(), pad, a.value("hold", 1LL),
-                  a.value("fine", false), a.value("tilt", 0.0f));
+            r.key(a[pad ? "pad" : "key"].get<std::string>(), a.value("hold", 1LL), a.value("fine", false),
+                  a.value("tilt", 0.0f));
         } else if (a.contains("wheel")) {
             r.input.wheel = a["wheel"].get<float>();
             r.frame();
@@ -516,8 +454,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
                 break;
             }
             const Vec3 p = o->position();
-            r.pointer(p.x, p.y, 0, asTouch);
-            r.pointer(p.x, p.y, 2, asTouch);
+            r.tap(p.x, p.y, asTouch);
         } else if (a.contains("call")) {
             const std::string name = a["call"].get<std::string>();
             const std::string arg = a.value("arg", std::string());
@@ -536,8 +473,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
             if (!editorAction(r, a, asTouch, error)) break;
         } else if (a.contains("shoot")) {
             const float x = a["shoot"][0].get<float>(), y = a["shoot"][1].get<float>();
-            r.pointer(x, y, 0, asTouch);
-            r.pointer(x, y, 2, asTouch);
+            r.tap(x, y, asTouch);
             if (!r.runUntil("settled", a.value("timeout", 30.0), error)) break;
             if (afterShot) afterShot(r.engine);
         }
