@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/kinds.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
@@ -30,7 +31,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
                         std::vector<BallId>& waterVictims) {
     trace.laserVictims.clear();
     trace.touched = kNoBall;
-    const bool laser = shot == "ball14", water = shot == "ball17", beam = laser || water;
+    const bool laser = shot == kinds::LASER, water = shot == kinds::WATER_LASER, beam = laser || water;
     const float top = board.stageHeight - kTopMargin;
     const Vec3 s{sourcePosition.x, sourcePosition.y, 0};
     Vec3 p{target.x, target.y, 0};
@@ -78,7 +79,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         if (i == board.launcher || !b.alive) continue;
         const Vec3 centre{b.x, b.y, 0};
         const std::string_view kind = b.kind;
-        const bool isSink = swallowing && kind == "ball11";
+        const bool isSink = swallowing && kind == kinds::SINK;
         if (ray.missed(centre.x, centre.y, reach, isSink ? std::numeric_limits<float>::max() : bestDistance))
             continue;
         LogicPoint c;
@@ -97,10 +98,10 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         }
         // Strictly nearer: of two equally near contacts the ball earlier in the list stays.
         if (!(contact < bestDistance)) continue;
-        if (laser && kind != "ball13" && kind != "ball9") continue;
-        if (water && kind == "ball18") continue;
+        if (laser && kind != kinds::DRY_WOOD && kind != kinds::WOODEN_BLOCK) continue;
+        if (water && kind == kinds::BURNING) continue;
 
-        const bool mirror = kind == "ball9";
+        const bool mirror = kind == kinds::WOODEN_BLOCK;
         trace.touched = b.id;
         best.isFinal = !mirror;
         how = mirror && !beam ? SegmentEnd::Mirror : SegmentEnd::Ball;

@@ -163,7 +163,7 @@ bool MainProject::readLevelFile() {
                 holders.push_back(sp);
             }
             if (kinds::isShaking(kind)) sp->gameObject()->addComponent<SpecialBallBehaviour>();
-            if (kind == "ball18") {
+            if (kind == kinds::BURNING) {
                 if (auto* fx = scene().instantiate(sceneData.fireballEffect)) {
                     fx->setParent(sp->gameObject(), false);
                     fx->localPosition = {0, 0, -11};

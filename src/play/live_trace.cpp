@@ -1,6 +1,7 @@
 // live_trace.cpp -- the traces on the live board.
 #include "play/live_trace.hpp"
 
+#include "board/kinds.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/wall_trace.hpp"
@@ -63,7 +64,7 @@ std::vector<Vec3> getProjecPath(ShotState& game, const Vec3& target, bool forDra
     game.laserDropBalls = snap.spritesOf(r.laserVictims);
     for (const SpriteRef& w : snap.spritesOf(r.waterVictims))
         game.waterLaserDropBalls.push_back(w);
-    if (r.ended && kind == "ball14")
+    if (r.ended && kind == kinds::LASER)
         if (SceneObject* o = shooter->gameObject())
             o->localRotation = getAngle(shooter->position(), target) + 128.0f;
     return std::move(r.points);
