@@ -1,7 +1,7 @@
 // sprite_collection.hpp -- the named sprite definitions of an atlas: frame sizes in stage units.
 #pragma once
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/data_folder.hpp"
 

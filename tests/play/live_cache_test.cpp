@@ -330,8 +330,7 @@ TEST_P(MostTop, RowOneIsTopRowTwoIsNot) {
     BoardFixture f;
     f.scene().camera()->height = c.H;
     const float h = 79.0f;
-    const float y =
-        c.addBallPitch ? (c.H - 27.0f) - h / 2 - (h / 2) * 1.7318182f * float(c.row - 1) : cellY(c.row, c.H);
+    const float y = c.addBallPitch ? lattice::generatedRowY(c.row, c.H, h) : cellY(c.row, c.H);
     SpriteRef b = f.putAt("ball1", cellX(1, c.row), y);
     EXPECT_EQ(gpu::isMostTop(b, f.state.balls), c.top);
 }
