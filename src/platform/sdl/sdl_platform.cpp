@@ -226,8 +226,8 @@ bool softwareGlRenderer(const std::string& glRenderer) {
 
 SdlPlatform::SdlPlatform(std::string assetDir, DrawingWay way) : assetDir_(std::move(assetDir)) {
 #if defined(__GLIBC__)
-    // Pictures are decoded into large blocks that are freed once uploaded. By default the C library raises its
-    // threshold for giving such blocks their own pages to the largest one freed so far, so that the next
+    // Pictures are decoded into large blocks that are freed once uploaded. By default the C library raises
+    // its threshold for giving such blocks their own pages to the largest one freed so far, so that the next
     // pictures' blocks come from the heap and stay resident after they are freed (7 MiB in a level). A fixed
     // threshold hands them back to the system.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
