@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "board/board_model.hpp"
 #include "base/math.hpp"
+#include "board/board_model.hpp"
 #include "engine/random.hpp"
 #include "geometry/projection_path.hpp"
 

@@ -23,11 +23,13 @@ using namespace bg::levels;
 namespace {
 
 void usage() {
-    std::cout << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--beam N] [--no-branching]\n"
+    std::cout << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--beam N] [--threads N] [--no-branching]\n"
                  "          [--check] [--readme]\n"
                  "  Solves each level on the board model with the game's rules, plays the line found through "
                  "the real\n"
                  "  headless game and writes data/solutions/levelN.json.\n"
+                 "  --threads N  trace each probe's aims on N threads (the same answer; 1 by default: on a\n"
+                 "               busy machine more threads wait more than they trace)\n"
                  "  --check   only run the level checker\n"
                  "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
                  "  --readme  write data/solutions/README.md from the solutions present\n";
@@ -267,6 +269,8 @@ int main(int argc, char** argv) {
             levels = parseLevels(next());
         else if (a == "--beam")
             opt.beam = std::stoi(next());
+        else if (a == "--threads")
+            opt.threads = std::max(1, std::stoi(next()));
         else if (a == "--no-branching")
             opt.branching = false;
         else if (a == "--no-rebound")

@@ -135,6 +135,7 @@ solver::RunOptions runOptions(const LevelContext& ctx, const SolverOptions& o) {
     r.noRebound = o.noRebound;
     r.scoreBottle = ctx.level == MainProject::kBottleLevel;
     r.firstPlay = ctx.firstPlay;
+    r.threads = o.threads;
     return r;
 }
 

@@ -82,6 +82,7 @@ struct SolverOptions {
     std::string spritesManifest;
     // Design check: only aims that fly straight to their landing (no wall, no wooden block on the way).
     bool noRebound = false;
+    int threads = 1; // tracing a probe's aims side by side
 };
 
 SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& options);
