@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "board/kinds.hpp"
-#include "board/lattice_constants.hpp"
+#include "board/lattice.hpp"
 
 namespace bg::editor {
 

@@ -15,12 +15,14 @@ namespace bg::GamePlayUtils {
 
 int snapTopRowX(int x, int newLine) {
     const int W = lattice::BALL_WIDTH;
-    // An 8-cell top row's cells lie half a ball right of a 9-cell row's: its columns start there too.
+    // An 8-cell top row's cells lie half a ball right of a 9-cell row's: its columns start there too (in
+    // whole units, 105 and 66), and each column reaches half a ball to the left of its centre.
     const bool eight = newLine == 9;
-    int k = (x - (eight ? 66 : 27)) / W;
-    const int last = eight ? 7 : 8;
+    const int first = eight ? int(lattice::SCROLLED_EIGHT_ROW_FIRST_X) : int(lattice::NINE_ROW_FIRST_X);
+    int k = (x - (first - lattice::HALF_WIDTH)) / W;
+    const int last = lattice::rowCells(eight ? 2 : 1) - 1;
     k = k < 0 ? 0 : (k > last ? last : k);
-    return W * k + (eight ? 105 : 66);
+    return W * k + first;
 }
 
 LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Vec3& sourcePosition,

@@ -12,6 +12,7 @@
 
 #include "app/scenario.hpp"
 #include "level_check.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 #include "solver.hpp"
 #include "tree_paths.hpp"
@@ -197,7 +198,7 @@ void writeReadme(const fs::path& root) {
           "from the book; *Stars* are those of the fastest line and of the human pace.\n\n"
           "| Level | World | Type | Kinds | Queue | Seed | Shots | Fast s | Human s | Stars | Branching |\n"
           "|---|---|---|---|---|---|---|---|---|---|---|\n";
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
         const fs::path p = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
         const LevelDesc d =
             readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
@@ -250,7 +251,7 @@ void writeReadme(const fs::path& root) {
 int main(int argc, char** argv) {
     fs::path root = bg::sourceTree();
     std::vector<int> levels;
-    for (int i = 1; i <= 54; ++i)
+    for (int i = 1; i <= LEVEL_COUNT; ++i)
         levels.push_back(i);
     bool checkOnly = false, readme = false;
     SolverOptions opt;
