@@ -93,6 +93,7 @@ describe('the Create screen', () => {
       .sort();
     assert.deepEqual(board, expected, 'the link plays the board that was built');
     assert.deepEqual(opened.page.problems, []);
+    await opened.page.waitForTimeout(1500); // the loading screen fades
     await opened.page.screenshot({ path: shotPath('create-phone-link-plays.png') });
     await opened.ctx.close();
   });
