@@ -13,12 +13,12 @@
 #include <fstream>
 #include <string>
 
+#include "base/log.hpp"
 #include "editor/byte_pack.hpp"
 #include "editor/draft_check.hpp"
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "platform/headless/headless_platform.hpp"
