@@ -56,7 +56,7 @@ int runWindow(const CommandLine& cl) {
     if (cl.level) {
         SelectLevelStatics::levelSelected = *cl.level;
         engine.loadScene(scenes::Game);
-    } else if (startScene && std::atoi(startScene) >= 0 && std::atoi(startScene) <= 7) {
+    } else if (startScene && std::atoi(startScene) >= 0 && std::atoi(startScene) <= 8) {
         engine.loadScene(std::atoi(startScene));
     } else {
         engine.loadScene(scenes::Boot);

@@ -17,6 +17,7 @@
 #include "play/level_document.hpp"
 #include "play/level_xml.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
 namespace bg {
@@ -34,6 +35,7 @@ std::string& MainProject::levelFileOverride() {
 }
 
 std::string MainProject::levelFilePath(int level) const {
+    if (OwnLevelStatics::playing) return OwnLevelStatics::levelFile;
     if (!levelFileOverride().empty()) return levelFileOverride();
     const std::string file = "level" + std::to_string(level) + ".xml";
     return assetDir() + "/levels/" + file;

@@ -17,9 +17,28 @@ float topLine() {
     return stageHeight() - kTopMargin;
 }
 
+namespace {
+
+// The board read for one trace: its storage is kept from trace to trace (an aim traces in every frame), its
+// sprites let go when the trace is done.
+struct TraceBoard {
+    BoardSnapshot& snap;
+    explicit TraceBoard(const ShotState& game) : snap(kept()) { snapshotBoard(game, snap); }
+    ~TraceBoard() { snap.sprites.clear(); }
+    TraceBoard(const TraceBoard&) = delete;
+    TraceBoard& operator=(const TraceBoard&) = delete;
+    static BoardSnapshot& kept() {
+        thread_local BoardSnapshot s;
+        return s;
+    }
+};
+
+} // namespace
+
 LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
                         SegmentEnd* end) {
-    const BoardSnapshot snap = snapshotBoard(game);
+    const TraceBoard board(game);
+    const BoardSnapshot& snap = board.snap;
     SegmentTrace trace;
     std::vector<BallId> water;
     const LogicPoint q = getNextPoint(snap.model, kindOf(game.ballShoot.get()), sourcePosition, target,
@@ -36,7 +55,8 @@ std::vector<Vec3> getProjecPath(ShotState& game, const Vec3& target, bool forDra
     game.lastBallTouch = nullptr;
     const SpriteRef shooter = game.ballShoot;
     if (!shooter || !shooter->alive()) return {};
-    const BoardSnapshot snap = snapshotBoard(game);
+    const TraceBoard board(game);
+    const BoardSnapshot& snap = board.snap;
     const std::string_view kind = kindOf(shooter.get());
     TraceResult r = traceShot(snap.model, kind, shooter->position(), target, forDrawingLines);
     game.lastBallTouch = snap.sprite(r.touched);

@@ -82,6 +82,8 @@ class MainProject : public Component, public ShotState, public LandingHost {
     static std::string& levelFileOverride();
     // The world (1-6) that dresses a level, 0 for none.
     static int worldOfLevel(int level);
+    // The level whose score target is a bottle that drains a point a second.
+    static constexpr int kBottleLevel = 53;
 
     // --- launcher ---
     SpriteRef newShootBall();

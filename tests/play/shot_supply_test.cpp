@@ -135,15 +135,9 @@ TEST(Supply, ASpecialCollectedInAnArcadeLevelIsTheFairysNextBall) {
          {"ball8", "ball8", "ball7"}},
     };
     auto shootUp = [](GameFixture& g, MainProject& mp) {
-        g.platform.nextInput.mouseX = 384;
-        g.platform.nextInput.mouseY = 700;
-        g.platform.nextInput.mouseDown = true;
-        g.frames(1);
-        g.platform.nextInput.mouseDown = false;
-        g.frames(1);
+        g.tap(384, 700);
         EXPECT_TRUE(mp.shooting);
-        for (int i = 0; i < 900 && !mp.readyToAim() && !mp.levelEnded(); ++i)
-            g.frames(1);
+        g.runUntil([&mp] { return mp.readyToAim() || mp.levelEnded(); }, 900);
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -285,8 +285,7 @@ TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
         Driver d;
         MainProject::setLevelFileOverride(bg::sourceTree() + "/data/levels/level23.xml");
         d.startLevel(23, true);
-        for (int i = 0; i < 90; ++i)
-            d.frame();
+        d.frames(90);
         MainProject* mp = d.game();
         ASSERT_TRUE(mp && mp->levelReadOk);
         EXPECT_TRUE(mp->bookBtn && mp->bookBtn->gameObject() &&

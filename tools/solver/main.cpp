@@ -123,6 +123,7 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
     rep["won"] = r.won;
     rep["shots"] = r.shots;
     rep["search_s"] = r.seconds;
+    rep["model_s"] = r.modelSeconds;
     rep["branching"] = {r.branchingWins, r.branchingTotal};
     if (r.type == "arcade") {
         // The spread shows whether the line kept is a typical game of the level or a lucky one.
@@ -305,8 +306,8 @@ int main(int argc, char** argv) {
     for (int level : levels)
         reports[level] = solveOne(root, level, opt);
     int failed = 0;
-    std::printf("%-6s %-8s %-4s %-6s %-9s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",
-                "fast (stars s)", "human (stars s)", "branching");
+    std::printf("%-6s %-8s %-4s %-6s %-9s %-8s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",
+                "model s", "fast (stars s)", "human (stars s)", "branching");
     for (int level : levels) {
         const nlohmann::json& r = reports[level];
         const bool won = r.value("won", false);
@@ -317,8 +318,9 @@ int main(int argc, char** argv) {
         if (r.contains("human"))
             std::snprintf(human, sizeof human, "%d %.1f", r["human"][1].get<int>(),
                           r["human"][2].get<double>());
-        std::printf("%-6d %-8s %-4s %-6d %-9.1f %-16s %-16s %d/%d %s\n", level, r.value("type", "").c_str(),
-                    won ? "yes" : "NO", r.value("shots", 0), r.value("search_s", 0.0), fast, human,
+        std::printf("%-6d %-8s %-4s %-6d %-9.1f %-8.2f %-16s %-16s %d/%d %s\n", level,
+                    r.value("type", "").c_str(), won ? "yes" : "NO", r.value("shots", 0),
+                    r.value("search_s", 0.0), r.value("model_s", 0.0), fast, human,
                     r.contains("branching") ? r["branching"][0].get<int>() : -1,
                     r.contains("branching") ? r["branching"][1].get<int>() : 0, r.value("note", "").c_str());
     }

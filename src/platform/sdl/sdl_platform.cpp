@@ -488,6 +488,17 @@ void SdlPlatform::setFullscreen(bool on) {
 #endif
 }
 
+bool SdlPlatform::setClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string SdlPlatform::clipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
 int SdlPlatform::screenWidth() {
     int w = 0, h = 0;
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
