@@ -138,9 +138,14 @@ bool editorAction(Runner& r, const nlohmann::json& a, bool asTouch, std::string&
         Vec3 p;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (!cellPoint(cells[i], p)) return false;
-            r.pointer(p.x, p.y, i == 0 ? 0 : 1, asTouch);
+            if (i == 0)
+                r.down(p.x, p.y, asTouch);
+            else
+                r.move(p.x, p.y, asTouch);
+            r.frame();
         }
-        r.pointer(p.x, p.y, 2, asTouch);
+        r.up(asTouch);
+        r.frame();
     } else if (a.contains("type")) {
         screen->callHandler("onType", a["type"].get<std::string>());
         r.frame();

@@ -136,6 +136,10 @@ void CreateScreen::start() {
         OwnLevelStatics::line.clear();
         SelectLevelStatics::levelSelected = s.levelBefore;
     }
+    if (!s.message.empty()) {
+        postNotice(s.message);
+        s.message.clear();
+    }
     for (const char* name : {"settingsPanel", "proofPanel", "sharePanel", "ownPanel", "panelBackdrop"})
         if (auto* o = scene().find(name)) o->setActive(false);
     refresh();
@@ -785,6 +789,14 @@ bool CreateScreen::openCode(const std::string& code, bool play, std::string& mes
         }
     }
     return true;
+}
+
+int CreateScreen::openLink(const std::string& code) {
+    std::string message;
+    if (openCode(code, true, message)) return scenes::Game;
+    createSession().message = "This link's level cannot be opened: " + message;
+    debugLog(createSession().message);
+    return scenes::Create;
 }
 
 void CreateScreen::onImport(const std::string& code) {

@@ -31,6 +31,8 @@ struct CreateSession {
     std::string code;            // the last share code shown
     // A code handed in from outside (a link, the page's paste box), opened at the next frame.
     std::string pendingCode;
+    // A note for the player when the screen opens (a link's code that was refused).
+    std::string message;
     // The level selected before a play of the draft, given back after it.
     int levelBefore = 1;
     bool returning = false;
@@ -54,6 +56,9 @@ class CreateScreen : public ScreenController {
     // as an imported own level and, with `play`, starts in the game. False, with the player's message, for a
     // bad code.
     static bool openCode(const std::string& code, bool play, std::string& message);
+    // A link's code at launch: the build index to start with, the game when the code opens (it plays the
+    // level), the Create screen otherwise (it says what is wrong with the code).
+    static int openLink(const std::string& code);
     // Writes the draft where the game reads it and marks the next game as a play of it. False (with the
     // reason) when it cannot be written.
     static bool preparePlay(const editor::LevelDraft& draft, const std::string& line, std::string& why);

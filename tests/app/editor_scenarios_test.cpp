@@ -3,8 +3,17 @@
 // and refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/scenario.hpp"
+#include "play/level_document.hpp"
+#include "play/statics.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "scenario_run.hpp"
+#include "screens/create_screen.hpp"
 
 using namespace bg;
 
@@ -157,4 +166,30 @@ TEST(EditorScenario, TheCreateScreenIsReachedFromTheMenuAndTheLastLevelPage) {
     const auto fromLevels = tests::runScenarioText(R"({"level": 1, "start_scene": 2, "actions": [{"wait": 1},
         {"press": "prevBtn"}, {"wait": 2}, {"press": "createBtn"}, {"until": "scene:8", "timeout": 3}]})");
     EXPECT_EQ(fromLevels["scene"], 8);
+}
+
+TEST(EditorScenario, ALinksCodeOpensItsLevelInTheGameAndABadOneTheCreateScreenWithWhy) {
+    const auto shared = create(kTwoPairs + R"(, {"share": true})");
+    const std::string code = shared["editor"]["code"].get<std::string>();
+    // What --play (and the page's ?play=) starts with, on a data folder of the test's own.
+    const auto folder = std::filesystem::temp_directory_path() / ("bg-link-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SecuredPlayerPrefs::resetInstance();
+    SecuredPlayerPrefs::setDataFolder(folder.string());
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    createSession() = CreateSession{};
+    OwnLevelStatics::playing = false;
+    EXPECT_EQ(CreateScreen::openLink("https://example.org/?play=" + code), scenes::Game);
+    EXPECT_TRUE(OwnLevelStatics::playing);
+    std::string text, problem;
+    ASSERT_EQ(level_xml::readLevelBytes(OwnLevelStatics::levelFile, text, problem),
+              level_xml::ReadResult::Ok);
+    EXPECT_EQ(text, shared["editor"]["xml"].get<std::string>()) << "the game reads the shared level";
+    OwnLevelStatics::playing = false;
+    createSession() = CreateSession{};
+    EXPECT_EQ(CreateScreen::openLink(code.substr(0, code.size() - 3)), scenes::Create);
+    EXPECT_NE(createSession().message.find("cannot be opened"), std::string::npos) << createSession().message;
+    createSession() = CreateSession{};
+    SecuredPlayerPrefs::resetInstance();
+    std::filesystem::remove_all(folder);
 }
