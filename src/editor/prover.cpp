@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "editor/draft_check.hpp"
 #include "editor/draft_xml.hpp"
 #include "solver.hpp"
@@ -49,8 +51,10 @@ class WholeRun final : public ProofRun {
         std::error_code ec;
         fs::path dir = fs::temp_directory_path(ec);
         if (ec) dir = ".";
-        const fs::path file =
-            dir / ("bubblegrove-proof-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".xml");
+        // Named by the process as well as the run: two processes (tests side by side, or two games) may hold
+        // their runs at the same address.
+        const fs::path file = dir / ("bubblegrove-proof-" + std::to_string(long(getpid())) + "-" +
+                                     std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".xml");
         {
             std::ofstream out(file, std::ios::binary);
             out << toXml(draft_);
