@@ -34,13 +34,25 @@ file(GLOB _sdl_sources
   ${_sdl}/joystick/virtual/*.c ${_sdl}/loadso/dlopen/*.c ${_sdl}/locale/emscripten/*.c
   ${_sdl}/misc/emscripten/*.c ${_sdl}/power/emscripten/*.c ${_sdl}/sensor/dummy/*.c
   ${_sdl}/thread/generic/*.c ${_sdl}/timer/unix/*.c ${_sdl}/video/emscripten/*.c)
+# SDL's headers as the game sees them, with one change: SDL's own character conversion instead of the C
+# library's iconv. The game converts no text itself, and SDL's own uses (UTF-8 to and from UTF-16/32) are
+# all forms its conversion knows; the C library's iconv brings its tables of the East Asian legacy encodings,
+# some 120 KB of the download.
+file(GLOB _sdl_headers "${BG_SRC_SDL2}/include/*.h")
+file(COPY ${_sdl_headers} DESTINATION "${_bg_inc}/SDL2")
+file(READ "${BG_SRC_SDL2}/include/SDL_config_emscripten.h" _sdl_config)
+foreach(_def HAVE_ICONV HAVE_ICONV_H)
+  string(REGEX REPLACE "\n#define ${_def} 1" "\n/* ${_def}: SDL's own conversion in the browser build */" _sdl_config
+         "${_sdl_config}")
+endforeach()
+file(WRITE "${_bg_inc}/SDL2/SDL_config_emscripten.h" "${_sdl_config}")
+file(GLOB _sdl_headers "${_bg_inc}/SDL2/*.h")
 add_library(SDL2 STATIC ${_sdl_sources})
-target_include_directories(SDL2 PRIVATE "${BG_SRC_SDL2}/include")
+target_include_directories(SDL2 PRIVATE "${_bg_inc}/SDL2")
 # Drawing is WebGL's (SDL's GLES2 renderer) and no video is shown: no software renderer, no YUV formats, no
 # run-length encoded surfaces.
 target_compile_definitions(SDL2 PRIVATE SDL_VIDEO_RENDER_SW=0 SDL_HAVE_YUV=0 SDL_HAVE_RLE=0)
 target_compile_options(SDL2 PRIVATE ${_bg_lib_flags})
-file(GLOB _sdl_headers "${BG_SRC_SDL2}/include/*.h")
 install(FILES ${_sdl_headers} DESTINATION include/SDL2)
 
 # ---- FreeType for SDL2_ttf: TrueType fonts only, without zlib, libpng, bzip2, Brotli or HarfBuzz.
@@ -71,8 +83,7 @@ target_compile_definitions(freetype PRIVATE FT2_BUILD_LIBRARY)
 target_compile_options(freetype PRIVATE ${_bg_lib_flags})
 install(DIRECTORY "${_bg_inc}/freetype2" DESTINATION include)
 
-# The SDL_* libraries include <SDL.h>; they see the headers as the game does.
-file(COPY ${_sdl_headers} DESTINATION "${_bg_inc}/SDL2")
+# The SDL_* libraries include <SDL.h> from the copy above; they see the headers as the game does.
 
 # ---- SDL2_image: PNG and JPEG through stb_image (no libpng, no libjpeg), and PNG saving through its bundled
 # miniz. SDL_image tells the two apart by their first bytes, whatever the file's name: the browser's data file
