@@ -2,6 +2,7 @@
 // the real game, on the level file the editor writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -25,8 +26,10 @@ TEST(ProverReplay, ADraftBuiltInTheEditorIsProvenAndItsLineWinsInTheGame) {
     ASSERT_FALSE(a.scenario.empty());
 
     // Played back through the scenario runner, on the level file the editor writes.
-    const auto dir = std::filesystem::temp_directory_path() / "bg-prover-test";
-    std::filesystem::create_directories(dir);
+    // A folder of this run's own: other test processes (another tree's run beside this one) play back theirs.
+    std::string made = (std::filesystem::temp_directory_path() / "bg-prover-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(made.data()), nullptr);
+    const std::filesystem::path dir = made;
     {
         std::ofstream out(dir / "mine.xml", std::ios::binary);
         out << toXml(d);
