@@ -1,6 +1,7 @@
 #include "base/log.hpp"
 
 #include <cstdio>
+#include <mutex>
 
 #include "base/utf8.hpp"
 
@@ -9,6 +10,11 @@ namespace {
 std::vector<LogLine>& sink() {
     static std::vector<LogLine> lines;
     return lines;
+}
+// The writers are serialised: the editor's proof runs the rules on a thread of its own, and a rule may log.
+std::mutex& guard() {
+    static std::mutex m;
+    return m;
 }
 bool& echo() {
     static bool on = false;
@@ -20,6 +26,7 @@ void write(bool error, std::string_view line) {
     // A line may quote a damaged file or a level's raw attribute: it is kept as text, bad bytes replaced,
     // so that the window's echo and the headless runner's report say the same.
     std::string text = validUtf8(line);
+    const std::lock_guard<std::mutex> lock(guard());
     if (echo()) std::fprintf(stderr, "%s%.*s\n", error ? "error: " : "", int(text.size()), text.data());
     if (sink().size() < kMaxLines) sink().push_back({error, std::move(text)});
 }
@@ -35,6 +42,7 @@ const std::vector<LogLine>& logLines() {
     return sink();
 }
 void clearLog() {
+    const std::lock_guard<std::mutex> lock(guard());
     sink().clear();
 }
 void setLogEcho(bool on) {

@@ -14,7 +14,8 @@ struct LogLine {
     std::string text;
 };
 
-// Every line written since the last clear, in order. Process-wide, main thread only.
+// Every line written since the last clear, in order. Process-wide; any thread may write a line, the main
+// thread reads them while no other thread is writing (a proof in progress is cancelled or done first).
 const std::vector<LogLine>& logLines();
 void clearLog();
 // Whether lines are also echoed to stderr (on in the window build, off headless).
