@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/log.hpp"
+#include "base/utf8.hpp"
 #include "board/kinds.hpp"
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
@@ -219,9 +220,14 @@ void CreateScreen::refresh() {
     setAlpha(scene().find("redoBtn"), s.editor.canRedo() ? 1.0f : 0.45f);
     std::string status;
     const LevelDraft& d = s.editor.draft();
-    if (!problems_.empty())
+    if (d.ballCount() == 0 && d.holderCount() == 0)
+        status = "Pick a kind below, then tap or drag on the board";
+    else if (!problems_.empty())
         status = problems_.front().text +
                  (problems_.size() > 1 ? " (+" + std::to_string(problems_.size() - 1) + " more)" : "");
+    // One line across the top of the stage: a long sentence is cut short (the cells show where).
+    if (status.size() > 64)
+        status = validUtf8(status.substr(0, 61)) + "...";
     else if (s.answer && s.answered == d)
         status = s.answer->status == ProofAnswer::Status::Winnable
                      ? "Winnable in " + std::to_string(s.answer->shots.size()) + " shots"

@@ -16,34 +16,6 @@ using level_xml::eachElement;
 using level_xml::parseInt;
 using level_xml::split;
 
-namespace {
-
-int rowWidth(int yPos) {
-    return (yPos % 2 != 0) ? 9 : 8;
-}
-
-// ceil(yPos * 0.5) in 32-bit floats: the dealt board's plan is laid out that way.
-int flatIndex(int xPos, int yPos) {
-    const int half = toIntSat(std::ceil(float(yPos) * 0.5f));
-    return xPos + 9 * yPos - half - 9;
-}
-
-} // namespace
-
-float cellX(int xPos, int yPos) {
-    const int w = lattice::BALL_WIDTH, w2 = w / 2;
-    return float(((yPos % 2 != 0) ? w2 : w) + (xPos - 1) * w + 27);
-}
-
-float fileRowY(int yPos, float H) {
-    const float pitch = 39.0f * -1.7318182f;
-    return ((H - 27.0f) - 39.0f) + pitch * float(yPos - 1);
-}
-
-float boardRowY(int yPos, float H, float h) {
-    return (H - 27.0f) - h / 2.0f - (h / 2.0f) * 1.7318182f * float(yPos - 1);
-}
-
 LevelSpec readLevelSpec(const std::string& xml) {
     LevelSpec spec;
     pugi::xml_document doc;
@@ -106,15 +78,15 @@ int placeElements(const LevelSpec& spec, BoardModel& m, float H, Random* rules) 
             // the right or below made the same kind.
             std::vector<std::string> plan(51);
             auto at = [&](int x, int y) -> std::string* {
-                const int i = flatIndex(x, y);
+                const int i = lattice::flatIndex(x, y);
                 return i >= 0 && std::size_t(i) < plan.size() ? &plan[std::size_t(i)] : nullptr;
             };
             auto add = [&](const std::string& kind, int x, int y) {
-                const Slot s = m.addBall(kind, cellX(x, y), boardRowY(y, H));
+                const Slot s = m.addBall(kind, lattice::fileX(x, y), lattice::generatedRowY(y, H));
                 m.at(s).name = "ball_" + std::to_string(y) + "_" + std::to_string(x);
             };
             for (int y = 1; y <= 6; ++y) {
-                const int width = rowWidth(y);
+                const int width = lattice::rowCells(y);
                 for (int x = 1; x <= width; ++x) {
                     if (std::string* c = at(x, y); c && !c->empty()) continue;
                     const std::string kind = e.picks.empty()
@@ -128,7 +100,7 @@ int placeElements(const LevelSpec& spec, BoardModel& m, float H, Random* rules) 
                     int px = x, py = y;
                     if (sideDraw % 2 != 0) {
                         py = y + 1;
-                        if (py > 6 || px > rowWidth(py)) continue;
+                        if (py > 6 || px > lattice::rowCells(py)) continue;
                     } else {
                         px = x + 1;
                         if (px > width) continue;
@@ -144,8 +116,8 @@ int placeElements(const LevelSpec& spec, BoardModel& m, float H, Random* rules) 
             continue;
         }
         ++counter;
-        const float x = cellX(e.x, e.y);
-        const float y = boardRows ? boardRowY(e.y, H) : fileRowY(e.y, H);
+        const float x = lattice::fileX(e.x, e.y);
+        const float y = boardRows ? lattice::generatedRowY(e.y, H) : lattice::fileRowY(e.y, H);
         if (e.what == LevelElement::Ball) {
             const Slot s = m.addBall(e.kind, x, y);
             m.at(s).name = "ball" + std::to_string(counter);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/lattice.hpp"
 #include "engine/random.hpp"
 #include "solver/model_game.hpp"
 
@@ -45,12 +46,7 @@ struct LevelSpec {
 // without a level type is not read).
 LevelSpec readLevelSpec(const std::string& xml);
 
-// The rows of the board: the cell formulas the game places balls with.
-float cellX(int xPos, int yPos);
-// A puzzle level's file rows.
-float fileRowY(int yPos, float stageHeight);
-// The rows a generated (arcade) board lies on: the pitch of half a ball frame of height `h`.
-float boardRowY(int yPos, float stageHeight, float h = float(lattice::BALL_WIDTH));
+// The cells are placed with the lattice's formulas (board/lattice.hpp), as the game places them.
 // Where a new launcher ball sits.
 inline constexpr float kLauncherX = 384.0f, kLauncherY = float(lattice::HALF_WIDTH + 52);
 

@@ -20,7 +20,7 @@ constexpr float kLoseBelow = 230.0f, kDropBelow = 50.0f;
 // The water laser's five beams, degrees off the aim.
 constexpr float kWaterSpread[] = {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f};
 // One row of the board: what a new arcade row moves everything down by.
-constexpr float kRowHeight = 39.5f * 1.7318182f;
+constexpr float kRowHeight = lattice::GENERATED_ROW_PITCH;
 
 bool isEmptyKind(const std::string& k) {
     return k.empty() || k == kinds::EMPTY;
@@ -52,10 +52,10 @@ void scrollDown(ModelGame& g, int length) {
         const std::string kind = a.typePicks.empty()
                                      ? std::string(kinds::EMPTY)
                                      : a.typePicks[std::size_t(a.rules.range(0, int(a.typePicks.size())))];
-        float x = cellX(xPos, 1);
-        float y = boardRowY(1, m.stageHeight);
+        float x = lattice::fileX(xPos, 1);
+        float y = lattice::generatedRowY(1, m.stageHeight);
         y = y + kRowHeight;
-        if (length == 8) x = x + 39.5f;
+        if (length == 8) x = x + lattice::SCROLLED_ROW_SHIFT;
         const Slot s = m.addBall(kind, x, y);
         m.at(s).name = "ball_1_" + std::to_string(xPos);
         // Linked before anything moves: a row above the board as the board will sit a row lower.

@@ -4,10 +4,15 @@
 #include "solver/solver_run.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 #include "board/decide_landing.hpp"
@@ -34,9 +39,8 @@ int roundi(float v) {
 }
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i, v >>= 8)
-        h = (h ^ (v & 0xff)) * 1099511628211ull;
-    return h;
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
 }
 
 std::uint64_t floatBits(float f) {
@@ -44,6 +48,81 @@ std::uint64_t floatBits(float f) {
     std::memcpy(&b, &f, sizeof b);
     return b;
 }
+
+// Workers that trace the aims of one probe side by side: each aim's trace is written to its own place, so
+// the answer is the same with any number of them. (The browser build has none: there the run is cut into
+// slices of frames instead.)
+class TracePool {
+  public:
+    explicit TracePool(int threads) {
+#ifndef __EMSCRIPTEN__
+        for (int i = 1; i < threads; ++i)
+            workers_.emplace_back([this] { work(); });
+#else
+        (void)threads;
+#endif
+    }
+    ~TracePool() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : workers_)
+            t.join();
+    }
+    bool parallel() const {
+        return !workers_.empty();
+    }
+    // Calls f(i) for every i below n, on the workers and this thread, and returns when all are done.
+    void run(std::size_t n, const std::function<void(std::size_t)>& f) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            job_ = &f;
+            count_ = n;
+            next_ = 0;
+            busy_ = int(workers_.size());
+            ++generation_;
+        }
+        wake_.notify_all();
+        drain();
+        std::unique_lock<std::mutex> lock(m_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+  private:
+    void drain() {
+        for (std::size_t i; (i = next_.fetch_add(1)) < count_;)
+            (*job_)(i);
+    }
+    void work() {
+        long seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+            }
+            drain();
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                --busy_;
+            }
+            done_.notify_one();
+        }
+    }
+    std::vector<std::thread> workers_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    const std::function<void(std::size_t)>* job_ = nullptr;
+    std::size_t count_ = 0;
+    std::atomic<std::size_t> next_{0};
+    int busy_ = 0;
+    long generation_ = 0;
+    bool stop_ = false;
+};
 
 // What every part of a run shares: the level, the options, the grids and the count of shots tried.
 struct Context {
@@ -53,6 +132,7 @@ struct Context {
     std::vector<int> coarseInGrid; // each aim of the coarse grid as an index of the fine one
     long long work = 0;
     long long tracesChecked = 0, traceMismatches = 0; // RunOptions::checkTraces
+    std::unique_ptr<TracePool> pool;                  // RunOptions::threads
 };
 
 // The real-shot traces of one board's launcher over the fine grid, made as they are needed and shared by
@@ -91,16 +171,26 @@ std::vector<const TraceResult*> tracesOf(Context& cx, const BoardModel& board, T
     const Vec3 home{launcher.x, launcher.y, 0};
     const std::size_t n = indices ? indices->size() : cx.grid.size();
     out.reserve(n);
+    std::vector<std::size_t> missing;
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t i = indices ? std::size_t((*indices)[k]) : k;
-        if (!set.have[i]) {
-            const Target& t = cx.grid[i];
-            set.fine[i] = GamePlayUtils::traceShot(board, "ball1", home, {float(t.x), float(t.y), 0}, false);
-            set.have[i] = 1;
-            cx.work += 1;
-        }
+        if (!set.have[i]) missing.push_back(i);
         out.push_back(&set.fine[i]);
     }
+    auto trace = [&](std::size_t k) {
+        const std::size_t i = missing[k];
+        const Target& t = cx.grid[i];
+        set.fine[i] = GamePlayUtils::traceShot(board, "ball1", home, {float(t.x), float(t.y), 0}, false);
+    };
+    if (cx.pool && cx.pool->parallel() && missing.size() >= 32) {
+        cx.pool->run(missing.size(), trace);
+    } else {
+        for (std::size_t k = 0; k < missing.size(); ++k)
+            trace(k);
+    }
+    for (std::size_t i : missing)
+        set.have[i] = 1;
+    cx.work += (long long)missing.size();
     return out;
 }
 
@@ -223,6 +313,8 @@ std::vector<AimGroup> probeAims(Context& cx, const BoardModel& boardIn, const st
     };
     std::unordered_map<std::uint64_t, Decided> decided;
     std::unordered_map<std::uint64_t, std::size_t> index;
+    decided.reserve(128);
+    index.reserve(128);
     std::vector<BallId> distinct;
     for (std::size_t i = 0; i < grid.size(); ++i) {
         const Vec3 target{float(grid[i].x), float(grid[i].y), 0};
@@ -890,6 +982,7 @@ SolverRun::SolverRun(const std::string& xml, const RunOptions& options) : s_(std
         s.finishRun(s.cx.spec.problem);
         return;
     }
+    if (options.threads > 1) s.cx.pool = std::make_unique<TracePool>(options.threads);
     s.cx.grid = aimGrid(options.stageHeight);
     s.cx.coarse = aimGrid(options.stageHeight, 1.0f);
     // The coarse grid's aims are aims of the fine one (every fourth angle): their traces serve both.

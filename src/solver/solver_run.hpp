@@ -52,6 +52,8 @@ struct RunOptions {
     bool noRebound = false;
     // The most shots the search may try before it gives up (the beam search and the figure each).
     long long searchLimit = 60'000'000, branchingLimit = 30'000'000;
+    // Threads that trace a probe's aims side by side (the same answer with any number; one in the browser).
+    int threads = 1;
     // Tests: every trace a position takes over from the one before is traced again and compared.
     bool checkTraces = false;
 };

@@ -193,3 +193,24 @@ TEST(EditorScenario, ALinksCodeOpensItsLevelInTheGameAndABadOneTheCreateScreenWi
     SecuredPlayerPrefs::resetInstance();
     std::filesystem::remove_all(folder);
 }
+
+TEST(EditorScenario, HoldersBelongToPuzzle2AndArcadeKeepsItsDealAndRows) {
+    // A holder outside a "puzzle2" level is refused with a note; in one it is painted under the ball.
+    const auto puzzle1 = create(R"({"paint": [1, 1], "kind": "ball1", "holder": true})");
+    EXPECT_EQ(puzzle1["editor"]["holders"].size(), 0u);
+    EXPECT_TRUE(noticed(puzzle1, "puzzle2")) << puzzle1["notices"];
+    const auto puzzle2 = create(R"({"type": "puzzle2"}, {"paint": [1, 1], "kind": "ball1"},
+        {"paint": [2, 1], "kind": "ball2", "holder": true})");
+    EXPECT_EQ(puzzle2["editor"]["type"], "puzzle2");
+    ASSERT_EQ(puzzle2["editor"]["holders"].size(), 1u);
+    EXPECT_EQ(puzzle2["editor"]["holders"][0]["kind"], "ball2");
+    EXPECT_NE(puzzle2["editor"]["xml"].get<std::string>().find("<holder type=\"ball2\""), std::string::npos);
+    // Arcade: the colours dealt, a score to reach and a new row every few shots, by the settings' buttons.
+    const auto arcade = create(R"({"type": "arcade"}, {"call": "onSettings"}, {"press": "stock_ball5"},
+        {"press": "scoreMore"}, {"press": "scoreMore"}, {"press": "rowsMore"}, {"press": "rowsMore"})");
+    const std::string xml = arcade["editor"]["xml"].get<std::string>();
+    EXPECT_NE(xml.find("levleType=\"arcade\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("ball5"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("scoresRequired=\"1000\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("shootsIntervalRowsPopup=\"2\""), std::string::npos) << xml;
+}

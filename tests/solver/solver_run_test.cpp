@@ -1,6 +1,6 @@
 // solver_run_test.cpp -- the solver as a run advanced in slices, on the level document alone: however the
-// run is cut, the answer and the work are the same; its progress only grows, up to 1 at the end; a cancel
-// ends it; a document it cannot read ends it at once, saying why.
+// run is cut, and on however many threads, the answer and the work are the same; its progress only grows, up
+// to 1 at the end; a cancel ends it; a document it cannot read ends it at once, saying why.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,8 +42,10 @@ struct Sliced {
     std::vector<double> progress;
 };
 
-Sliced runInSlices(int level, long long slice) {
-    SolverRun run(levelText(level), small());
+Sliced runInSlices(int level, long long slice, int threads = 1) {
+    RunOptions o = small();
+    o.threads = threads;
+    SolverRun run(levelText(level), o);
     Sliced out;
     for (int guard = 0; guard < 10'000'000 && !run.step(slice); ++guard)
         out.progress.push_back(run.progress());
@@ -60,9 +62,11 @@ TEST_P(SolverRunSlices, GiveTheSameAnswerHoweverTheRunIsCut) {
     const Sliced whole = runInSlices(level, 1LL << 40);
     const Sliced fine = runInSlices(level, 1);
     const Sliced coarse = runInSlices(level, 5000);
+    // Traced on four threads (where the build has them): the same again.
+    const Sliced threaded = runInSlices(level, 5000, 4);
     ASSERT_TRUE(whole.result.finished);
     EXPECT_TRUE(whole.result.winnable) << whole.result.note;
-    for (const Sliced* s : {&fine, &coarse}) {
+    for (const Sliced* s : {&fine, &coarse, &threaded}) {
         EXPECT_TRUE(s->result.finished);
         EXPECT_EQ(s->result.winnable, whole.result.winnable);
         EXPECT_EQ(lineText(s->result.line), lineText(whole.result.line));

@@ -135,11 +135,14 @@ solver::RunOptions runOptions(const LevelContext& ctx, const SolverOptions& o) {
     r.noRebound = o.noRebound;
     r.scoreBottle = ctx.level == MainProject::kBottleLevel;
     r.firstPlay = ctx.firstPlay;
+    r.threads = o.threads;
     return r;
 }
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// The level document: as the checker read it, so that both see the same text (else the file again).
+std::string documentOf(const LevelContext& ctx) {
+    if (!ctx.desc.text.empty()) return ctx.desc.text;
+    std::ifstream in(ctx.file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -220,7 +223,35 @@ PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions)
     return r;
 }
 
-SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& opt) {
+namespace {
+
+// The bot's won lines as the search meets them: through the seeds of the figure every one is kept and the
+// search goes on; after them the first ends it.
+struct Collector {
+    int figureSeeds;
+    std::vector<std::pair<unsigned, Line>>& wins;
+    static bool accept(void* user, unsigned seed, const Line& line) {
+        auto& c = *static_cast<Collector*>(user);
+        c.wins.emplace_back(seed, line);
+        return int(seed) > c.figureSeeds;
+    }
+};
+
+} // namespace
+
+ModelAnswer searchModel(const LevelContext& ctx, const SolverOptions& opt) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ModelAnswer a;
+    if (!ctx.desc.isPuzzle() && ctx.desc.type != "arcade") return a;
+    solver::SolverRun run(documentOf(ctx), runOptions(ctx, opt));
+    Collector collect{std::max(opt.arcadeSeeds, 1), a.wins};
+    if (ctx.desc.type == "arcade") run.setArcadeAccept(&Collector::accept, &collect);
+    a.found = run.finish();
+    a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return a;
+}
+
+SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& opt, const ModelAnswer& answer) {
     const auto t0 = std::chrono::steady_clock::now();
     SolveReport r;
     if (!opt.spritesManifest.empty()) r.problems = checkLevel(ctx.desc, readSpriteNames(opt.spritesManifest));
@@ -231,11 +262,34 @@ SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& opt) {
         r.note = "not a level type the solver knows";
         return r;
     }
-    solver::SolverRun run(fileText(ctx.file), runOptions(ctx, opt));
-    ArcadeJudge judge{ctx, r};
-    if (ctx.desc.type == "arcade") run.setArcadeAccept(&ArcadeJudge::accept, &judge);
-    const solver::RunResult& found = run.finish();
-    const auto tModel = std::chrono::steady_clock::now();
+    solver::RunResult found = answer.found;
+    r.modelSeconds = answer.seconds;
+    if (ctx.desc.type == "arcade") {
+        // The first won seed whose line the real game rates well enough; past the figure's seeds, the search
+        // goes on with the game judging each win as it comes.
+        ArcadeJudge judge{ctx, r};
+        bool kept = false;
+        for (const auto& [seed, line] : answer.wins)
+            if (ArcadeJudge::accept(&judge, seed, line)) {
+                kept = true;
+                found.winnable = true;
+                found.seed = seed;
+                found.line = line;
+                found.note.clear();
+                break;
+            }
+        if (!kept) {
+            const auto t1 = std::chrono::steady_clock::now();
+            solver::SolverRun run(documentOf(ctx), runOptions(ctx, opt));
+            run.setArcadeAccept(&ArcadeJudge::accept, &judge);
+            const double judged = judge.seconds;
+            found = run.finish();
+            r.modelSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count() -
+                              (judge.seconds - judged);
+        } else {
+            found.winnable = true;
+        }
+    }
     r.won = found.winnable;
     if (!found.note.empty() && (r.note.empty() || found.winnable)) r.note = found.note;
     if (found.winnable) r.note.clear();
@@ -255,12 +309,17 @@ SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& opt) {
         }
     } else if (r.won) {
         r.fast = playLine(ctx, r.line, true);
-        r.human = replayActions(ctx, humanPaced(r.fast.actions));
+        // The human pace of a puzzle's line only matters once the line is kept: bg_solver checks it through
+        // the scenario runner (replayHuman plays it here for callers that do not).
+        if (opt.replayHuman) r.human = replayActions(ctx, humanPaced(r.fast.actions));
         r.shots = r.fast.shots;
     }
-    r.modelSeconds = std::chrono::duration<double>(tModel - t0).count() - judge.seconds;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.seconds = r.modelSeconds + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return r;
+}
+
+SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& opt) {
+    return finishLevel(ctx, opt, searchModel(ctx, opt));
 }
 
 nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& r) {

@@ -82,8 +82,24 @@ struct SolverOptions {
     std::string spritesManifest;
     // Design check: only aims that fly straight to their landing (no wall, no wooden block on the way).
     bool noRebound = false;
+    int threads = 1; // tracing a probe's aims side by side
+    // Puzzles: play the line found at a human pace too (bg_solver leaves it to the scenario runner's check).
+    bool replayHuman = true;
 };
 
+// The search on the model alone: no game runs, so any thread may run it (one level a thread).
+struct ModelAnswer {
+    solver::RunResult found;
+    // Arcade: each seed's won line of the bot, in seed order: the real game then keeps the first that earns
+    // its stars.
+    std::vector<std::pair<unsigned, Line>> wins;
+    double seconds = 0;
+};
+ModelAnswer searchModel(const LevelContext& ctx, const SolverOptions& options);
+// The rest, on the real game (the thread that runs the game): the line played, timed and rated; for an arcade
+// level the seed kept.
+SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& options, const ModelAnswer& answer);
+// Both, one after the other.
 SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& options);
 // The scenario file of a solved level.
 nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& report);

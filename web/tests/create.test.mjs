@@ -5,7 +5,7 @@
 // $BG_WEB_SHOTS.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PHONE, cdpEval, openPage, shotPath, state, waitFor } from './page_kit.mjs';
+import { PHONE, cdpEval, cdpWait, openPage, shotPath, state, waitFor } from './page_kit.mjs';
 import { usePage } from './page_kit.mjs';
 import { tapStage } from './level_line.mjs';
 
@@ -93,8 +93,34 @@ describe('the Create screen', () => {
       .sort();
     assert.deepEqual(board, expected, 'the link plays the board that was built');
     assert.deepEqual(opened.page.problems, []);
+    await opened.page.waitForTimeout(1500); // the loading screen fades
     await opened.page.screenshot({ path: shotPath('create-phone-link-plays.png') });
     await opened.ctx.close();
+  });
+
+  test('a code pasted in the page\'s box opens on the Create screen', async () => {
+    const { ctx, page } = await openPage(PHONE, '?seed=5');
+    await waitFor(page, 'the menu', (s) => s.scene === 7);
+    await page.waitForTimeout(1500);
+    await tap(page, 'createBtn');
+    await waitFor(page, 'the Create screen', (s) => s.scene === 8);
+    await page.waitForTimeout(500);
+    await tap(page, 'shareBtn');
+    await tap(page, 'sharePaste');
+    await cdpWait(page, "!document.getElementById('paste').hidden");
+    // Typed (or pasted) into the box as a player's input, then its button tapped.
+    const box = await cdpEval(page, "(() => { const r = document.getElementById('pasteText').getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()");
+    await page.touchscreen.tap(box.x, box.y);
+    await page.cdp.send('Input.insertText', { text: 'tgEDAAEBAoAAAAD_ALCCAAKAuwH_AMIHitQ' });
+    await page.screenshot({ path: shotPath('create-phone-paste-box.png') });
+    const ok = await cdpEval(page, "(() => { const r = document.getElementById('pasteOk').getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()");
+    await page.touchscreen.tap(ok.x, ok.y);
+    const s = await waitFor(page, 'the level pasted in', (x) => x.editor && x.editor.balls.length === 6);
+    assert.equal(s.editor.own.length, 1);
+    assert.equal(s.editor.own[0].imported, true);
+    assert.equal(s.editor.own[0].proof, 'not proven');
+    assert.equal(await cdpEval(page, "document.getElementById('paste').hidden"), true);
+    await ctx.close();
   });
 
   test('a damaged link opens the Create screen saying so', async () => {
