@@ -2,6 +2,7 @@
 // simulated, over a board of about a hundred balls.
 #include <benchmark/benchmark.h>
 
+#include "board/lattice.hpp"
 #include "board/model_fixture.hpp"
 #include "play/auto_aimer.hpp"
 #include "play/game_play_utils.hpp"
@@ -34,7 +35,7 @@ void BM_getAimedResult(benchmark::State& st) {
     test::ShotFixture f(1400);
     // Twelve rows of plain colours in small groups: 102 balls.
     for (int y = 1; y <= 12; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+        for (int x = 1; x <= lattice::rowCells(y); ++x)
             f.cell("ball" + std::to_string(1 + ((x + 1) / 2 + y) % 5), x, y);
     releaseOver(st, f);
 }
@@ -45,7 +46,7 @@ void BM_getAimedResultWithSpecials(benchmark::State& st) {
     test::ShotFixture f(1400);
     int n = 0;
     for (int y = 1; y <= 12; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x, ++n)
+        for (int x = 1; x <= lattice::rowCells(y); ++x, ++n)
             f.cell(test::hundredBallKind(n, x, y), x, y);
     releaseOver(st, f);
 }

@@ -204,7 +204,7 @@ inline ModelBoard hundredBallBoard(const std::string& launcherKind = "ball2") {
     ModelBoard b(1400);
     int n = 0;
     for (int y = 1; y <= 12; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x, ++n)
+        for (int x = 1; x <= lattice::rowCells(y); ++x, ++n)
             b.cell(hundredBallKind(n, x, y), x, y);
     b.m.initialiseAllCache();
     b.launcher(launcherKind);
