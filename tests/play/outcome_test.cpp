@@ -1,6 +1,7 @@
 // The end of a level: stars by the clock, the score display, the level-complete sequence, the bottle.
 #include <gtest/gtest.h>
 
+#include "play/level_count.hpp"
 #include "play/play_helpers.hpp"
 
 using namespace bg;
@@ -132,7 +133,7 @@ TEST(Stars, TheTableIsBuiltOnceWithEveryLevel) {
     EXPECT_EQ(mp->starsTimings[31], (std::pair<float, float>{260, 270}));
     EXPECT_EQ(mp->starsTimings[52], (std::pair<float, float>{500, 1000}));
     EXPECT_EQ(mp->starsTimings[53], (std::pair<float, float>{305, 600}));
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
         const auto [t3, t2] = mp->starsTimings[std::size_t(level - 1)];
         EXPECT_GT(t3, 0) << level;
         EXPECT_LT(t3, t2) << level;

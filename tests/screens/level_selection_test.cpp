@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/visuals.hpp"
+#include "play/level_count.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/press_handler.hpp"
 #include "screens/select_level.hpp"
@@ -58,13 +59,13 @@ TEST(LevelSelection, LocksFromLevelsLoaded) {
     const struct {
         int levelsLoaded;
         int open; // levels 1 .. open have no lock and answer
-    } cases[] = {{1, 1}, {27, 27}, {12, 12}, {54, 54}, {99, 54}, {0, 1}, {-3, 1}};
+    } cases[] = {{1, 1}, {27, 27}, {12, 12}, {LEVEL_COUNT, LEVEL_COUNT}, {99, LEVEL_COUNT}, {0, 1}, {-3, 1}};
     for (const auto& c : cases) {
         ScreensEngine g;
         SecuredPlayerPrefs::SetInt("levelsLoaded", c.levelsLoaded);
         g.load(2);
         g.frame();
-        for (int n = 1; n <= 54; ++n) {
+        for (int n = 1; n <= LEVEL_COUNT; ++n) {
             const std::string num = std::to_string(n);
             const bool open = n <= c.open;
             EXPECT_EQ(g.find("lock" + num) == nullptr, open)
