@@ -3,6 +3,7 @@
 
 #include "play/level_count.hpp"
 #include "play/play_helpers.hpp"
+#include "presentation/scene_numbers.hpp"
 
 using namespace bg;
 using namespace bg::test;
@@ -185,9 +186,9 @@ TEST(LevelComplete, ASoundAWaitThenTheLevelCompleteScreen) {
     mp->onBallFinished();
     EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
     g.frames(65); // 2.17 s
-    EXPECT_EQ(g.engine.scene().buildIndex(), 1);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::Game);
     g.frames(2);
-    EXPECT_EQ(g.engine.scene().buildIndex(), 3);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
 }
 
 TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
@@ -207,7 +208,7 @@ TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
     EXPECT_FALSE(g.logHas("secondsToFinish"));
     EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
     g.frames(3 * 30);
-    EXPECT_EQ(g.engine.scene().buildIndex(), 3);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
 }
 
 // The landing's play-out tells the controller the balls burst; the controller pops once a removal.
