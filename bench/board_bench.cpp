@@ -57,7 +57,7 @@ struct Board {
     // Rows 1..rows filled; kinds cycle so colour groups stay small.
     void fill(int rows) {
         for (int y = 1; y <= rows; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 put("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
     }
 };
@@ -103,7 +103,7 @@ void BM_landingCutsOffCluster(benchmark::State& st) {
         for (int x = 2; x <= 8; ++x)
             b->put("ball6", x, 2);
         for (int y = 3; y <= rows; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 b->put("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
         GamePlayUtils::initialiseAllCache();
         b->state.ballShoot = b->put("ball6", 1, 2);

@@ -2,6 +2,7 @@
 // off a wall before it lands.
 #include <benchmark/benchmark.h>
 
+#include "board/lattice.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/trajectory.hpp"
@@ -15,7 +16,7 @@ using namespace bg;
 // Rows 1..rows of cells filled with plain colours, and the launcher ball of `shot` kind.
 void fillBoard(test::ShotFixture& f, int rows, const char* shot) {
     for (int y = 1; y <= rows; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+        for (int x = 1; x <= lattice::rowCells(y); ++x)
             f.cell("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
     f.launcher(shot);
 }

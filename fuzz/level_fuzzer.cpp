@@ -14,6 +14,7 @@
 #include "engine/random.hpp"
 #include "fuzz/memory_file_system.hpp"
 #include "platform/headless/headless_driver.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
@@ -114,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((h & 31u) != 0 && !pugi::xml_document().load_buffer(data, size)) return 0;
     clearLog();
     seedRandom(h);
-    SelectLevelStatics::levelSelected = 1 + int(h % 54);
+    SelectLevelStatics::levelSelected = 1 + int(h % LEVEL_COUNT);
     LevelCompleteStatics::gotScores = 0;
     MainProject::setLevelFileOverride(levelPath);
     // The store keyed and loaded as the game does at start, its save kept in memory.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "presentation/scene_numbers.hpp"
+
 namespace bg {
 
 class Engine;
@@ -17,7 +19,7 @@ struct Scenario {
     unsigned seed = 1;
     float stageHeight = 1024;
     bool replay = false;
-    int startScene = 1;
+    int startScene = scenes::Game;
     std::optional<int> gotScores, gotStars;
     nlohmann::json actions = nlohmann::json::array();
     std::vector<std::string> inspect;

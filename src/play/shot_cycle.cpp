@@ -194,7 +194,8 @@ bool MainProject::releaseShot(const Vec3& release) {
     const Vec3 target = clampAim(release);
     shooting = true;
     waterLaserDropBalls.clear();
-    getProjecPath(target, true);
+    // The release aim joins the recent ones; each is traced again on the model when they are scored, and the
+    // one shot is traced below: nothing needs this aim's aiming line.
     aimer->doProjection(target.x, target.y);
     const Vec3 aim = aimer->getAimedResult();
     const Vec3 aimed = clampAim({float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0});

@@ -7,6 +7,7 @@
 
 #include "base/log.hpp"
 #include "base/math.hpp"
+#include "board/lattice.hpp"
 #include "model_fixture.hpp"
 
 using namespace bg;
@@ -100,7 +101,7 @@ TEST(ModelCache, BuildMatchesTheRuleOverEveryPair) {
         ModelBoard f;
         const int rows = 2 + round % 24;
         for (int y = 1; y <= rows; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (round % 4 == 0 || unit(rng) < 0.75f) f.cell("ball" + std::to_string(1 + rng() % 6), x, y);
         for (int k = 0; k < round % 6; ++k) {
             // A pair straddling the neighbour distance, somewhere on the board.
@@ -149,7 +150,7 @@ TEST(ModelCache, StaysSymmetricThroughAddsMovesAndRemovals) {
     ModelBoard f;
     Picks r(7);
     for (int y = 1; y <= 8; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+        for (int x = 1; x <= lattice::rowCells(y); ++x)
             if (r.range(0, 100) < 75) f.cell("ball" + std::to_string(r.range(1, 4)), x, y);
     f.m.initialiseAllCache();
     for (int step = 0; step < 60; ++step) {

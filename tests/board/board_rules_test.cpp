@@ -7,6 +7,7 @@
 #include <map>
 
 #include "board/kinds.hpp"
+#include "board/lattice.hpp"
 #include "model_fixture.hpp"
 #include "tree_paths.hpp"
 
@@ -62,7 +63,7 @@ void randomBoard(ModelBoard& f, std::uint32_t seed) {
     static const char* kinds[] = {"ball1", "ball2", "ball3", "ball1", "ball2", "ball9", "ball12", "ball18"};
     Picks r(seed);
     for (int y = 1; y <= 10; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x) {
+        for (int x = 1; x <= lattice::rowCells(y); ++x) {
             if (r.range(0, 100) >= 80) continue;
             const Slot b = f.cell(kinds[r.range(0, 8)], x, y);
             if (r.range(0, 10) == 0) f.m.at(b).x += r.range(-3.0f, 3.0f);

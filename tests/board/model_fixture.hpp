@@ -193,17 +193,19 @@ inline bool onBoard(const BoardModel& m, BallId id) {
 
 // Twelve rows (102 balls) of plain colours in small groups with specials among them: bombs, sweepers, a
 // chameleon, blocks of each kind, a sink, dry wood and burning balls; the cache built, a launcher ball.
-inline ModelBoard hundredBallBoard(const std::string& launcherKind = "ball2") {
-    ModelBoard b(1400);
+// The kind of the n-th ball of that board (counted row by row from the top), in column x of row y: the
+// live board's benchmark lays out the same board of sprites.
+inline std::string hundredBallKind(int n, int x, int y) {
     const char* specials[] = {"ball7",  "ball8",  "ball10", "ball9",  "ball12",
                               "ball11", "ball13", "ball18", "ball14", "ball16"};
+    return n % 9 == 4 ? specials[(n / 9) % 10] : "ball" + std::to_string(1 + ((x + 1) / 2 + y) % 5);
+}
+inline ModelBoard hundredBallBoard(const std::string& launcherKind = "ball2") {
+    ModelBoard b(1400);
     int n = 0;
     for (int y = 1; y <= 12; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x, ++n) {
-            const std::string kind =
-                n % 9 == 4 ? specials[(n / 9) % 10] : "ball" + std::to_string(1 + ((x + 1) / 2 + y) % 5);
-            b.cell(kind, x, y);
-        }
+        for (int x = 1; x <= lattice::rowCells(y); ++x, ++n)
+            b.cell(hundredBallKind(n, x, y), x, y);
     b.m.initialiseAllCache();
     b.launcher(launcherKind);
     return b;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/lattice.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/trajectory.hpp"
@@ -52,7 +53,7 @@ TEST(FarBallSkip, SegmentsAndBeamsAreTheSameAsWithEveryBallTested) {
         TraceBoard f(H);
         const int rows = 4 + board % 14;
         for (int y = 1; y <= rows; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (unit(rng) < 0.8f) f.cell(kinds[rng() % 8], x, y);
         for (int k = 0; k < 4; ++k)
             f.at(kinds[rng() % 8], 40.0f + 690.0f * unit(rng), 150.0f + (H - 200.0f) * unit(rng));
@@ -86,7 +87,7 @@ TEST(FarBallSkip, WholePathsAreTheSameAsWithEveryBallTested) {
     for (int board = 0; board < 10; ++board) {
         TraceBoard f(1024);
         for (int y = 1; y <= 3 + board; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (unit(rng) < 0.7f)
                     f.cell(unit(rng) < 0.15f ? "ball9" : "ball" + std::to_string(1 + rng() % 5), x, y);
         f.launcher(board % 3 ? "ball1" : "ball14");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/lattice.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
@@ -119,7 +120,7 @@ TEST(Trajectory, HeadOnAimsHitTheBallAimedAt) {
     // Every cell of twelve rows, each alone on the board, aimed at its centre and a hair either side.
     int checked = 0;
     for (int yPos = 1; yPos <= 12; ++yPos)
-        for (int xPos = 1; xPos <= (yPos % 2 == 1 ? 9 : 8); ++xPos)
+        for (int xPos = 1; xPos <= lattice::rowCells(yPos); ++xPos)
             for (float off : {0.0f, 1e-4f, -1e-4f}) {
                 TraceBoard f(1024);
                 const Slot s = f.launcher();

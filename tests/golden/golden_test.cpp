@@ -12,6 +12,7 @@
 
 #include "app/scenario.hpp"
 #include "golden/shot_record.hpp"
+#include "play/level_count.hpp"
 #include "soak/driver.hpp"
 #include "soak/soak.hpp"
 #include "tree_paths.hpp"
@@ -90,7 +91,7 @@ TEST_P(SolutionGolden, ReplaysShotByShotAsRecorded) {
     matchGolden("level" + std::to_string(level) + ".txt", replayRecord(level));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SolutionGolden, ::testing::Range(1, 55),
+INSTANTIATE_TEST_SUITE_P(Levels, SolutionGolden, ::testing::Range(1, LEVEL_COUNT + 1),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "level" + std::to_string(i.param);
                          });

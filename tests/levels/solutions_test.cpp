@@ -12,6 +12,7 @@
 
 #include "app/scenario.hpp"
 #include "pace.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 #include "tree_paths.hpp"
 
@@ -89,7 +90,7 @@ TEST_P(EverySolution, WinsWithThreeStarsAsWrittenAndTwoAtAHumanPace) {
     EXPECT_GT(b.seconds, a.seconds) << "the human pace is slower";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EverySolution, ::testing::Range(1, 55),
+INSTANTIATE_TEST_SUITE_P(Levels, EverySolution, ::testing::Range(1, LEVEL_COUNT + 1),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "level" + std::to_string(i.param);
                          });

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "scenes/scene_table.hpp"
 
 namespace bg::test {
@@ -49,7 +50,7 @@ struct GameFixture : HeadlessDriver {
     }
     MainProject* startLevel(int level, std::function<void(MainProject&)> before = {}, bool replay = false) {
         SelectLevelStatics::levelSelected = level;
-        engine.loadScene(1);
+        engine.loadScene(scenes::Game);
         engine.applyPendingLoad();
         MainProject* mp = MainProject::find(engine.scene());
         if (mp && replay) mp->treatHintsAsDismissed();

@@ -8,6 +8,7 @@
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
 #include "play/game_fixture.hpp"
+#include "play/level_count.hpp"
 #include "play/play_helpers.hpp"
 #include "scenes/game_texts.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
@@ -65,7 +66,7 @@ TEST(Hints, TheDataFileAgreesWithTheTableAndPages17And25And34AreNeverShown) {
     const nlohmann::json& texts = gameTexts();
     ASSERT_TRUE(texts.contains("levels")) << gameTextsPath();
     std::set<int> used;
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
         const auto& pages = MainProject::hintPagesOf(level);
         used.insert(pages.begin(), pages.end());
         const std::string key = std::to_string(level);
@@ -94,7 +95,7 @@ TEST(Hints, EveryPageOfTheTableHasItsWordsAndAPictureOfRealSprites) {
     g.start(kPuzzle, 8);
     const nlohmann::json& pages = gameTexts()["pages"];
     std::set<int> all;
-    for (int level = 1; level <= 54; ++level)
+    for (int level = 1; level <= LEVEL_COUNT; ++level)
         for (int n : MainProject::hintPagesOf(level))
             all.insert(n);
     for (int n : all) {

@@ -2,6 +2,7 @@
 
 #include "board/lattice.hpp"
 #include "play/game_fixture.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
 using namespace bg;
@@ -253,7 +254,7 @@ TEST(LevelFile, BadFilesAreRefusedWhole) {
         EXPECT_TRUE(g.logHas("level 12")) << c.xml;
         EXPECT_TRUE(g.logHas(c.expect)) << c.xml << "\nexpected: " << c.expect;
         g.frames(1);
-        EXPECT_EQ(g.engine.scene().buildIndex(), 2) << c.xml;
+        EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelSelection) << c.xml;
         EXPECT_EQ(MainProject::find(g.engine.scene()), nullptr);
     }
 }
@@ -265,13 +266,13 @@ TEST(LevelFile, MissingFileAndLevelsOutOfRange) {
         g.startLevel(5);
         EXPECT_TRUE(g.logHas("level 5: the level file is missing"));
         g.frames(1);
-        EXPECT_EQ(g.engine.scene().buildIndex(), 2);
+        EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelSelection);
     }
     for (int level : {0, 55, -3}) {
         GameFixture g;
         g.start(kPuzzle, level);
         EXPECT_TRUE(g.logHas("level " + std::to_string(level) + " does not exist")) << level;
         g.frames(1);
-        EXPECT_EQ(g.engine.scene().buildIndex(), 2);
+        EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelSelection);
     }
 }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "base/log.hpp"
+#include "board/lattice.hpp"
 #include "board_fixture.hpp"
 
 using namespace bg;
@@ -97,7 +98,7 @@ TEST(NeighbourCache, BuildMatchesTheRuleOverEveryPair) {
         BoardFixture f;
         const int rows = 2 + round % 24;
         for (int y = 1; y <= rows; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (round % 4 == 0 || unit(rng) < 0.75f) f.put("ball" + std::to_string(1 + rng() % 6), x, y);
         for (int k = 0; k < round % 6; ++k) {
             // A pair straddling the neighbour distance, somewhere on the board.
@@ -129,7 +130,7 @@ TEST(NeighbourCache, ABuildOverAnOlderCacheIsTheSameAsOneFromNothing) {
         std::mt19937 rng(22 + unsigned(change));
         BoardFixture f;
         for (int y = 1; y <= 10; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (rng() % 4 != 0) f.put("ball" + std::to_string(1 + rng() % 5), x, y);
         gpu::initialiseAllCache();
         std::weak_ptr<Sprite> gone;
@@ -205,7 +206,7 @@ TEST(NeighbourCache, StaysSymmetricThroughAddsMovesAndRemovals) {
     BoardFixture f;
     Random r(7);
     for (int y = 1; y <= 8; ++y)
-        for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+        for (int x = 1; x <= lattice::rowCells(y); ++x)
             if (r.range(0, 100) < 75) f.put("ball" + std::to_string(r.range(1, 4)), x, y);
     gpu::initialiseAllCache();
     for (int step = 0; step < 60; ++step) {

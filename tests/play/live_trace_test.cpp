@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "board/lattice.hpp"
 #include "geometry/projection_path.hpp"
 #include "play/board_snapshot.hpp"
 #include "play/live_trace.hpp"
@@ -22,7 +23,7 @@ TEST(LiveTrace, PathsAndTouchedBallsAreTheModelsTracesOnTheSceneBalls) {
     for (int board = 0; board < 6; ++board) {
         ShotFixture f(1024);
         for (int y = 1; y <= 4 + board; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (unit(rng) < 0.7f)
                     f.cell(unit(rng) < 0.15f ? "ball9" : "ball" + std::to_string(1 + rng() % 5), x, y);
         f.launcher(board % 3 ? "ball1" : "ball14");

@@ -1,7 +1,9 @@
 // The end of a level: stars by the clock, the score display, the level-complete sequence, the bottle.
 #include <gtest/gtest.h>
 
+#include "play/level_count.hpp"
 #include "play/play_helpers.hpp"
+#include "presentation/scene_numbers.hpp"
 
 using namespace bg;
 using namespace bg::test;
@@ -132,7 +134,7 @@ TEST(Stars, TheTableIsBuiltOnceWithEveryLevel) {
     EXPECT_EQ(mp->starsTimings[31], (std::pair<float, float>{260, 270}));
     EXPECT_EQ(mp->starsTimings[52], (std::pair<float, float>{500, 1000}));
     EXPECT_EQ(mp->starsTimings[53], (std::pair<float, float>{305, 600}));
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
         const auto [t3, t2] = mp->starsTimings[std::size_t(level - 1)];
         EXPECT_GT(t3, 0) << level;
         EXPECT_LT(t3, t2) << level;
@@ -184,9 +186,9 @@ TEST(LevelComplete, ASoundAWaitThenTheLevelCompleteScreen) {
     mp->onBallFinished();
     EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
     g.frames(65); // 2.17 s
-    EXPECT_EQ(g.engine.scene().buildIndex(), 1);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::Game);
     g.frames(2);
-    EXPECT_EQ(g.engine.scene().buildIndex(), 3);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
 }
 
 TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
@@ -206,7 +208,7 @@ TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
     EXPECT_FALSE(g.logHas("secondsToFinish"));
     EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
     g.frames(3 * 30);
-    EXPECT_EQ(g.engine.scene().buildIndex(), 3);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
 }
 
 // The landing's play-out tells the controller the balls burst; the controller pops once a removal.

@@ -5,6 +5,7 @@
 #include "engine/scene.hpp"
 #include "play/play_helpers.hpp"
 #include "presentation/audio_manager.hpp"
+#include "presentation/scene_numbers.hpp"
 
 using namespace bg;
 using namespace bg::test;
@@ -342,7 +343,7 @@ TEST(Replay, RefusedOnceTheLevelIsWonOrWhileTheTutorialRuns) {
         EXPECT_TRUE(mp->levelWon);
         EXPECT_EQ(mp->ballShoot, launcher);
         g.frames(70);
-        EXPECT_EQ(g.engine.scene().buildIndex(), 3);
+        EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
     }
     GameFixture g;
     auto* mp = play(g, kArcade);
@@ -378,7 +379,7 @@ TEST(QuitDialog, OpensClosesAndLeavesForTheMenu) {
     g.frames(13);
     mp->onQuit();
     g.frames(1);
-    EXPECT_EQ(g.engine.scene().buildIndex(), 7);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::MainMenu);
 }
 
 TEST(Buttons, TapsReachTheHandlersOfWhatIsShowing) {
@@ -474,7 +475,7 @@ TEST(Buttons, EveryHandlerAnswersByName) {
         EXPECT_TRUE(mp->callHandler(name, "")) << name;
     EXPECT_FALSE(mp->callHandler("onNothing", ""));
     g.frames(1);
-    EXPECT_EQ(g.engine.scene().buildIndex(), 7);
+    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::MainMenu);
 }
 
 TEST(Music, FollowsThePauseStaysDownWhenLostAndStopsOnLeaving) {

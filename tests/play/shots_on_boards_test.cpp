@@ -26,7 +26,7 @@ std::vector<std::string> boardCells(const MainProject& mp, float H) {
     std::vector<std::string> cells;
     for (const auto& b : mp.balls) {
         for (int y = 1; y <= 14; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (std::abs(b->x() - lattice::fileX(x, y)) < 0.01f &&
                     std::abs(b->y() - lattice::fileRowY(y, H)) < 0.01f)
                     cells.push_back(b->refName() + "@" + std::to_string(x) + "," + std::to_string(y));
@@ -74,7 +74,7 @@ TEST(ShotsOnBoards, SettledShotsStayOnTheFileLattice) {
         EXPECT_FALSE(shot.landing.burst);
         bool onCell = false;
         for (int y = 1; y <= 14; ++y)
-            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 if (shot.settled.x == lattice::fileX(x, y) && shot.settled.y == lattice::fileRowY(y, 1024))
                     onCell = true;
         EXPECT_TRUE(onCell) << k << " settled at " << shot.settled.x << "," << shot.settled.y;

@@ -13,6 +13,7 @@
 
 #include "engine/notices.hpp"
 #include "play/statics.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "screens/screens_fixture.hpp"
 
 using namespace bg;
@@ -70,7 +71,7 @@ TEST(FullDisk, AWinOnAFullDiskIsSavedWhenSpaceIsFreedBeforeTheGameEnds) {
     // Level 13 as a "puzzle2" level without holders: the first shot wins it.
     MainProject::setLevelFileOverride(bg::testDataFolder() + "/scenarios/puzzle2_no_holders.xml");
     SelectLevelStatics::levelSelected = 13;
-    g.load(1);
+    g.load(scenes::Game);
     MainProject* mp = MainProject::find(g.engine.scene());
     ASSERT_NE(mp, nullptr);
     mp->callHandler("inventarBallSelectEx", "ball3");
@@ -94,11 +95,11 @@ TEST(FullDisk, AWinOnAFullDiskIsSavedWhenSpaceIsFreedBeforeTheGameEnds) {
     // The level-complete screen opens on the full disk; space is freed while it shows; the player goes to
     // the menu, whose reload of the store keeps the unsaved win and saves it, and ends the game.
     g.seconds(3);
-    EXPECT_EQ(g.scene(), 3);
+    EXPECT_EQ(g.scene(), scenes::LevelComplete);
     std::filesystem::remove(filler);
     ASSERT_TRUE(g.call("onMenuClicked"));
     g.frames(3);
-    EXPECT_EQ(g.scene(), 7);
+    EXPECT_EQ(g.scene(), scenes::MainMenu);
     EXPECT_TRUE(posted(P::NOTICE_SAVED_AGAIN)) << "the menu's reload saved it";
     P::saveAtExit();
 

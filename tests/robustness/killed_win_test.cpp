@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "play/level_count.hpp"
 #include "screens/screens_fixture.hpp"
 
 using namespace bg;
@@ -49,7 +50,7 @@ TEST(KilledWin, NoWinThatWasSavedOrEndedIsEverLost) {
     const std::string folder = data.path.string();
     // How long one run takes here, so that the kills spread over whole runs.
     const auto begin = std::chrono::steady_clock::now();
-    runScenarioText(winLevel(54), folder);
+    runScenarioText(winLevel(LEVEL_COUNT), folder);
     const auto runUs =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
     std::mt19937 random(3);
@@ -85,7 +86,7 @@ TEST(KilledWin, NoWinThatWasSavedOrEndedIsEverLost) {
         P::SetSecretKey(P::gameKeyPhrase());
         for (int k : kept)
             ASSERT_TRUE(won(k)) << "the win of level " << k << " is gone";
-        for (int k = 1; k <= 54; ++k)
+        for (int k = 1; k <= LEVEL_COUNT; ++k)
             if (won(k)) kept.insert(k);
         (won(level) ? killedAfterTheWin : killedBefore) += 1;
     }

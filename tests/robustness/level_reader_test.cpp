@@ -8,6 +8,7 @@
 #include "board/lattice.hpp"
 #include "play/game_fixture.hpp"
 #include "play/level_document.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg;
@@ -107,6 +108,6 @@ TEST(LevelReader, RefusesWhatIsNoLevelFileBeforeReadingIt) {
         }
         EXPECT_TRUE(g.logHas(std::string("level 9: the level file is ") + c.expect));
         g.frames(1);
-        EXPECT_EQ(g.engine.scene().buildIndex(), 2) << "back to level selection";
+        EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelSelection) << "back to level selection";
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/visuals.hpp"
 #include "presentation/audio_manager.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "screens/level_complete.hpp"
 #include "screens_fixture.hpp"
 
@@ -95,7 +96,7 @@ TEST(LevelComplete, TheScoreCountsUpInItsStepsAndTheTickingStops) {
         SelectLevelStatics::levelSelected = 5;
         LevelCompleteStatics::gotStars = 1;
         LevelCompleteStatics::gotScores = score;
-        g.load(3);
+        g.load(scenes::LevelComplete);
         auto* lc = g.controller<LevelComplete>();
         ASSERT_NE(lc, nullptr);
         auto* text = g.find("Score")->getComponent<TextMesh>();
@@ -141,7 +142,7 @@ TEST(LevelComplete, ANegativeScoreEndsTheCountOnItsFirstStep) {
     SelectLevelStatics::levelSelected = 20;
     LevelCompleteStatics::gotStars = 2;
     LevelCompleteStatics::gotScores = -100;
-    g.load(3);
+    g.load(scenes::LevelComplete);
     g.seconds(1.2 + 0.7 + 0.1);
     EXPECT_EQ(g.find("Score")->getComponent<TextMesh>()->text, "-100");
     EXPECT_FALSE(g.controller<LevelComplete>()->startCount);
@@ -152,7 +153,7 @@ TEST(LevelComplete, StarsAppearOneByOne) {
     SelectLevelStatics::levelSelected = 5;
     LevelCompleteStatics::gotStars = 2;
     LevelCompleteStatics::gotScores = 500;
-    g.load(3);
+    g.load(scenes::LevelComplete);
     EXPECT_TRUE(g.find("star1")->activeInHierarchy());
     EXPECT_FALSE(g.find("star2")->activeInHierarchy());
     g.seconds(0.45);
@@ -190,13 +191,13 @@ TEST(LevelComplete, TwoQuickNextTapsMoveOneLevel) {
     for (int level : {7, 53}) {
         ScreensEngine g;
         SelectLevelStatics::levelSelected = level;
-        g.load(3);
+        g.load(scenes::LevelComplete);
         g.seconds(4.5);
         EXPECT_TRUE(g.call("onNextClicked"));
         EXPECT_TRUE(g.call("onNextClicked"));
         g.frame();
         EXPECT_EQ(SelectLevelStatics::levelSelected, level + 1);
-        EXPECT_EQ(g.scene(), 1);
+        EXPECT_EQ(g.scene(), scenes::Game);
     }
 }
 
@@ -319,7 +320,7 @@ TEST(LevelComplete, TheCountReachesScoresNearTheLimitsOfItsNumbers) {
         SelectLevelStatics::levelSelected = 5;
         LevelCompleteStatics::gotStars = 1;
         LevelCompleteStatics::gotScores = score;
-        g.load(3);
+        g.load(scenes::LevelComplete);
         g.seconds(6);
         auto* lc = g.controller<LevelComplete>();
         ASSERT_NE(lc, nullptr);

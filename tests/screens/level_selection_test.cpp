@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "engine/visuals.hpp"
+#include "play/level_count.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/press_handler.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "screens/select_level.hpp"
 #include "screens_fixture.hpp"
 
@@ -58,13 +60,13 @@ TEST(LevelSelection, LocksFromLevelsLoaded) {
     const struct {
         int levelsLoaded;
         int open; // levels 1 .. open have no lock and answer
-    } cases[] = {{1, 1}, {27, 27}, {12, 12}, {54, 54}, {99, 54}, {0, 1}, {-3, 1}};
+    } cases[] = {{1, 1}, {27, 27}, {12, 12}, {LEVEL_COUNT, LEVEL_COUNT}, {99, LEVEL_COUNT}, {0, 1}, {-3, 1}};
     for (const auto& c : cases) {
         ScreensEngine g;
         SecuredPlayerPrefs::SetInt("levelsLoaded", c.levelsLoaded);
-        g.load(2);
+        g.load(scenes::LevelSelection);
         g.frame();
-        for (int n = 1; n <= 54; ++n) {
+        for (int n = 1; n <= LEVEL_COUNT; ++n) {
             const std::string num = std::to_string(n);
             const bool open = n <= c.open;
             EXPECT_EQ(g.find("lock" + num) == nullptr, open)
@@ -104,7 +106,7 @@ TEST(LevelSelection, TheStarsOfEachLevelShowUnderItsButton) {
     SecuredPlayerPrefs::SetInt("LevelStars1", 3);
     SecuredPlayerPrefs::SetInt("LevelStars2", 1);
     SecuredPlayerPrefs::SetInt("LevelStars4", 9); // not a rating: shown as three
-    g.load(2);
+    g.load(scenes::LevelSelection);
     const int want[] = {3, 1, 0, 3, 0};
     for (int n = 1; n <= 5; ++n)
         for (int i = 1; i <= 3; ++i) {
@@ -169,7 +171,7 @@ TEST(LevelSelection, ASecondSwipeDuringAWrapIsIgnored) {
 
 TEST(LevelSelection, APageChangeIsRefusedDuringAWrapAndAcceptedDuringASlide) {
     ScreensEngine g;
-    g.load(2);
+    g.load(scenes::LevelSelection);
     auto* select = g.controller<SelectLevel>();
     ASSERT_NE(select, nullptr);
     select->onPreviousSet(); // the wrap to page 6
@@ -209,7 +211,7 @@ TEST(LevelSelection, BackAndMenuLeadToTheMainMenu) {
 TEST(LevelSelection, ATapOnALockedLevelShakesItsLockAndSaysWhichWinOpensIt) {
     ScreensEngine g;
     SecuredPlayerPrefs::SetInt("levelsLoaded", 2);
-    g.load(2);
+    g.load(scenes::LevelSelection);
     g.frames(15);
     SceneObject* note = g.find("lockedNote");
     ASSERT_NE(note, nullptr);
@@ -222,7 +224,7 @@ TEST(LevelSelection, ATapOnALockedLevelShakesItsLockAndSaysWhichWinOpensIt) {
     };
     g.tapObject("level5");
     g.frames(3);
-    EXPECT_EQ(g.scene(), 2) << "a locked level does not start";
+    EXPECT_EQ(g.scene(), scenes::LevelSelection) << "a locked level does not start";
     EXPECT_TRUE(note->activeInHierarchy());
     EXPECT_EQ(note->findChild("lockedNoteWords")->getComponent<TextMesh>()->text,
               "Level 5 opens when you win level 4");

@@ -6,6 +6,7 @@
 #include "engine/visuals.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "screens/select_level.hpp"
 #include "screens/sound_settings.hpp"
 #include "screens_fixture.hpp"
@@ -16,8 +17,8 @@ using namespace bg::test;
 TEST(MenuFlow, BootShowsTheMainMenuAtThirtyFramesASecond) {
     ScreensEngine g;
     g.engine.targetFrameRate = 60;
-    g.load(0);
-    EXPECT_EQ(g.scene(), 7);
+    g.load(scenes::Boot);
+    EXPECT_EQ(g.scene(), scenes::MainMenu);
     EXPECT_EQ(g.engine.targetFrameRate, 30);
     g.frames(2);
     ASSERT_NE(AudioManager::Instance(), nullptr) << "the menu's music";
@@ -106,10 +107,10 @@ TEST(MenuFlow, TheBackKeyClosesTheDialogWhereItIsOpen) {
 
 TEST(MenuFlow, TheBackKeyHeldForTenFramesActsOnce) {
     ScreensEngine g;
-    g.load(2);
+    g.load(scenes::LevelSelection);
     g.frames(3);
     g.hold(0, true, 10);
-    EXPECT_EQ(g.scene(), 7) << "level selection went back to the menu";
+    EXPECT_EQ(g.scene(), scenes::MainMenu) << "level selection went back to the menu";
     SceneObject* dialog = g.find("AreYouSureBackground");
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->activeInHierarchy()) << "the same press does not also open the menu's dialog";
@@ -120,14 +121,14 @@ TEST(MenuFlow, TheBackKeyHeldForTenFramesActsOnce) {
 
 TEST(MenuFlow, TheLoaderRefusesASecondLoadWhileOneIsPending) {
     ScreensEngine g;
-    g.load(7);
+    g.load(scenes::MainMenu);
     g.frames(2);
-    EXPECT_TRUE(AutoFade::LoadLevel(2, 0.2f, 0.2f, {0, 0, 0, 1}));
+    EXPECT_TRUE(AutoFade::LoadLevel(scenes::LevelSelection, 0.2f, 0.2f, {0, 0, 0, 1}));
     EXPECT_TRUE(AutoFade::isLoading());
-    EXPECT_FALSE(AutoFade::LoadLevel(4, 0.2f, 0.2f, {0, 0, 0, 1}));
+    EXPECT_FALSE(AutoFade::LoadLevel(scenes::HighScores, 0.2f, 0.2f, {0, 0, 0, 1}));
     EXPECT_TRUE(g.call("onHelp")) << "known handlers are taken, and do nothing";
     g.frame();
-    EXPECT_EQ(g.scene(), 2);
+    EXPECT_EQ(g.scene(), scenes::LevelSelection);
     EXPECT_FALSE(AutoFade::isLoading());
     // The new scene comes out of black.
     SceneObject* curtain = g.find(AutoFade::kCurtainName);
@@ -139,14 +140,14 @@ TEST(MenuFlow, TheLoaderRefusesASecondLoadWhileOneIsPending) {
 
 TEST(MenuFlow, ADragHeldFromTheSceneBeforeIsIgnored) {
     ScreensEngine g;
-    g.load(2);
+    g.load(scenes::LevelSelection);
     // The mouse goes down in one visit of level selection and comes up 300 units to the right in the next:
     // measured from this visit's nothing, it would pass for a swipe to the previous page.
     g.input.mouseX = 300;
     g.input.mouseY = 10;
     g.input.mouseDown = true;
     g.frame();
-    g.engine.loadScene(2);
+    g.engine.loadScene(scenes::LevelSelection);
     g.frames(3);
     g.input.mouseX = 600;
     g.frame();
@@ -161,7 +162,7 @@ TEST(MenuFlow, ADragHeldFromTheSceneBeforeIsIgnored) {
 
 TEST(MenuFlow, TheSoundAndMusicSwitchesAreSavedAtOnce) {
     ScreensEngine g;
-    g.load(7);
+    g.load(scenes::MainMenu);
     g.seconds(1);
     g.tapObject("soundBtn");
     g.tapObject("musicBtn");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "presentation/scene_numbers.hpp"
 #include "screens_fixture.hpp"
 
 using namespace bg;
@@ -41,7 +42,7 @@ TEST(NoQuit, EveryScreenDrawsItsQuitButtonOnlyWhereTheGameCanQuit) {
 TEST(NoQuit, TheMenuKeepsItsOtherButtons) {
     ScreensEngine g;
     g.platform.setCanQuit(false);
-    g.load(7);
+    g.load(scenes::MainMenu);
     g.seconds(1.5);
     for (const char* name : {"playBtn", "levelsBtn", "highScoresBtn", "helpBtn", "soundBtn", "musicBtn"}) {
         SceneObject* b = g.find(name);
@@ -53,17 +54,17 @@ TEST(NoQuit, TheMenuKeepsItsOtherButtons) {
     // A tap where the Quit button would be does nothing; Levels still leads on.
     g.tap(696, 72);
     g.seconds(0.5);
-    EXPECT_EQ(g.scene(), 7);
+    EXPECT_EQ(g.scene(), scenes::MainMenu);
     EXPECT_FALSE(g.controller<ScreenController>()->dialogOpen());
     g.tapObject("levelsBtn");
     g.seconds(0.5);
-    EXPECT_EQ(g.scene(), 2);
+    EXPECT_EQ(g.scene(), scenes::LevelSelection);
 }
 
 TEST(NoQuit, TheBackKeyAndTheQuitHandlersNeitherAskNorQuit) {
     ScreensEngine g;
     g.platform.setCanQuit(false);
-    g.load(7);
+    g.load(scenes::MainMenu);
     g.seconds(1);
     g.hold(0, true, 2);
     g.seconds(0.5);
@@ -77,12 +78,12 @@ TEST(NoQuit, TheBackKeyAndTheQuitHandlersNeitherAskNorQuit) {
     EXPECT_TRUE(g.call("onQuit"));
     g.frame();
     EXPECT_FALSE(g.engine.quitRequested());
-    EXPECT_EQ(g.scene(), 7);
+    EXPECT_EQ(g.scene(), scenes::MainMenu);
 }
 
 TEST(NoQuit, WhereTheGameCanQuitTheBackKeyOnTheMenuStillAsks) {
     ScreensEngine g;
-    g.load(7);
+    g.load(scenes::MainMenu);
     g.seconds(1);
     g.hold(0, true, 2);
     g.seconds(0.5);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/visuals.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "scenes/game_texts.hpp"
 #include "screens/high_scores.hpp"
 #include "screens/page_screen.hpp"
@@ -47,7 +48,7 @@ TEST(HighScores, EveryLevelIsListedWithItsScoreAndStars) {
     P::SetInt("LevelStars30", 2);
     P::SetInt("LevelScore54", 99);
     P::SetInt("LevelStars54", 7); // no such rating: the row keeps the template's picture
-    g.load(4);
+    g.load(scenes::HighScores);
     auto list = rows(g);
     ASSERT_EQ(list.size(), 54u) << "levels above 27 are listed as well";
     const struct {
@@ -314,7 +315,7 @@ TEST(KindNames, TheHintsTheHelpAndTheTutorialCallEachKindByItsOneName) {
 
     // The help: each special kind, by its name from the table.
     ScreensEngine g;
-    g.load(6);
+    g.load(scenes::Help);
     std::set<std::string> listed;
     for (int n = 1; n < 200; ++n) {
         SceneObject* ball = g.find("helpBall" + std::to_string(n));

@@ -1,5 +1,6 @@
 // driver.cpp -- the headless game for the soak: levels started, handlers called.
 #include "soak/driver.hpp"
+#include "presentation/scene_numbers.hpp"
 
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
@@ -14,7 +15,7 @@ Driver::Driver(float stageHeight) : HeadlessDriver(stageHeight), height_(stageHe
 
 void Driver::startLevel(int level, bool asReplay) {
     SelectLevelStatics::levelSelected = level;
-    engine.loadScene(1);
+    engine.loadScene(scenes::Game);
     engine.applyPendingLoad();
     // A replay as the scenario runner makes one: every hint page taken as dismissed, the level playable at
     // once.

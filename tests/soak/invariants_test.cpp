@@ -12,6 +12,7 @@
 #include "play/game_fixture.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/statics.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "soak/driver.hpp"
 #include "soak/invariants.hpp"
 #include "soak/soak.hpp"
@@ -98,7 +99,7 @@ TEST(SoakInvariants, EachCorruptionIsReportedAsItsOwnInvariant) {
         {"a sequence that outlives the scene", Invariant::SequenceLeak,
          [](GameFixture& g, MainProject&, Life& outsider) {
              g.engine.scene().scheduler().start(outsider.watch(), "generateNewBall", forever());
-             g.engine.loadScene(7);
+             g.engine.loadScene(scenes::MainMenu);
          }},
         {"a shot that never lands", Invariant::Stuck,
          [](GameFixture&, MainProject& mp, Life&) {
