@@ -2,6 +2,7 @@
 // cluster.
 #include <benchmark/benchmark.h>
 
+#include "board/lattice.hpp"
 #include "engine/engine_fixture.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
@@ -13,10 +14,10 @@ namespace {
 using namespace bg;
 
 float cellX(int xPos, int yPos) {
-    return float((yPos % 2 ? 39 : 79) + (xPos - 1) * 79 + 27);
+    return lattice::fileX(xPos, yPos);
 }
 float cellY(int yPos) {
-    return ((1024.0f - 27.0f) - 39.0f) + (39.0f * -1.7318182f) * float(yPos - 1);
+    return lattice::fileRowY(yPos, 1024.0f);
 }
 
 struct Host : LandingHost {

@@ -11,10 +11,9 @@
 #include <pugixml.hpp>
 
 #include "base/log.hpp"
-#include "engine/engine.hpp"
 #include "engine/random.hpp"
 #include "fuzz/memory_file_system.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
@@ -34,19 +33,8 @@ std::uint32_t hashOf(const std::uint8_t* data, std::size_t size) {
     return h;
 }
 
-struct Game {
-    explicit Game(float H) : platform(768, int(H)), engine(platform) { engine.stageHeightOverride = H; }
-    HeadlessPlatform platform;
-    Engine engine;
-    InputFrame input;
-
-    void frame() {
-        platform.nextInput = input;
-        platform.waitFrame(engine.targetFrameRate);
-        InputFrame in;
-        platform.pollInput(in);
-        engine.frame(1.0 / engine.targetFrameRate, in);
-    }
+struct Game : HeadlessDriver {
+    explicit Game(float H) : HeadlessDriver(H) {}
     MainProject* controller() { return MainProject::find(engine.scene()); }
 };
 
@@ -76,20 +64,15 @@ void play(const std::uint32_t h) {
             mp->callHandler("inventarBallSelectEx", stock[i]);
         mp->callHandler("startGame", "");
     }
-    for (int i = 0; i < 3; ++i)
-        g.frame();
+    g.frames(3);
     // One shot, aimed by the file's hash, and its landing.
-    g.input.mouseX = 40.0f + float((h >> 8) % 690);
-    g.input.mouseY = 500.0f + float((h >> 20) % 500);
-    g.input.mouseDown = true;
-    g.frame();
-    g.input.mouseDown = false;
-    g.frame();
-    for (int i = 0; i < 60; ++i) {
-        mp = g.controller();
-        if (!mp || mp->readyToAim() || mp->levelEnded()) break;
-        g.frame();
-    }
+    g.tap(40.0f + float((h >> 8) % 690), 500.0f + float((h >> 20) % 500));
+    g.runUntil(
+        [&g] {
+            MainProject* now = g.controller();
+            return !now || now->readyToAim() || now->levelEnded();
+        },
+        60);
     // The level once more from the set-up, then the scene goes.
     mp = g.controller();
     if (!mp) return;

@@ -13,15 +13,14 @@
 #include <fstream>
 #include <string>
 
+#include "base/log.hpp"
 #include "editor/byte_pack.hpp"
 #include "editor/draft_check.hpp"
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
-#include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "fuzz/memory_file_system.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
@@ -53,25 +52,16 @@ void play(const editor::LevelDraft& d, std::uint32_t h) {
     }
     static const float kHeights[] = {1024, 1365, 1708};
     const float H = kHeights[h % 3];
-    HeadlessPlatform platform(768, int(H));
-    Engine engine(platform);
-    engine.stageHeightOverride = H;
+    HeadlessDriver g(H);
+    Engine& engine = g.engine;
     registerScenes(engine);
     for (int other : {scenes::Boot, scenes::LevelSelection, scenes::LevelComplete, scenes::HighScores,
                       scenes::End, scenes::Help, scenes::MainMenu})
         engine.setSceneBuilder(other, [](Scene&) {});
-    InputFrame input;
-    auto frame = [&] {
-        platform.nextInput = input;
-        platform.waitFrame(engine.targetFrameRate);
-        InputFrame in;
-        platform.pollInput(in);
-        engine.frame(1.0 / engine.targetFrameRate, in);
-    };
     engine.loadScene(scenes::Game);
     engine.applyPendingLoad();
     if (MainProject* mp = MainProject::find(engine.scene())) mp->treatHintsAsDismissed();
-    frame();
+    g.frame();
     MainProject* mp = MainProject::find(engine.scene());
     if (!mp) return;
     // A level the check passed is a level the game reads.
@@ -82,19 +72,14 @@ void play(const editor::LevelDraft& d, std::uint32_t h) {
             mp->callHandler("inventarBallSelectEx", stock[i]);
         mp->callHandler("startGame", "");
     }
-    for (int i = 0; i < 3; ++i)
-        frame();
-    input.mouseX = 40.0f + float((h >> 8) % 690);
-    input.mouseY = 500.0f + float((h >> 20) % 500);
-    input.mouseDown = true;
-    frame();
-    input.mouseDown = false;
-    frame();
-    for (int i = 0; i < 60; ++i) {
-        mp = MainProject::find(engine.scene());
-        if (!mp || mp->readyToAim() || mp->levelEnded()) break;
-        frame();
-    }
+    g.frames(3);
+    g.tap(40.0f + float((h >> 8) % 690), 500.0f + float((h >> 20) % 500));
+    g.runUntil(
+        [&engine] {
+            MainProject* now = MainProject::find(engine.scene());
+            return !now || now->readyToAim() || now->levelEnded();
+        },
+        60);
 }
 
 } // namespace

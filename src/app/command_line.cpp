@@ -16,6 +16,7 @@ const char* usageText() {
         "  --level N                start in level N (1-" +
         std::to_string(LEVEL_COUNT) +
         "), as if chosen on the level-selection screen\n"
+        "  --play CODE              play the level of a share code (made on the Create screen)\n"
         "  --data-dir DIR           where the save file lives\n"
         "  --seed N                 seed of the random generator (default: a new one each launch)\n"
         "  --headless --scenario F  run a scripted game and print its result as JSON\n"
@@ -69,6 +70,10 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
                 return std::nullopt;
             }
             cl.seed = n;
+        } else if (a == "--play") {
+            const char* v = value("a level's share code");
+            if (!v) return std::nullopt;
+            cl.play = v;
         } else if (a == "--data-dir") {
             const char* v = value("a folder");
             if (!v) return std::nullopt;

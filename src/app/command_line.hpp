@@ -9,6 +9,8 @@ namespace bg {
 struct CommandLine {
     std::optional<int> level;
     std::optional<std::string> dataDir;
+    // A level's share code (a link's ?play=): the level opens in the game, and the Create screen keeps it.
+    std::optional<std::string> play;
     std::optional<unsigned> seed;
     bool headless = false;
     std::optional<std::string> scenario;

@@ -15,6 +15,7 @@
 #include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
+#include "screens/create_screen.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include "app/web_main.hpp"
@@ -53,10 +54,12 @@ int runWindow(const CommandLine& cl) {
     registerScenes(engine);
     // For tools that look at one screen (tools/measure): BG_START_SCENE starts at that build index.
     const char* startScene = std::getenv("BG_START_SCENE");
-    if (cl.level) {
+    if (cl.play) {
+        engine.loadScene(CreateScreen::openLink(*cl.play));
+    } else if (cl.level) {
         SelectLevelStatics::levelSelected = *cl.level;
         engine.loadScene(scenes::Game);
-    } else if (startScene && std::atoi(startScene) >= 0 && std::atoi(startScene) <= 7) {
+    } else if (startScene && std::atoi(startScene) >= 0 && std::atoi(startScene) <= 8) {
         engine.loadScene(std::atoi(startScene));
     } else {
         engine.loadScene(scenes::Boot);

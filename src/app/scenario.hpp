@@ -41,6 +41,18 @@ struct Scenario {
 //   down
 //        (the d-pad), shoulder; {"pad": "stick", "tilt": t, "hold": n} tilts the left stick across, -1 to 1
 //   {"wheel": lines}           the mouse wheel (or a two-finger scroll) for one frame, positive away (up)
+// On the Create screen (scene 8):
+//   {"paint": [x, y], "kind": K, "holder": true}   picks K ("ball1".."ball18", "rubber") and taps the cell x,
+//   y
+//        (the level file's xPos, yPos) with the pointer; "holder" paints a holder of that colour
+//   {"drag": [[x, y], ...], "kind": K}   the same as one stroke over the cells
+//   {"type": "puzzle1"|"puzzle2"|"arcade"}, {"stock": K, "count": n|"infinite"}   the level's settings
+//   {"prove": true, "timeout": s}   proves the draft, frames until the answer (s seconds of the machine's
+//   time)
+//   {"play": true}, {"watch": true}   plays the draft in the game scene (until ready), or its proof's line
+//   {"share": true}            shows the share code; {"import": "CODE"} pastes a code from the clipboard
+// The result then has `editor` (the draft, its problems and where they show, the proof, the code, the own
+// levels) and `clipboard`.
 // Besides the board, score, flags and log, the result has `keyAim` (the keys' aim: angle in degrees, 90
 // straight up, the whole-number point x, y it aims at, and whether it is active), `focus` (the focused
 // button's name, null on the board; `board`; `visible`: whether the ring shows; `stops`: the buttons in focus

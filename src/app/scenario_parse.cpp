@@ -1,4 +1,5 @@
 // scenario_parse.cpp -- reading and checking a scenario before anything runs.
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -10,8 +11,11 @@
 namespace bg {
 
 namespace {
-const std::set<std::string> kActions = {"down", "move", "up",    "wait",  "shoot",  "call",  "until",
-                                        "key",  "pad",  "wheel", "press", "frames", "cancel"};
+const std::set<std::string> kActions = {"down", "move", "up", "wait", "shoot", "call", "until", "key", "pad",
+                                        "wheel", "press", "frames", "cancel",
+                                        // the Create screen's
+                                        "paint", "drag", "type", "stock", "prove", "play", "watch", "share",
+                                        "import"};
 const std::set<std::string> kKeys = {"back",  "left", "right",     "up",    "down", "enter",
                                      "space", "tab",  "shift+tab", "shift", "f11",  "alt+enter"};
 const std::set<std::string> kPadButtons = {"a",     "b",  "y",    "start",    "left",
@@ -84,8 +88,8 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         s.replay = j["replay"].get<bool>();
     }
     if (j.contains("start_scene")) {
-        if (!isInt(j["start_scene"]) || j["start_scene"].get<int>() < 0 || j["start_scene"].get<int>() > 7)
-            return bad("\"start_scene\" must be a build index from 0 to 7");
+        if (!isInt(j["start_scene"]) || j["start_scene"].get<int>() < 0 || j["start_scene"].get<int>() > 8)
+            return bad("\"start_scene\" must be a build index from 0 to 8");
         s.startScene = j["start_scene"].get<int>();
     }
     if (j.contains("statics")) {
@@ -154,11 +158,28 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
             }
             if (verb == "wheel" && (!v.is_number() || std::fabs(v.get<double>()) > 1000))
                 return bad(where + ": \"wheel\" takes lines, -1000 to 1000 (positive: up)");
+            // The Create screen's actions.
+            if (verb == "paint" && !point(v))
+                return bad(where + ": \"paint\" takes a cell [x, y] (the level file's xPos and yPos)");
+            if (verb == "drag" && (!v.is_array() || v.empty() || !std::all_of(v.begin(), v.end(), point)))
+                return bad(where + ": \"drag\" takes a list of cells [[x, y], ...]");
+            if ((verb == "paint" || verb == "drag") && (!a.contains("kind") || !a["kind"].is_string()))
+                return bad(where + ": \"" + verb + "\" needs a \"kind\" (ball1 ... ball18, or rubber)");
+            if (a.contains("holder") && (verb != "paint" && verb != "drag"))
+                return bad(where + ": \"holder\" goes with \"paint\" or \"drag\"");
+            if (a.contains("holder") && !a["holder"].is_boolean())
+                return bad(where + ": \"holder\" takes true or false");
+            if ((verb == "type" || verb == "stock" || verb == "import") && !v.is_string())
+                return bad(where + ": \"" + verb + "\" takes a text");
+            if (verb == "stock" && (!a.contains("count") || !(isInt(a["count"]) || a["count"] == "infinite")))
+                return bad(where + ": \"stock\" needs a \"count\": a whole number or \"infinite\"");
+            if ((verb == "prove" || verb == "play" || verb == "watch" || verb == "share") && !v.is_boolean())
+                return bad(where + ": \"" + verb + "\" takes true");
             if (verb == "until") {
                 const std::string u = v.get<std::string>();
-                const bool scene = u.size() == 7 && u.rfind("scene:", 0) == 0 && u[6] >= '0' && u[6] <= '7';
+                const bool scene = u.size() == 7 && u.rfind("scene:", 0) == 0 && u[6] >= '0' && u[6] <= '8';
                 if (u != "ready" && u != "won" && u != "lost" && !scene)
-                    return bad(where + ": \"until\" takes ready, won, lost or scene:N (0-7)");
+                    return bad(where + ": \"until\" takes ready, won, lost or scene:N (0-8)");
             }
             // Bounded as a wait is: a timeout beyond the frame counter's range was read as no time at all.
             if (a.contains("timeout") && (!a["timeout"].is_number() || a["timeout"].get<double>() < 0 ||

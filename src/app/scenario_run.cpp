@@ -1,11 +1,13 @@
 // scenario_run.cpp -- drives the real frame loop from a scenario's actions and reports the result.
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "app/fullscreen_switch.hpp"
@@ -17,54 +19,30 @@
 #include "engine/notices.hpp"
 #include "engine/random.hpp"
 #include "engine/visuals.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/notice_toast.hpp"
 #include "presentation/sprite.hpp"
 #include "scenes/scene_table.hpp"
+#include "screens/create_screen.hpp"
 #include "screens/screen_controller.hpp"
 
 namespace bg {
 
 namespace {
 
-struct Runner {
-    HeadlessPlatform platform;
-    Engine engine;
-    InputFrame input; // held between actions: a held pointer stays held through a wait
-    bool touch = false;
-
-    explicit Runner(float stageHeight) : platform(768, int(std::lround(stageHeight))), engine(platform) {
-        engine.stageHeightOverride = stageHeight;
-    }
-
-    void frame() {
-        platform.nextInput = input;
-        platform.waitFrame(engine.targetFrameRate);
-        InputFrame in;
-        platform.pollInput(in);
-        engine.frame(1.0 / engine.targetFrameRate, in);
-        FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform);
-        // Touch phases last one frame; a held finger is stationary afterwards, a lifted one gone.
-        for (auto& t : input.touches) {
-            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved)
-                t.phase = TouchPhase::Stationary;
-            t.deltaX = t.deltaY = 0;
-        }
-        input.touches.erase(std::remove_if(input.touches.begin(), input.touches.end(),
-                                           [](const Touch& t) {
-                                               return t.phase == TouchPhase::Ended ||
-                                                      t.phase == TouchPhase::Canceled;
-                                           }),
-                            input.touches.end());
-        input.backDown = false;
-        input.wheel = 0;
+// The scenario's actions on the headless driver; the runner follows the fullscreen key after each frame, as
+// the window's loop does.
+struct Runner : HeadlessDriver {
+    explicit Runner(float stageHeight) : HeadlessDriver(stageHeight) {
+        afterFrame = [this] { FullscreenSwitch::follow(engine.input(), engine.previousInput(), platform); };
     }
 
     // A key or a pad button held for `hold` frames (with the fine modifier when asked), then let go for one.
-    void key(const std::string& name, bool pad, long long hold, bool fine, float tilt) {
+    void key(const std::string& name, long long n, bool fine, float tilt) {
         std::uint32_t bits = 0;
         bool back = false;
         if (name == "back" || name == "b" || name == "start")
@@ -87,23 +65,10 @@ struct Runner {
             bits = std::uint32_t(GameKey::Fine);
         else if (name == "f11" || name == "alt+enter")
             bits = std::uint32_t(GameKey::Fullscreen);
-        (void)pad;
         if (fine) bits |= std::uint32_t(GameKey::Fine);
-        for (long long i = 0; i < hold && !engine.quitRequested(); ++i) {
-            input.keys = bits;
-            input.backDown = back;
-            input.aimAxis = name == "stick" ? tilt : 0;
-            frame();
-        }
-        input.keys = 0;
-        input.aimAxis = 0;
+        hold(bits, back, n, name == "stick" ? tilt : 0);
         frame();
     }
-    void frames(long long n) {
-        for (long long i = 0; i < n && !engine.quitRequested(); ++i)
-            frame();
-    }
-    void wait(double seconds) { frames(std::llround(seconds * engine.targetFrameRate)); }
 
     Component* controller() {
         for (const char* name : {MainProject::kObjectName, "@SceneController"})
@@ -135,34 +100,88 @@ struct Runner {
             error = "\"until\" knows ready, won, lost and scene:N, not " + what;
             return false;
         }
-        const long long limit = std::llround(timeout * engine.targetFrameRate);
-        for (long long i = 0; i < limit && !*cond() && !engine.quitRequested(); ++i)
-            frame();
+        HeadlessDriver::runUntil([&] { return *cond(); }, framesIn(timeout));
         return true;
     }
-
-    void pointer(float x, float y, int what /*0 down, 1 move, 2 up*/, bool asTouch) {
-        if (asTouch) {
-            if (what == 0) {
-                input.touches.clear();
-                input.touches.push_back({1, TouchPhase::Began, x, y, 0, 0});
-            } else if (!input.touches.empty()) {
-                auto& t = input.touches.front();
-                t.deltaX = x - t.x;
-                t.deltaY = y - t.y;
-                t.x = x;
-                t.y = y;
-                t.phase = what == 1 ? TouchPhase::Moved : TouchPhase::Ended;
-            }
-        } else {
-            input.mouseX = x;
-            input.mouseY = y;
-            if (what == 0) input.mouseDown = true;
-            if (what == 2) input.mouseDown = false;
-        }
-        frame();
-    }
 };
+
+CreateScreen* createScreen(Engine& engine) {
+    return dynamic_cast<CreateScreen*>(ScreenController::find(engine.scene()));
+}
+
+// The Create screen's actions: the tool is chosen by its handler, the cells are painted by the pointer on the
+// board's cells through the screen's own hit test; the rest are the screen's buttons' handlers. False, with
+// the message in `error`, when the screen is not up or a cell does not exist.
+bool editorAction(Runner& r, const nlohmann::json& a, bool asTouch, std::string& error) {
+    CreateScreen* screen = createScreen(r.engine);
+    if (!screen) {
+        error = "the Create screen's actions need the Create screen (scene 8), not scene " +
+                std::to_string(r.engine.scene().buildIndex());
+        return false;
+    }
+    auto cellPoint = [&](const nlohmann::json& c, Vec3& p) {
+        const std::string name =
+            "cell_" + std::to_string(c[1].get<int>()) + "_" + std::to_string(c[0].get<int>());
+        SceneObject* o = r.engine.scene().find(name);
+        if (!o) {
+            error = "no cell " + std::to_string(c[0].get<int>()) + ", " + std::to_string(c[1].get<int>()) +
+                    " on the board";
+            return false;
+        }
+        p = o->position();
+        return true;
+    };
+    if (a.contains("paint") || a.contains("drag")) {
+        const std::string kind = a["kind"].get<std::string>();
+        screen->callHandler("onTool", a.value("holder", false) ? "holder:" + kind : kind);
+        const nlohmann::json cells = a.contains("paint") ? nlohmann::json::array({a["paint"]}) : a["drag"];
+        Vec3 p;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (!cellPoint(cells[i], p)) return false;
+            if (i == 0)
+                r.down(p.x, p.y, asTouch);
+            else
+                r.move(p.x, p.y, asTouch);
+            r.frame();
+        }
+        r.up(asTouch);
+        r.frame();
+    } else if (a.contains("type")) {
+        screen->callHandler("onType", a["type"].get<std::string>());
+        r.frame();
+    } else if (a.contains("stock")) {
+        const std::string count = a["count"].is_string() ? "infinite" : std::to_string(a["count"].get<int>());
+        screen->callHandler("onStockSet", a["stock"].get<std::string>() + "=" + count);
+        r.frame();
+    } else if (a.contains("prove")) {
+        screen->callHandler("onProve", "");
+        // The proof runs on a thread of its own (or in slices of the frames): frames go on until it answers,
+        // for at most `timeout` seconds of the machine's time.
+        const auto end = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(std::llround(a.value("timeout", 300.0) * 1000));
+        for (;;) {
+            r.frame();
+            CreateScreen* now = createScreen(r.engine);
+            if (!now || !now->report()["proof"]["running"].get<bool>()) break;
+            if (std::chrono::steady_clock::now() > end) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    } else if (a.contains("play") || a.contains("watch")) {
+        screen->callHandler(a.contains("play") ? "onPlay" : "onWatchLine", "");
+        r.frame();
+        if (!r.runUntil(a.contains("play") ? "ready" : "scene:1", a.value("timeout", 10.0), error))
+            return false;
+    } else if (a.contains("share")) {
+        screen->callHandler("onShare", "");
+        r.frame();
+    } else if (a.contains("import")) {
+        // Pasted: the code goes on the clipboard and the share panel's paste takes it.
+        r.platform.clipboard = a["import"].get<std::string>();
+        screen->callHandler("onPaste", "");
+        r.frame();
+    }
+    return true;
+}
 
 nlohmann::json spriteJson(const SpriteRef& s) {
     if (!s || !s->alive()) return nullptr;
@@ -307,6 +326,12 @@ nlohmann::json result(Runner& r, const Scenario& s) {
         }
     }
     out["objects"] = objects;
+    // The Create screen: the draft, its problems, the proof, the share code, the own levels.
+    if (CreateScreen* screen = createScreen(r.engine))
+        out["editor"] = screen->report();
+    else
+        out["editor"] = nullptr;
+    out["clipboard"] = r.platform.clipboard;
     // The notes the player was shown (or would have been) during the run.
     nlohmann::json notices = nlohmann::json::array();
     for (const auto& n : noticesPosted())
@@ -362,6 +387,11 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
     if (s.gotScores) LevelCompleteStatics::gotScores = *s.gotScores;
     if (s.gotStars) LevelCompleteStatics::gotStars = *s.gotStars;
     MainProject::setLevelFileOverride(s.levelFile.value_or(""));
+    // Each run is a fresh game: no level of the player's own in play, an empty Create screen.
+    OwnLevelStatics::playing = false;
+    OwnLevelStatics::line.clear();
+    OwnLevelStatics::outcome = 0;
+    createSession() = CreateSession{};
 
     // The store is keyed and loaded once at start, as the game does, so that a run started straight into a
     // level keeps its results; a run without a data folder gets a fresh one of its own.
@@ -396,28 +426,29 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
     for (const auto& a : s.actions) {
         if (r.engine.quitRequested()) break;
         const bool asTouch = a.value("touch", false);
-        if (a.contains("down"))
-            r.pointer(a["down"][0].get<float>(), a["down"][1].get<float>(), 0, asTouch);
-        else if (a.contains("move"))
-            r.pointer(a["move"][0].get<float>(), a["move"][1].get<float>(), 1, asTouch);
-        else if (a.contains("up")) {
-            // A finger lifts where it is; the mouse's position is another pointer's.
-            const bool finger = asTouch && !r.input.touches.empty();
-            r.pointer(finger ? r.input.touches.front().x : r.input.mouseX,
-                      finger ? r.input.touches.front().y : r.input.mouseY, 2, asTouch);
+        if (a.contains("down")) {
+            r.down(a["down"][0].get<float>(), a["down"][1].get<float>(), asTouch);
+            r.frame();
+        } else if (a.contains("move")) {
+            r.move(a["move"][0].get<float>(), a["move"][1].get<float>(), asTouch);
+            r.frame();
+        } else if (a.contains("up")) {
+            // A finger lifts where it is; the mouse where it is.
+            r.up(asTouch);
+            r.frame();
         } else if (a.contains("cancel")) {
             // The system takes the finger's gesture: the touch is cancelled for one frame, then gone.
             for (auto& t : r.input.touches)
                 t.phase = TouchPhase::Canceled;
             r.frame();
         } else if (a.contains("wait"))
-            r.wait(a["wait"].get<double>());
+            r.seconds(a["wait"].get<double>());
         else if (a.contains("frames"))
             r.frames(a["frames"].get<long long>());
         else if (a.contains("key") || a.contains("pad")) {
             const bool pad = a.contains("pad");
-            r.key(a[pad ? "pad" : "key"].get<std::string>(), pad, a.value("hold", 1LL),
-                  a.value("fine", false), a.value("tilt", 0.0f));
+            r.key(a[pad ? "pad" : "key"].get<std::string>(), a.value("hold", 1LL), a.value("fine", false),
+                  a.value("tilt", 0.0f));
         } else if (a.contains("wheel")) {
             r.input.wheel = a["wheel"].get<float>();
             r.frame();
@@ -428,8 +459,7 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
                 break;
             }
             const Vec3 p = o->position();
-            r.pointer(p.x, p.y, 0, asTouch);
-            r.pointer(p.x, p.y, 2, asTouch);
+            r.tap(p.x, p.y, asTouch);
         } else if (a.contains("call")) {
             const std::string name = a["call"].get<std::string>();
             const std::string arg = a.value("arg", std::string());
@@ -442,10 +472,13 @@ nlohmann::json runScenario(const Scenario& s, std::string& error,
         } else if (a.contains("until")) {
             const std::string what = a["until"].get<std::string>();
             if (!r.runUntil(what, a.value("timeout", 30.0), error)) break;
+        } else if (a.contains("paint") || a.contains("drag") || a.contains("type") || a.contains("stock") ||
+                   a.contains("prove") || a.contains("play") || a.contains("watch") || a.contains("share") ||
+                   a.contains("import")) {
+            if (!editorAction(r, a, asTouch, error)) break;
         } else if (a.contains("shoot")) {
             const float x = a["shoot"][0].get<float>(), y = a["shoot"][1].get<float>();
-            r.pointer(x, y, 0, asTouch);
-            r.pointer(x, y, 2, asTouch);
+            r.tap(x, y, asTouch);
             if (!r.runUntil("settled", a.value("timeout", 30.0), error)) break;
             if (afterShot) afterShot(r.engine);
         }

@@ -13,6 +13,7 @@
 
 #include "base/log.hpp"
 #include "engine/engine.hpp"
+#include "engine/notices.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_object.hpp"
 #include "engine/sprite_collection.hpp"
@@ -27,6 +28,8 @@
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/sprite.hpp"
 #include "scenes/scene_table.hpp"
+#include "screens/create_screen.hpp"
+#include "screens/screen_controller.hpp"
 
 namespace bg {
 
@@ -235,6 +238,15 @@ nlohmann::json stateJson(const std::string& names) {
         objects[name] = j;
     }
     out["objects"] = objects;
+    nlohmann::json notices = nlohmann::json::array();
+    for (const auto& n : noticesPosted())
+        notices.push_back(n);
+    out["notices"] = notices;
+    // The Create screen's draft, problems, proof and share code.
+    if (auto* screen = dynamic_cast<CreateScreen*>(ScreenController::find(scene)))
+        out["editor"] = screen->report();
+    else
+        out["editor"] = nullptr;
     nlohmann::json errors = nlohmann::json::array();
     for (const auto& l : logLines())
         if (l.error) errors.push_back(l.text);
@@ -255,7 +267,9 @@ int runWeb(const CommandLine& cl) {
     SecuredPlayerPrefs::setDataFolder(cl.dataDir.value_or("/save"));
     SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
     registerScenes(game->engine);
-    if (cl.level) {
+    if (cl.play) {
+        game->engine.loadScene(CreateScreen::openLink(*cl.play));
+    } else if (cl.level) {
         SelectLevelStatics::levelSelected = *cl.level;
         game->engine.loadScene(scenes::Game);
     } else {
@@ -318,6 +332,11 @@ EMSCRIPTEN_KEEPALIVE void bg_web_save_taken() {
 // The system took this touch (the page's touchcancel), whose release SDL reports next.
 EMSCRIPTEN_KEEPALIVE void bg_web_touch_cancel(double fingerId) {
     if (bg::game) bg::game->sdl.cancelTouch(static_cast<std::int64_t>(fingerId));
+}
+
+// The text the page's paste box was given: a level's share code, opened on the Create screen.
+EMSCRIPTEN_KEEPALIVE void bg_web_import(const char* text) {
+    if (bg::game && text) bg::createSession().pendingCode = text;
 }
 
 // How often the sound device has mixed: 0 until the browser lets the page's audio run.

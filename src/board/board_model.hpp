@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/kinds.hpp"
-#include "board/lattice_constants.hpp"
+#include "board/lattice.hpp"
 
 namespace bg {
 

@@ -30,29 +30,29 @@ inline bool isOneOf(std::string_view k, std::initializer_list<std::string_view> 
 
 // A shot that touches one takes it off the board; it joins the balls waiting to be shot.
 inline bool isCollectable(std::string_view k) {
-    return isOneOf(k, {"ball7", "ball8", "ball10", "ball14", "ball16", "ball17"});
+    return isOneOf(k, {BOMB, LINE_SWEEPER, CHAMELEON, LASER, FIREBALL, WATER_LASER});
 }
 // A ball next to one of these never falls.
 inline bool isAnchor(std::string_view k) {
-    return isOneOf(k, {"ball9", "ball11", "ball12", "ball13", "ball18"});
+    return isOneOf(k, {WOODEN_BLOCK, SINK, STONE_BLOCK, DRY_WOOD, BURNING});
 }
 // Never matched by colour and never carried along by the connection searches.
 inline bool isFixed(std::string_view k) {
-    return isOneOf(k, {"ball9", "ball11", "ball12", "ball13"});
+    return isOneOf(k, {WOODEN_BLOCK, SINK, STONE_BLOCK, DRY_WOOD});
 }
 // Left out when checking whether the board is cleared.
 inline bool isUncounted(std::string_view k) {
-    return isOneOf(k, {"ball7", "ball8", "ball9", "ball10", "ball11", "ball12", "ball13", "ball14", "ball16",
-                       "ball17", "ball18"});
+    return isOneOf(k, {BOMB, LINE_SWEEPER, WOODEN_BLOCK, CHAMELEON, SINK, STONE_BLOCK, DRY_WOOD, LASER,
+                       FIREBALL, WATER_LASER, BURNING});
 }
 // Placed from a level file, these get the shaking behaviour.
 inline bool isShaking(std::string_view k) {
-    return isOneOf(k, {"ball7", "ball8", "ball10", "ball14", "ball15", "ball16", "ball17"});
+    return isOneOf(k, {BOMB, LINE_SWEEPER, CHAMELEON, LASER, WOBBLY, FIREBALL, WATER_LASER});
 }
 // Any name other than the twelve specials is a plain colour.
 inline bool isSpecial(std::string_view k) {
-    return isOneOf(k, {"ball7", "ball8", "ball9", "ball10", "ball11", "ball12", "ball13", "ball14", "ball15",
-                       "ball16", "ball17", "ball18"});
+    return isOneOf(k, {BOMB, LINE_SWEEPER, WOODEN_BLOCK, CHAMELEON, SINK, STONE_BLOCK, DRY_WOOD, LASER,
+                       WOBBLY, FIREBALL, WATER_LASER, BURNING});
 }
 inline bool isPlainColour(std::string_view k) {
     return !isSpecial(k);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "board/kinds.hpp"
-#include "board/lattice_constants.hpp"
+#include "board/lattice.hpp"
 
 namespace bg::editor {
 
@@ -52,18 +52,11 @@ Cell cellOfIndex(int index) {
 }
 
 void cellCentre(Cell c, DraftType type, float stageHeight, float& x, float& y) {
-    using namespace lattice;
-    // The level file's placement: x in integers; y on the file's pitch, or on the generated rows (from the
-    // sprite's height, 79) for an arcade level.
-    x = float(((c.y % 2 != 0) ? HALF_WIDTH : BALL_WIDTH) + (c.x - 1) * BALL_WIDTH + SIDE_MARGIN);
-    const float H = stageHeight;
-    if (type == DraftType::Arcade) {
-        const float h = float(BALL_WIDTH);
-        y = (H - 27.0f) - h / 2.0f - (h / 2.0f) * ROW_FACTOR * float(c.y - 1);
-    } else {
-        const float pitch = 39.0f * -ROW_FACTOR;
-        y = ((H - 27.0f) - 39.0f) + pitch * float(c.y - 1);
-    }
+    // The level file's placement: y on the file's pitch, or on the generated rows (from the sprite's height)
+    // for an arcade level.
+    x = lattice::fileX(c.x, c.y);
+    y = type == DraftType::Arcade ? lattice::generatedRowY(c.y, stageHeight)
+                                  : lattice::fileRowY(c.y, stageHeight);
 }
 
 bool cellAt(float x, float y, DraftType type, float stageHeight, Cell& out) {

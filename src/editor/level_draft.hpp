@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board/lattice.hpp"
+
 namespace bg::editor {
 
 enum class DraftType { Puzzle1, Puzzle2, Arcade };
@@ -18,9 +20,9 @@ bool typeFromName(const std::string& name, DraftType& out);
 
 // The rows a level may draw in: below row 11 a ball that settles loses the level on the shortest stage.
 inline constexpr int kRows = 11;
-// Odd rows hold 9 cells, even rows 8.
+// Odd rows hold 9 cells, even rows 8 (the lattice's rows).
 inline constexpr int rowWidth(int y) {
-    return y % 2 != 0 ? 9 : 8;
+    return lattice::rowCells(y);
 }
 // Every cell of rows 1 to kRows: 6 rows of 9 and 5 of 8.
 inline constexpr int kCells = 94;

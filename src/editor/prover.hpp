@@ -1,7 +1,8 @@
-// prover.hpp -- proving a draft winnable with the game's solver, in slices: the desktop advances it on a
-// thread of its own, the browser (no threads) a slice each frame, so the game keeps its frame rate either
-// way. The answer: winnable or not, the line of shots found, and a difficulty from the share of first aims
-// that still win with the line's queue.
+// prover.hpp -- proving a draft winnable with the game's solver, which searches on the board model alone, in
+// slices: the desktop advances it on a thread of its own, the browser (no threads) a slice each frame, so the
+// game keeps its frame rate either way. The work is counted in shots tried, so the answer is the same however
+// the slices fall. The answer: winnable or not, the line of shots found, and a difficulty from the share of
+// first aims that still win with the line's queue.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -38,7 +39,9 @@ struct ProofAnswer {
 
 struct ProverOptions {
     float stageHeight = 1024;
-    unsigned seed = 1;
+    // The level number the game plays the draft as, in the playback's scenario (the level file stands in for
+    // that level's own).
+    int playAs = 1;
     // The difficulty figure costs most of a puzzle's proof: a search on from every first aim of the grid.
     bool firstAimShare = true;
     // Arcade levels: the boards the bot plays for the figure, and the seeds tried for a winning line.

@@ -8,24 +8,31 @@
 
 namespace bg {
 namespace {
-Engine* g_current = nullptr;
+// The engines alive, the newest last: an engine made and ended while another runs (a search that plays the
+// level on a game of its own) gives "current" back to the one that was running.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> live;
+    return live;
 }
+} // namespace
 
 Engine::Engine(Platform& platform) : platform_(&platform) {
     gained_ = std::make_unique<GainedPlatform>(platform);
     platform_ = gained_.get();
     realStart_ = platform.realSeconds();
     scene_ = std::make_unique<Scene>(*this, &timeNow_, &realNow_);
-    g_current = this;
+    liveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     scene_.reset();
-    if (g_current == this) g_current = nullptr;
+    auto& live = liveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 Engine* Engine::current() {
-    return g_current;
+    const auto& live = liveEngines();
+    return live.empty() ? nullptr : live.back();
 }
 
 void Engine::setSceneBuilder(int buildIndex, SceneBuilder build) {

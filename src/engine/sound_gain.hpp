@@ -44,6 +44,8 @@ class GainedPlatform : public Platform {
     void stopSound(SoundId id) override;
     bool soundPlaying(SoundId id) override { return inner_->soundPlaying(id); }
     bool canQuit() override { return inner_->canQuit(); }
+    bool setClipboardText(const std::string& text) override { return inner_->setClipboardText(text); }
+    std::string clipboardText() override { return inner_->clipboardText(); }
 
     // The volume the game asked for (before the gain), or -1 for a sound this wrapper does not know.
     float requestedVolume(SoundId id) const;

@@ -1,7 +1,7 @@
 // sprite_collection.hpp -- the named sprite definitions of an atlas: frame sizes in stage units.
 #pragma once
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/data_folder.hpp"
 
@@ -21,7 +21,7 @@ class SpriteCollection {
     std::size_t size() const { return defs_.size(); }
 
   private:
-    std::map<std::string, SpriteDefinition> defs_;
+    std::unordered_map<std::string, SpriteDefinition> defs_; // looked up for every sprite of every frame
 };
 
 // The game's one collection, loaded from sprites/manifest.txt of the data folder (assetDir()).

@@ -4,15 +4,20 @@
 
 namespace bg {
 
+const SpriteDefinition* SpriteRenderer::definitionFound() const {
+    if (!found_ && collection_) found_ = collection_->find(definition_);
+    return found_;
+}
+
 float SpriteRenderer::frameWidth() const {
     if (sizeX > 0) return sizeX;
-    const auto* d = collection_ ? collection_->find(definition_) : nullptr;
+    const auto* d = definitionFound();
     return d ? d->width : 0;
 }
 
 float SpriteRenderer::frameHeight() const {
     if (sizeY > 0) return sizeY;
-    const auto* d = collection_ ? collection_->find(definition_) : nullptr;
+    const auto* d = definitionFound();
     return d ? d->height : 0;
 }
 

@@ -17,8 +17,12 @@ class SpriteRenderer : public Component {
     void setSprite(const SpriteCollection* collection, const std::string& definition) {
         collection_ = collection;
         definition_ = definition;
+        found_ = nullptr;
     }
-    void setDefinition(const std::string& definition) { definition_ = definition; }
+    void setDefinition(const std::string& definition) {
+        definition_ = definition;
+        found_ = nullptr;
+    }
     const std::string& definition() const { return definition_; }
     const SpriteCollection* collection() const { return collection_; }
     // The untrimmed frame of the current definition, stage units, before scale; 0 when unknown.
@@ -31,8 +35,11 @@ class SpriteRenderer : public Component {
     float offsetX = 0, offsetY = 0;
 
   private:
+    const SpriteDefinition* definitionFound() const;
     const SpriteCollection* collection_ = nullptr;
     std::string definition_;
+    // The definition's entry once found: a collection's entries stay where they are.
+    mutable const SpriteDefinition* found_ = nullptr;
 };
 
 class TextMesh : public Component {

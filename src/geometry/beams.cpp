@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "board/kinds.hpp"
 #include "geometry/plane_math.hpp"
 #include "geometry/ray_reach.hpp"
 #include "geometry/steady_trig.hpp"
@@ -52,8 +53,8 @@ LogicPoint getLaserPoint(const Vec3& p1, const Vec3& p2, const Vec3& p3, float R
 void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Vec3& s, const Vec3& p,
                         float reach, bool forDrawingLines, std::vector<BallId>& laserVictims,
                         std::vector<BallId>& waterVictims) {
-    const bool laser = shotKind == "ball14";
-    const bool water = shotKind == "ball17" && !forDrawingLines;
+    const bool laser = shotKind == kinds::LASER;
+    const bool water = shotKind == kinds::WATER_LASER && !forDrawingLines;
     if (!laser && !water) return;
     const RayReach ray(s, p);
     for (Slot i = 0; i < m.size(); ++i) {
@@ -63,8 +64,8 @@ void collectBeamVictims(const BoardModel& m, std::string_view shotKind, const Ve
         const LogicPoint l = getLaserPoint(s, Vec3{b.x, b.y, 0}, p, kBallRadius);
         if (!l.validPoint) continue;
         if (!(distance(s, Vec3{float(l.x), float(l.y), 0}) < reach)) continue;
-        if (laser && b.kind != "ball11" && b.kind != "ball18") laserVictims.push_back(b.id);
-        if (water && b.kind == "ball18") waterVictims.push_back(b.id);
+        if (laser && b.kind != kinds::SINK && b.kind != kinds::BURNING) laserVictims.push_back(b.id);
+        if (water && b.kind == kinds::BURNING) waterVictims.push_back(b.id);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/math.hpp"
 #include "board/board_model.hpp"
+#include "board/kinds.hpp"
 #include "geometry/logic_point.hpp"
 
 namespace bg::GamePlayUtils {
@@ -15,7 +16,7 @@ namespace bg::GamePlayUtils {
 inline constexpr float kBeamReach = 1.3f;
 
 inline bool isBeamKind(std::string_view kind) {
-    return kind == "ball14" || kind == "ball17";
+    return kind == kinds::LASER || kind == kinds::WATER_LASER;
 }
 
 // Where a beam from `sourceTarget` towards `directionPoint` meets the top line (H - 27) or a side line

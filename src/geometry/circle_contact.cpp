@@ -33,11 +33,8 @@ Contact contactOf(const Vec3& s, const Vec3& c, const Vec3& p, float R) {
     return k;
 }
 
-} // namespace
-
-LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint,
-                                   const Vec3& directionPoint, float R) {
-    const Contact k = contactOf(sourceTarget, testPoint, directionPoint, R);
+// The rebound point of a contact.
+LogicPoint reflectedFrom(const Contact& k, float R) {
     if (!k.hit) return {};
     // The cosine is clamped: a head-on hit rounds a hair above 1 in 32-bit floats.
     const float alpha = steady::acos(clampUnit(k.d * steady::sin(k.gamma - k.beta) / (2.0f * R)));
@@ -50,6 +47,13 @@ LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoi
             0};
 }
 
+} // namespace
+
+LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint,
+                                   const Vec3& directionPoint, float R) {
+    return reflectedFrom(contactOf(sourceTarget, testPoint, directionPoint, R), R);
+}
+
 LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
                                   float R) {
     const Contact k = contactOf(sourceTarget, testPoint, directionPoint, R);
@@ -57,7 +61,8 @@ LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoin
     LogicPoint out;
     out.x = toIntSat(k.kx);
     out.y = toIntSat(k.ky);
-    const LogicPoint rebound = getReflectedCirclePoint(sourceTarget, testPoint, directionPoint, R);
+    // The rebound of the same contact (worked out once: the trace meets many balls a shot).
+    const LogicPoint rebound = reflectedFrom(k, R);
     out.reflectX = rebound.x;
     out.reflectY = rebound.y;
 

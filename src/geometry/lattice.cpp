@@ -8,24 +8,19 @@
 namespace bg::GamePlayUtils {
 namespace {
 
-constexpr float kRowFactor = lattice::ROW_FACTOR;
-constexpr float kFileHalf = 39.0f; // the level file places rows with 39 for half a ball
-constexpr int kMaxRow = 64;        // far below the bottom line; keeps fuzzed points from overflowing
+constexpr int kMaxRow = 64; // far below the bottom line; keeps fuzzed points from overflowing
 
 bool fileLattice(const BoardModel& board) {
     return board.levelType == LevelType::Puzzle1 || board.levelType == LevelType::Puzzle2;
 }
 
-// Generated rows take their pitch from the ball sprite's height: every ball frame is BALL_WIDTH high. The
-// launcher ball's own height is not used, as it may be scaled by an effect at the time of the trace.
-constexpr float kGeneratedHalf = float(lattice::BALL_WIDTH) / 2.0f;
-
 } // namespace
 
 float latticeRowY(const BoardModel& game, int yPos) {
-    const float H = game.stageHeight;
-    if (fileLattice(game)) return ((H - 27.0f) - kFileHalf) + (kFileHalf * -kRowFactor) * float(yPos - 1);
-    return (H - 27.0f) - kGeneratedHalf - kGeneratedHalf * kRowFactor * float(yPos - 1);
+    // Generated rows take their pitch from the ball sprite's height, which is the same for every ball: the
+    // launcher ball's own is not used, as it may be scaled by an effect at the time of the trace.
+    if (fileLattice(game)) return lattice::fileRowY(yPos, game.stageHeight);
+    return lattice::generatedRowY(yPos, game.stageHeight);
 }
 
 bool latticeRowHasNine(const BoardModel& game, int yPos) {
@@ -36,7 +31,7 @@ bool latticeRowHasNine(const BoardModel& game, int yPos) {
 Vec3 snapToLattice(const BoardModel& game, const Vec3& point) {
     const float y1 = latticeRowY(game, 1);
     const float pitch = y1 - latticeRowY(game, 2);
-    int row = 1 + roundToInt((y1 - point.y) / pitch);
+    int row = lattice::rowFrom(point.y, y1, pitch);
     row = row < 1 ? 1 : (row > kMaxRow ? kMaxRow : row);
     // Rounding with one pitch can be a hair off the exact rows: take the nearest of the three.
     int best = row;
@@ -48,21 +43,21 @@ Vec3 snapToLattice(const BoardModel& game, const Vec3& point) {
     const float rowY = latticeRowY(game, row);
 
     const bool nine = latticeRowHasNine(game, row);
-    const float W = float(lattice::BALL_WIDTH);
-    float first = nine ? 66.0f : 106.0f;
-    if (!nine && row == 1 && !fileLattice(game) && game.newLine == 9) first = 105.5f;
-    // Same tolerance as a row-mate search: balls less than 7 apart in y share a row.
+    float first = nine ? lattice::NINE_ROW_FIRST_X : lattice::EIGHT_ROW_FIRST_X;
+    if (!nine && row == 1 && !fileLattice(game) && game.newLine == 9)
+        first = lattice::SCROLLED_EIGHT_ROW_FIRST_X;
+    // The columns follow the first ball of the row, with the row-mate search's tolerance.
     for (Slot i = 0; i < game.size(); ++i) {
         const ModelBall& c = game.at(i);
         if (i == game.launcher || !c.alive) continue;
-        if (!(std::fabs(c.y - rowY) < 7.0f)) continue;
-        first = c.x - W * float(roundToInt((c.x - first) / W));
+        if (!(std::fabs(c.y - rowY) < lattice::ROW_TOLERANCE)) continue;
+        first = c.x - float(lattice::BALL_WIDTH) * float(lattice::columnFrom(c.x, first));
         break;
     }
-    int col = roundToInt((point.x - first) / W);
-    const int last = nine ? 8 : 7;
+    int col = lattice::columnFrom(point.x, first);
+    const int last = lattice::rowCells(nine ? 1 : 2) - 1;
     col = col < 0 ? 0 : (col > last ? last : col);
-    return {first + W * float(col), rowY, 0.0f};
+    return {lattice::columnX(col, first), rowY, 0.0f};
 }
 
 } // namespace bg::GamePlayUtils

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board/kinds.hpp"
 #include "geometry/beams.hpp"
 #include "geometry/circle_contact.hpp"
 #include "geometry/plane_math.hpp"
@@ -15,12 +16,14 @@ namespace bg::GamePlayUtils {
 
 int snapTopRowX(int x, int newLine) {
     const int W = lattice::BALL_WIDTH;
-    // An 8-cell top row's cells lie half a ball right of a 9-cell row's: its columns start there too.
+    // An 8-cell top row's cells lie half a ball right of a 9-cell row's: its columns start there too (in
+    // whole units, 105 and 66), and each column reaches half a ball to the left of its centre.
     const bool eight = newLine == 9;
-    int k = (x - (eight ? 66 : 27)) / W;
-    const int last = eight ? 7 : 8;
+    const int first = eight ? int(lattice::SCROLLED_EIGHT_ROW_FIRST_X) : int(lattice::NINE_ROW_FIRST_X);
+    int k = (x - (first - lattice::HALF_WIDTH)) / W;
+    const int last = lattice::rowCells(eight ? 2 : 1) - 1;
     k = k < 0 ? 0 : (k > last ? last : k);
-    return W * k + (eight ? 105 : 66);
+    return W * k + first;
 }
 
 LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Vec3& sourcePosition,
@@ -28,7 +31,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
                         std::vector<BallId>& waterVictims) {
     trace.laserVictims.clear();
     trace.touched = kNoBall;
-    const bool laser = shot == "ball14", water = shot == "ball17", beam = laser || water;
+    const bool laser = shot == kinds::LASER, water = shot == kinds::WATER_LASER, beam = laser || water;
     const float top = board.stageHeight - kTopMargin;
     const Vec3 s{sourcePosition.x, sourcePosition.y, 0};
     Vec3 p{target.x, target.y, 0};
@@ -76,7 +79,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         if (i == board.launcher || !b.alive) continue;
         const Vec3 centre{b.x, b.y, 0};
         const std::string_view kind = b.kind;
-        const bool isSink = swallowing && kind == "ball11";
+        const bool isSink = swallowing && kind == kinds::SINK;
         if (ray.missed(centre.x, centre.y, reach, isSink ? std::numeric_limits<float>::max() : bestDistance))
             continue;
         LogicPoint c;
@@ -95,10 +98,10 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         }
         // Strictly nearer: of two equally near contacts the ball earlier in the list stays.
         if (!(contact < bestDistance)) continue;
-        if (laser && kind != "ball13" && kind != "ball9") continue;
-        if (water && kind == "ball18") continue;
+        if (laser && kind != kinds::DRY_WOOD && kind != kinds::WOODEN_BLOCK) continue;
+        if (water && kind == kinds::BURNING) continue;
 
-        const bool mirror = kind == "ball9";
+        const bool mirror = kind == kinds::WOODEN_BLOCK;
         trace.touched = b.id;
         best.isFinal = !mirror;
         how = mirror && !beam ? SegmentEnd::Mirror : SegmentEnd::Ball;

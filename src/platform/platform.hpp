@@ -158,6 +158,10 @@ class Platform {
     // Whether the game may end itself (a Quit button, quit on the back key): a browser page cannot close
     // itself.
     virtual bool canQuit() { return true; }
+
+    // The system's clipboard, for a level's share code: false (or empty) where there is none.
+    virtual bool setClipboardText(const std::string& /*text*/) { return false; }
+    virtual std::string clipboardText() { return {}; }
 };
 
 } // namespace bg

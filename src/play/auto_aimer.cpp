@@ -2,6 +2,7 @@
 #include "play/live_trace.hpp"
 
 #include "board/decide_landing.hpp"
+#include "board/kinds.hpp"
 #include "engine/engine.hpp"
 #include "geometry/projection_path.hpp"
 #include "play/board_snapshot.hpp"
@@ -23,7 +24,7 @@ Vec3 AutoAimer::getAimedResult() {
     const SpriteRef shot = p.ballShoot;
     if (!shot) return {lastSrcX, lastSrcY, 0};
     const std::string kind = shot->refName();
-    if (kind == "ball17" || kind == "ball14") return {lastSrcX, lastSrcY, 0};
+    if (kind == kinds::WATER_LASER || kind == kinds::LASER) return {lastSrcX, lastSrcY, 0};
 
     std::vector<AimerDataHolder*> recent;
     for (auto& i : items)

@@ -2,6 +2,7 @@
 // puzzle levels, a kind from the board in arcade levels, where new rows scroll in every so many shots.
 #include <algorithm>
 
+#include "board/lattice.hpp"
 #include "engine/engine.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
@@ -13,7 +14,7 @@
 namespace bg {
 
 namespace {
-constexpr float kRowHeight = 39.5f * 1.7318182f; // 68.40682: one row of the board
+constexpr float kRowHeight = lattice::GENERATED_ROW_PITCH; // 68.40682: one row of the board
 }
 
 std::string MainProject::queueSlotKind(int i) const {
@@ -116,7 +117,7 @@ Sequence MainProject::scrollDown(int rowLength) {
                                      : typePicks[std::size_t(rulesRandom().range(0, int(typePicks.size())))];
         SpriteRef ball = addBall(kind, xPos, 1);
         ball->setY(ball->y() + kRowHeight);
-        if (rowLength == 8) ball->setX(ball->x() + 39.5f);
+        if (rowLength == 8) ball->setX(ball->x() + lattice::SCROLLED_ROW_SHIFT);
         // Linked before anything moves: it sits a row above the board as the board will sit a row lower,
         // and the whole board moves together.
         const Vec3 p = ball->position();

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "base/log.hpp"
+#include "board/kinds.hpp"
 #include "geometry/plane_math.hpp"
 #include "presentation/spin_behaviours.hpp"
 
@@ -40,8 +41,8 @@ void BallTween::stopSpinning() {
     SceneObject* ball = targetSprite ? targetSprite->gameObject() : nullptr;
     if (!ball) return;
     const std::string kind = targetSprite->refName();
-    if (kind == "ball10") ball->removeComponent<HameleonBehaviour>();
-    if (kind == "ball16") ball->removeComponent<FireBallBehaviour>();
+    if (kind == kinds::CHAMELEON) ball->removeComponent<HameleonBehaviour>();
+    if (kind == kinds::FIREBALL) ball->removeComponent<FireBallBehaviour>();
 }
 
 bool BallTween::tween() {

@@ -7,6 +7,7 @@
 #include "play/game_play_utils.hpp"
 #include "play/main_project.hpp"
 #include "play/progress.hpp"
+#include "play/statics.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
 namespace bg {
@@ -74,6 +75,14 @@ void MainProject::addGotScores(int points) {
 }
 
 void MainProject::recordTheWin() {
+    // A level of the player's own keeps its best result with the level, never in the progress of the 54.
+    if (OwnLevelStatics::playing) {
+        OwnLevelStatics::outcome = 1;
+        OwnLevelStatics::score = LevelCompleteStatics::gotScores;
+        OwnLevelStatics::stars = LevelCompleteStatics::gotStars;
+        winRecorded = true;
+        return;
+    }
     // The win is kept now, not when the level-complete screen opens 2.2 s later: a game closed in between
     // keeps it. The previous best is the one from before the first record of this win.
     const RecordedWin w = recordWin(SelectLevelStatics::levelSelected, LevelCompleteStatics::gotStars,

@@ -1,7 +1,8 @@
 // board_snapshot.cpp -- reading the live board into a model.
 #include "play/board_snapshot.hpp"
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "play/game_play_utils.hpp"
 
@@ -22,53 +23,109 @@ BallList BoardSnapshot::spritesOf(const std::vector<BallId>& ids) const {
     return out;
 }
 
+namespace {
+
+// Sprite -> slot, open addressing over a power of two, kept between snapshots (one per thread).
+class SlotTable {
+  public:
+    void reset(std::size_t count) {
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        keys_.assign(size, nullptr);
+        values_.resize(size);
+        mask_ = size - 1;
+    }
+    // Inserts unless present; false when the sprite was there already.
+    bool insert(const Sprite* key, Slot value) {
+        for (std::size_t i = hash(key);; i = (i + 1) & mask_) {
+            if (keys_[i] == key) return false;
+            if (!keys_[i]) {
+                keys_[i] = key;
+                values_[i] = value;
+                return true;
+            }
+        }
+    }
+    Slot find(const Sprite* key) const {
+        for (std::size_t i = hash(key);; i = (i + 1) & mask_) {
+            if (keys_[i] == key) return values_[i];
+            if (!keys_[i]) return kNoSlot;
+        }
+    }
+
+  private:
+    std::size_t hash(const Sprite* key) const {
+        const auto v = reinterpret_cast<std::uintptr_t>(key);
+        return std::size_t((v >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
+    }
+    std::vector<const Sprite*> keys_;
+    std::vector<Slot> values_;
+    std::size_t mask_ = 0;
+};
+
+} // namespace
+
 BoardSnapshot snapshotBoard(const BoardState& state) {
     BoardSnapshot snap;
+    snapshotBoard(state, snap);
+    return snap;
+}
+
+void snapshotBoard(const BoardState& state, BoardSnapshot& snap) {
+    thread_local SlotTable slots;
     BoardModel& m = snap.model;
-    std::unordered_map<const Sprite*, Slot> slots;
-    slots.reserve(state.balls.size() * 2);
-    m.balls.reserve(state.balls.size());
+    snap.sprites.clear();
+    slots.reset(state.balls.size());
+    std::size_t n = 0;
     for (const SpriteRef& b : state.balls) {
-        if (!b || slots.count(b.get())) continue;
-        const Slot s = Slot(m.balls.size());
-        slots.emplace(b.get(), s);
-        ModelBall mb;
+        if (!b) continue;
+        const Slot s = Slot(n);
+        if (!slots.insert(b.get(), s)) continue;
+        if (n == m.balls.size()) m.balls.emplace_back();
+        ModelBall& mb = m.balls[n++];
         mb.id = BallId(s);
-        if (const auto& k = b->refNameOpt()) mb.kind = *k;
-        if (const auto& n = b->nameOpt()) mb.name = *n;
+        if (const auto& k = b->refNameOpt())
+            mb.kind = *k;
+        else
+            mb.kind.clear();
+        if (const auto& nm = b->nameOpt())
+            mb.name = *nm;
+        else
+            mb.name.clear();
         const Vec3 p = b->position();
         mb.x = p.x;
         mb.y = p.y;
         mb.height = b->height();
         mb.alive = b->alive();
-        m.balls.push_back(std::move(mb));
+        mb.cached = false;
+        mb.neighbours.clear();
         snap.sprites.push_back(b);
     }
+    m.balls.resize(n);
     m.nextId = BallId(m.balls.size());
     for (std::size_t i = 0; i < snap.sprites.size(); ++i) {
         auto it = GamePlayUtils::_cacheData.find(snap.sprites[i].get());
         if (it == GamePlayUtils::_cacheData.end()) continue;
         ModelBall& mb = m.balls[i];
         mb.cached = true;
-        for (const SpriteRef& n : it->second.neighbours) {
-            auto at = n ? slots.find(n.get()) : slots.end();
-            if (at != slots.end()) mb.neighbours.push_back(at->second);
+        for (const SpriteRef& nb : it->second.neighbours) {
+            const Slot at = nb ? slots.find(nb.get()) : kNoSlot;
+            if (at != kNoSlot) mb.neighbours.push_back(at);
         }
     }
+    m.holders.clear();
     for (const SpriteRef& h : state.holders) {
         if (!h) continue;
         const Vec3 p = h->position();
         m.holders.push_back({h->refName(), p.x, p.y});
     }
-    if (state.ballShoot) {
-        auto it = slots.find(state.ballShoot.get());
-        m.launcher = it == slots.end() ? kNoSlot : it->second;
-    }
+    m.launcher = kNoSlot;
+    if (state.ballShoot) m.launcher = slots.find(state.ballShoot.get());
     m.hasStage = GamePlayUtils::stage != nullptr;
     m.stageHeight = m.hasStage ? GamePlayUtils::stage->height() : 1024.0f;
     m.newLine = state.newLine;
     m.levelType = levelTypeOf(state.levelType);
-    return snap;
 }
 
 } // namespace bg

@@ -22,5 +22,9 @@ struct BoardSnapshot {
 // The board of `state` as it stands: every ball of `balls` (once, in order) with its kind, place, height and
 // cache entry, the holders, the launcher ball, the stage height, the next row's length and the level type.
 BoardSnapshot snapshotBoard(const BoardState& state);
+// The same, read into `into`, whose storage (the balls, their names and neighbour lists, the holders) is
+// reused: the traces that run in every frame of an aim take a snapshot each without allocating. Everything
+// in `into` is replaced; clear `into.sprites` after use so that it holds no sprite alive.
+void snapshotBoard(const BoardState& state, BoardSnapshot& into);
 
 } // namespace bg

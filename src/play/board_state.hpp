@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "board/lattice.hpp"
 #include "presentation/sprite.hpp"
 
 namespace bg {
 
 struct BoardState {
-    static constexpr int BALL_WIDTH = 79;
+    static constexpr int BALL_WIDTH = lattice::BALL_WIDTH;
 
     std::vector<SpriteRef> balls;   // board balls and the launcher ball, in order of creation
     std::vector<SpriteRef> holders; // target markers

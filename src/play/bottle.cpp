@@ -9,7 +9,6 @@
 namespace bg {
 
 namespace {
-constexpr int kBottleLevel = 53;
 const Vec3 kHolderHome{0, 0, -0.01f};
 // A one-digit number sits this far left, so that it and the percent sign stay centred on the bottle.
 const Vec3 kHolderOneDigit{-14.05f, 0, -0.01f};

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -129,44 +132,135 @@ struct BallGrid {
 
 } // namespace
 
+namespace {
+
+// Entries of a cleared cache, their lists emptied but their storage kept: the next level's build takes them
+// instead of allocating an entry and a list for every ball.
+std::vector<CacheMap::node_type>& spareEntries() {
+    static std::vector<CacheMap::node_type> spare;
+    return spare;
+}
+
+void spare(CacheMap::node_type node) {
+    node.mapped().ball = nullptr;
+    node.mapped().neighbours.clear();
+    if (spareEntries().size() < 1024) spareEntries().push_back(std::move(node));
+}
+
+// A set of sprites, open addressing over a power of two, its storage kept between builds.
+class SeenSet {
+  public:
+    void reset(std::size_t count) {
+        std::size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        keys_.assign(size, nullptr);
+        mask_ = size - 1;
+    }
+    // False when the sprite was in the set already.
+    bool insert(const Sprite* key) {
+        const auto v = reinterpret_cast<std::uintptr_t>(key);
+        for (std::size_t i = std::size_t((v >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;;
+             i = (i + 1) & mask_) {
+            if (keys_[i] == key) return false;
+            if (!keys_[i]) {
+                keys_[i] = key;
+                return true;
+            }
+        }
+    }
+
+  private:
+    std::vector<const Sprite*> keys_;
+    std::size_t mask_ = 0;
+};
+
+// The entry of `b`, made (from a spare when there is one) if it has none.
+CacheEntry& entryFor(const SpriteRef& b) {
+    auto it = _cacheData.find(b.get());
+    if (it != _cacheData.end()) return it->second;
+    std::vector<CacheMap::node_type>& spares = spareEntries();
+    if (!spares.empty()) {
+        CacheMap::node_type node = std::move(spares.back());
+        spares.pop_back();
+        node.key() = b.get();
+        return _cacheData.insert(std::move(node)).position->second;
+    }
+    CacheEntry& e = _cacheData[b.get()];
+    e.neighbours.reserve(6); // a honeycomb cell has six neighbours
+    return e;
+}
+
+} // namespace
+
 void initialiseAllCache() {
-    CacheMap fresh;
     const BallList& balls = boardBalls();
     const std::size_t n = balls.size();
-    fresh.reserve(n);
     static BallGrid grid;
     static std::vector<std::pair<float, float>> at;
     static std::vector<char> present;
     static std::vector<BallList*> lists;
+    static std::vector<std::size_t> counts;
     static std::vector<int> near;
+    // The entries are rewritten in place (an entry, a list and a ball reference that stay the same cost
+    // nothing); what the cache held for balls no longer listed goes below.
+    _cacheData.reserve(n);
     // Positions are read once: a world position walks the parents, and the pairs are many.
     at.assign(n, {0.0f, 0.0f});
     present.assign(n, 0);
     lists.assign(n, nullptr);
+    counts.assign(n, 0);
+    static SeenSet seen;
+    seen.reset(n);
     bool repeated = false;
+    std::size_t listed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (!balls[i]) continue;
         at[i] = {balls[i]->x(), balls[i]->y()};
         present[i] = 1;
-        auto [it, added] = fresh.try_emplace(balls[i].get());
-        repeated = repeated || !added;
-        it->second.ball = balls[i];
-        it->second.neighbours.reserve(6); // a honeycomb cell has six neighbours
-        lists[i] = &it->second.neighbours;
+        CacheEntry& e = entryFor(balls[i]);
+        if (seen.insert(balls[i].get()))
+            ++listed;
+        else
+            repeated = true;
+        e.ball = balls[i];
+        lists[i] = &e.neighbours;
+    }
+    if (repeated || _cacheData.size() > listed) {
+        // Entries of balls that are gone (a rebuild over an older cache).
+        std::unordered_set<const Sprite*> on;
+        for (const SpriteRef& b : balls)
+            if (b) on.insert(b.get());
+        for (auto it = _cacheData.begin(); it != _cacheData.end();) {
+            auto next = std::next(it);
+            if (!on.count(it->first)) spare(_cacheData.extract(it));
+            it = next;
+        }
     }
     if (!repeated && grid.build(at, present)) {
         // Each pair once: the later ball joins the earlier one's list and the earlier the later one's. Every
         // list then comes out in list order (the earlier balls first, as they were met, then the later ones).
+        const auto put = [&](std::size_t into, const SpriteRef& ball) {
+            BallList& list = *lists[into];
+            std::size_t& count = counts[into];
+            if (count < list.size())
+                list[count] = ball;
+            else
+                list.push_back(ball);
+            ++count;
+        };
         for (std::size_t i = 0; i < n; ++i) {
             if (grid.squareOf[i] < 0) continue;
             grid.around(grid.squareOf[i], near);
             for (int k : near) {
                 const std::size_t j = std::size_t(k);
                 if (j <= i || !touching(at[j].first, at[j].second, at[i].first, at[i].second)) continue;
-                lists[i]->push_back(balls[j]);
-                lists[j]->push_back(balls[i]);
+                put(i, balls[j]);
+                put(j, balls[i]);
             }
         }
+        for (std::size_t i = 0; i < n; ++i)
+            if (lists[i]) lists[i]->resize(counts[i]);
     } else {
         // All pairs; a ball listed twice gets the list of its last place, as the lists of every place are
         // the same.
@@ -182,7 +276,6 @@ void initialiseAllCache() {
             }
         }
     }
-    _cacheData = std::move(fresh);
 }
 
 void addToCache(const SpriteRef& target) {
@@ -216,7 +309,8 @@ void removeFromCache(const SpriteRef& target) {
 }
 
 void clearCache() {
-    _cacheData.clear();
+    while (!_cacheData.empty())
+        spare(_cacheData.extract(_cacheData.begin()));
 }
 
 const BallList& getSurroundings(const SpriteRef& target) {

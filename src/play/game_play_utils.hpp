@@ -4,14 +4,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "board/lattice.hpp"
 #include "play/ball_list.hpp"
 #include "play/board_state.hpp"
 #include "presentation/sprite.hpp"
 
 namespace bg::GamePlayUtils {
 
-// Two balls touch when their centres are strictly closer than this (BALL_WIDTH * 109 / 100 in integers).
-inline constexpr int NEIGHBOUR_RADIUS = BoardState::BALL_WIDTH * 109 / 100;
+// Two balls touch when their centres are strictly closer than this.
+inline constexpr int NEIGHBOUR_RADIUS = lattice::NEIGHBOUR_RADIUS;
 static_assert(NEIGHBOUR_RADIUS == 86);
 
 // The game scene's stage, set by the controller when the scene starts; the top row is found from its height.

@@ -51,9 +51,9 @@ void landingEffects(LandingHost& host, const SpriteRef& shot, int sweepLeft, int
 bool landingBursts(const BallList& list, const SpriteRef& shot, const SpriteRef& touched) {
     const std::string shotKind = shot ? shot->refName() : std::string();
     const bool touchedSpecial = touched && kinds::isCollectable(touched->refName());
-    const bool touchedHole = touched && touched->refName() == "ball11";
-    return list.size() > 2 || shotKind == "ball8" || shotKind == "ball7" || touchedSpecial || touchedHole ||
-           shotKind == "ball16";
+    const bool touchedHole = touched && touched->refName() == kinds::SINK;
+    return list.size() > 2 || shotKind == kinds::LINE_SWEEPER || shotKind == kinds::BOMB || touchedSpecial ||
+           touchedHole || shotKind == kinds::FIREBALL;
 }
 
 void keepOwnKindBesideSpecial(BallList& list, const SpriteRef& shot, const SpriteRef& touched) {
@@ -173,7 +173,7 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
         const float x = b->x(), y = b->y(), z = b->z();
         const SpriteRef& hole = state.lastBallTouch;
         if (obj) {
-            if (b == state.ballShoot && hole && hole->refName() == "ball11")
+            if (b == state.ballShoot && hole && hole->refName() == kinds::SINK)
                 obj->scene().tweens().moveTo(obj, {hole->x(), hole->y(), z}, 0.8f, Ease::Linear);
             else
                 obj->scene().tweens().movePath(

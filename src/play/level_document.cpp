@@ -6,15 +6,10 @@
 #include <map>
 #include <utility>
 
+#include "board/lattice.hpp"
 #include "play/level_xml.hpp"
 
 namespace bg::level_xml {
-
-namespace {
-int rowWidth(int yPos) {
-    return (yPos % 2 != 0) ? 9 : 8;
-}
-} // namespace
 
 ReadResult readLevelBytes(const std::string& path, std::string& text, std::string& problem) {
     namespace fs = std::filesystem;
@@ -114,7 +109,7 @@ std::vector<std::string> checkDocument(const pugi::xml_document& doc,
                 report(where("yPos") + " is outside the board: " + std::to_string(y));
                 return;
             }
-            if (x < 1 || x > rowWidth(y)) {
+            if (x < 1 || x > lattice::rowCells(y)) {
                 report(where("xPos") + " is outside row " + std::to_string(y) + ": " + std::to_string(x));
                 return;
             }

@@ -10,12 +10,14 @@
 
 #include "base/log.hpp"
 #include "board/kinds.hpp"
+#include "board/lattice.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/level_document.hpp"
 #include "play/level_xml.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
 namespace bg {
@@ -25,15 +27,6 @@ using level_xml::eachElement;
 using level_xml::parseInt;
 using level_xml::split;
 
-int rowWidth(int yPos) {
-    return (yPos % 2 != 0) ? 9 : 8;
-}
-
-// The y of row yPos on the rows of a generated board: the pitch follows the sprite's height h.
-float generatedRowY(int yPos, float H, float h) {
-    return (H - 27.0f) - h / 2.0f - (h / 2.0f) * 1.7318182f * float(yPos - 1);
-}
-
 } // namespace
 
 std::string& MainProject::levelFileOverride() {
@@ -42,44 +35,29 @@ std::string& MainProject::levelFileOverride() {
 }
 
 std::string MainProject::levelFilePath(int level) const {
+    if (OwnLevelStatics::playing) return OwnLevelStatics::levelFile;
     if (!levelFileOverride().empty()) return levelFileOverride();
     const std::string file = "level" + std::to_string(level) + ".xml";
     return assetDir() + "/levels/" + file;
 }
 
-int MainProject::flatIndex(int xPos, int yPos) {
-    // ceil(yPos * 0.5) in 32-bit floats, as the generated board's plan is laid out.
-    const int half = toIntSat(std::ceil(float(yPos) * 0.5f));
-    return xPos + 9 * yPos - half - 9;
-}
-
 std::string MainProject::getElementAt(int xPos, int yPos, const std::vector<std::string>& list) {
-    const int i = flatIndex(xPos, yPos);
+    const int i = lattice::flatIndex(xPos, yPos);
     return (i >= 0 && std::size_t(i) < list.size()) ? list[std::size_t(i)] : std::string();
 }
 
 void MainProject::setElement(int xPos, int yPos, const std::string& type, std::vector<std::string>& list) {
-    const int i = flatIndex(xPos, yPos);
+    const int i = lattice::flatIndex(xPos, yPos);
     if (i >= 0 && std::size_t(i) < list.size()) list[std::size_t(i)] = type;
-}
-
-float MainProject::fileX(int xPos, int yPos) {
-    const int w2 = BALL_WIDTH / 2;
-    return float(((yPos % 2 != 0) ? w2 : BALL_WIDTH) + (xPos - 1) * BALL_WIDTH + 27);
-}
-
-float MainProject::fileY(int yPos, float H) {
-    const float pitch = 39.0f * -1.7318182f;
-    return ((H - 27.0f) - 39.0f) + pitch * float(yPos - 1);
 }
 
 SpriteRef MainProject::addBall(const std::string& ballType, int xPos, int yPos) {
     const std::string name = "ball_" + std::to_string(yPos) + "_" + std::to_string(xPos);
     auto sp = Sprite::make(scene(), name, ballType, mainAtlas);
     const float H = stage ? stage->height() : 1024.0f;
-    sp->setX(fileX(xPos, yPos));
+    sp->setX(lattice::fileX(xPos, yPos));
     sp->setZ(9.9f);
-    sp->setY(generatedRowY(yPos, H, sp->height()));
+    sp->setY(lattice::generatedRowY(yPos, H, sp->height()));
     balls.push_back(sp);
     return sp;
 }
@@ -90,7 +68,7 @@ void MainProject::populateLevel() {
         return drawRange ? drawRange(lo, hi) : rulesRandom().range(lo, hi);
     };
     for (int y = 1; y <= 6; ++y) {
-        const int width = rowWidth(y);
+        const int width = lattice::rowCells(y);
         for (int x = 1; x <= width; ++x) {
             if (!getElementAt(x, y, plan).empty()) continue;
             const std::string kind =
@@ -103,7 +81,7 @@ void MainProject::populateLevel() {
             int px = x, py = y;
             if (f % 2 != 0) {
                 py = y + 1;
-                if (py > 6 || px > rowWidth(py)) continue;
+                if (py > 6 || px > lattice::rowCells(py)) continue;
             } else {
                 px = x + 1;
                 if (px > width) continue;
@@ -175,8 +153,8 @@ bool MainProject::readLevelFile() {
             parseInt(n.attribute("xPos").value(), xPos);
             parseInt(n.attribute("yPos").value(), yPos);
             auto sp = Sprite::make(scene(), name + std::to_string(ballsCounter), kind, mainAtlas);
-            sp->setX(fileX(xPos, yPos));
-            sp->setY(boardRows ? generatedRowY(yPos, H, sp->height()) : fileY(yPos, H));
+            sp->setX(lattice::fileX(xPos, yPos));
+            sp->setY(boardRows ? lattice::generatedRowY(yPos, H, sp->height()) : lattice::fileRowY(yPos, H));
             sp->setZ(9.9f);
             if (name == "ball") {
                 balls.push_back(sp);
@@ -185,7 +163,7 @@ bool MainProject::readLevelFile() {
                 holders.push_back(sp);
             }
             if (kinds::isShaking(kind)) sp->gameObject()->addComponent<SpecialBallBehaviour>();
-            if (kind == "ball18") {
+            if (kind == kinds::BURNING) {
                 if (auto* fx = scene().instantiate(sceneData.fireballEffect)) {
                     fx->setParent(sp->gameObject(), false);
                     fx->localPosition = {0, 0, -11};

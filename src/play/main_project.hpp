@@ -76,16 +76,14 @@ class MainProject : public Component, public ShotState, public LandingHost {
     SpriteRef addBall(const std::string& ballType, int xPos, int yPos);
     static std::string getElementAt(int xPos, int yPos, const std::vector<std::string>& list);
     static void setElement(int xPos, int yPos, const std::string& type, std::vector<std::string>& list);
-    static int flatIndex(int xPos, int yPos);
-    // Cell placement of a ball read from the level file, for a stage of height H.
-    static float fileX(int xPos, int yPos);
-    static float fileY(int yPos, float H);
     // The text of level n: the file under data/levels, or the override.
     std::string levelFilePath(int level) const;
     static void setLevelFileOverride(std::string path) { levelFileOverride() = std::move(path); }
     static std::string& levelFileOverride();
     // The world (1-6) that dresses a level, 0 for none.
     static int worldOfLevel(int level);
+    // The level whose score target is a bottle that drains a point a second.
+    static constexpr int kBottleLevel = 53;
 
     // --- launcher ---
     SpriteRef newShootBall();

@@ -2,6 +2,7 @@
 // board effects that a menu covering the board hides.
 #include <algorithm>
 
+#include "board/kinds.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
 #include "presentation/spin_behaviours.hpp"
@@ -39,9 +40,9 @@ void MainProject::checkEffect(const SpriteRef& sp) {
     }
 
     const std::string kind = sp->refName();
-    if (kind == "ball10") {
+    if (kind == kinds::CHAMELEON) {
         ball->addComponent<HameleonBehaviour>();
-    } else if (kind == "ball16") {
+    } else if (kind == kinds::FIREBALL) {
         ball->addComponent<FireBallBehaviour>();
         if (SceneObject* flame = fireEffect.get()) {
             flame->setPosition({sp->x(), sp->y(), sp->z() - 1.0f});
@@ -61,11 +62,11 @@ void MainProject::checkEffect(const SpriteRef& sp) {
         addToHideOnMenu(m);
         return m;
     };
-    if (kind == "ball7") {
+    if (kind == kinds::BOMB) {
         marker("bombMarkerTemplate", {22, -11, -5});
-    } else if (kind == "ball17") {
+    } else if (kind == kinds::WATER_LASER) {
         if (SceneObject* m = marker("waterMarkerTemplate", {0, -21, -5})) m->localScale = {15, 15, 1};
-    } else if (kind == "ball8") {
+    } else if (kind == kinds::LINE_SWEEPER) {
         marker("sweepMarkerTemplate", {0, 0, -5});
     }
     // Undoes the turn a laser ball takes while aiming.

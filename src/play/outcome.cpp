@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
 #include "presentation/scene_numbers.hpp"
@@ -22,7 +23,9 @@ Sequence MainProject::onLevelComplete() {
     // popping one after another, sparkles and the fairy's cheer. Looks only; the board stays as it was won.
     celebrateWin();
     co_await wait(2.2);
-    AutoFade::LoadLevel(scenes::LevelComplete, 0.2f, 0.2f, {0, 0, 0, 1});
+    // A level of the player's own goes back to where it was made.
+    AutoFade::LoadLevel(OwnLevelStatics::playing ? scenes::Create : scenes::LevelComplete, 0.2f, 0.2f,
+                        {0, 0, 0, 1});
 }
 
 } // namespace bg

@@ -9,6 +9,7 @@
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "presentation/audio_manager.hpp"
 #include "presentation/auto_fade.hpp"
 #include "presentation/scene_numbers.hpp"
@@ -175,6 +176,7 @@ void MainProject::onLevelFailed() {
     cancelDrag();
     playClip("YouLoose", "YouLooseIntro");
     gameLost = true;
+    if (OwnLevelStatics::playing) OwnLevelStatics::outcome = 2;
     slideFairyX(-200, 0.5f);
     for (const SpriteRef* s : {&youLooseTitle, &menuButton, &replayButton}) {
         if (!*s) continue;
@@ -189,7 +191,8 @@ void MainProject::onLevelFailed() {
 
 void MainProject::onMenuClicked() {
     AudioManager::killCurrent();
-    AutoFade::LoadLevel(scenes::MainMenu, 0.2f, 0.2f, {0, 0, 0, 1});
+    AutoFade::LoadLevel(OwnLevelStatics::playing ? scenes::Create : scenes::MainMenu, 0.2f, 0.2f,
+                        {0, 0, 0, 1});
 }
 
 // In the game the dialog's "yes" leaves for the main menu rather than closing the game.

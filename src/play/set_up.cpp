@@ -8,6 +8,7 @@
 #include "play/game_play_utils.hpp"
 #include "play/level_count.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "presentation/notice_toast.hpp"
 #include "presentation/scene_numbers.hpp"
 
@@ -28,6 +29,8 @@ void MainProject::start() {
     // Where the scene put the fairy is where she stands in play (set-up parks her in puzzle levels).
     if (auto* fairy = scene().find("fairy")) sceneData.fairyHome = fairy->position();
     NoticeToast::addTo(scene());
+    // A level of the player's own starts at once, as a replay does: no title and no hint pages.
+    if (OwnLevelStatics::playing) treatHintsAsDismissed();
     setUp();
 }
 
@@ -69,7 +72,7 @@ void MainProject::leaveForLevelSelection(const std::string& why) {
     debugLog(why);
     errorLog(why);
     levelType.clear();
-    engine().loadScene(scenes::LevelSelection);
+    engine().loadScene(OwnLevelStatics::playing ? scenes::Create : scenes::LevelSelection);
 }
 
 void MainProject::dressWorld() {

@@ -131,7 +131,7 @@ void MainProject::update() {
         if (phase == "end") {
             targeting = false;
             destroyLines();
-            if (ballShoot && ballShoot->refName() == "ball14" && ballShoot->gameObject())
+            if (ballShoot && ballShoot->refName() == kinds::LASER && ballShoot->gameObject())
                 ballShoot->gameObject()->localRotation = 0;
         }
         return;
@@ -205,9 +205,9 @@ bool MainProject::releaseShot(const Vec3& release) {
     }
     lastPath = path;
     const std::string kind = ballShoot->refName();
-    if (kind == "ball16") {
+    if (kind == kinds::FIREBALL) {
         ballTween = std::make_unique<BallTween>(ballShoot, fireEffect.get(), path);
-    } else if (kind == "ball14") {
+    } else if (kind == kinds::LASER) {
         const Vec3 P = path.empty() ? aimed : path.back();
         const Vec3 L0 = ballShoot->position();
         if (auto* beam = CreateInstance("laserEffect")) {
@@ -222,7 +222,7 @@ bool MainProject::releaseShot(const Vec3& release) {
         if (gone->gameObject()) scene().destroy(gone->gameObject());
         ballShoot.reset();
         scene().scheduler().start(life().watch(), "laserShot", laserShot());
-    } else if (kind == "ball17") {
+    } else if (kind == kinds::WATER_LASER) {
         waterLasers.clear();
         for (float deg : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f})
             makeWaterLaser(aimed, deg);

@@ -1,5 +1,6 @@
 // statics.hpp -- the values that cross scenes, held process-wide as the game's screens expect.
 #pragma once
+#include <string>
 
 namespace bg {
 
@@ -19,6 +20,20 @@ struct LevelCompleteStatics {
     // The game scene has recorded the win in gotStars and gotScores already (it does so the moment the
     // level is won); the level-complete screen then only shows it.
     static inline bool resultRecorded = false;
+};
+
+// A level of the player's own, played from the Create screen: the game reads it from `levelFile`, shows no
+// hint pages, records nothing in the progress, and goes back to the Create screen when the
+// level ends or the player leaves it. `line` is the solver's line as scenario actions (JSON), played by
+// itself when the player asked to watch it.
+struct OwnLevelStatics {
+    static inline bool playing = false;
+    static inline std::string levelFile;
+    static inline std::string line;
+    // The end of the last play: 0 left unfinished, 1 won, 2 lost; the score and stars of a win.
+    static inline int outcome = 0;
+    static inline int score = 0;
+    static inline int stars = 0;
 };
 
 } // namespace bg

@@ -4,6 +4,7 @@
 
 #include "engine/visuals.hpp"
 #include "play/main_project.hpp"
+#include "play/statics.hpp"
 #include "presentation/scene_kit.hpp"
 #include "scenes/effect_templates.hpp"
 #include "scenes/fairy_rig.hpp"
@@ -12,6 +13,7 @@
 #include "scenes/inventory_panel.hpp"
 #include "scenes/screen_parts.hpp"
 #include "scenes/tutorial_boxes.hpp"
+#include "screens/line_playback.hpp"
 #include "screens/sound_settings.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
 
@@ -87,6 +89,9 @@ void buildGameScene(Scene& s) {
         else
             SoundSettings::setSoundOn(on);
     };
+    // A level of the player's own whose proof is being watched: the line plays by itself.
+    if (OwnLevelStatics::playing && !OwnLevelStatics::line.empty())
+        s.create("linePlayback")->addComponent<LinePlayback>(OwnLevelStatics::line);
 }
 
 } // namespace bg

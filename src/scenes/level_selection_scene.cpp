@@ -46,6 +46,16 @@ void buildLevelSelectionScene(Scene& s) {
         }
     }
 
+    // At the end of the last page, beside its title: make a level of your own.
+    {
+        const float lastMiddle = 384.0f - SelectLevel::kPageX[std::size_t(SelectLevel::kPages - 1)];
+        auto* create = parts::button(s, "createBtn", "btn_create", {lastMiddle + 318, H - 104, 0}, "onCreate",
+                                     {}, holder);
+        create->localScale = {0.9f, 0.9f, 1};
+        auto* words = kit::text(s, "createWords", "Create", {0, -66, -0.5f}, 24, true, create, parts::kCream);
+        words->localScale = {1 / 0.9f, 1 / 0.9f, 1};
+    }
+
     // Below the pages: the menu, the arrows with the page dots between them, the close button.
     parts::button(s, "menuBtn", "btn_menu", {72, 72, 4}, "onMainMenu");
     parts::button(s, "prevBtn", "btn_prev", {222, 72, 4}, "onPreviousSet");

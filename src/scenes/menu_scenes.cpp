@@ -41,16 +41,17 @@ void buildMainMenuScene(Scene& s) {
     // The title and the buttons pop in when the menu starts: they wait small until then.
     const Vec3 small{0.5f, 0.5f, 1};
     kit::sprite(s, "titleLogo", "title_logo", {384, H - 185, 5})->localScale = small;
-    parts::button(s, "playBtn", "btn_play", {384, H * 0.5f + 40, 4}, "onStartGame")->localScale = small;
-    parts::wideButton(s, "levelsBtn", "Levels", {384, H * 0.5f - 80, 4}, "onLoadGame")->localScale = small;
-    parts::wideButton(s, "highScoresBtn", "High scores", {384, H * 0.5f - 190, 4}, "onHighScores")
+    parts::button(s, "playBtn", "btn_play", {384, H * 0.5f + 90, 4}, "onStartGame")->localScale = small;
+    parts::wideButton(s, "levelsBtn", "Levels", {384, H * 0.5f - 25, 4}, "onLoadGame")->localScale = small;
+    parts::wideButton(s, "createBtn", "Create", {384, H * 0.5f - 125, 4}, "onCreate")->localScale = small;
+    parts::wideButton(s, "highScoresBtn", "High scores", {384, H * 0.5f - 225, 4}, "onHighScores")
         ->localScale = small;
-    parts::wideButton(s, "helpBtn", "Help", {384, H * 0.5f - 300, 4}, "onHelp")->localScale = small;
+    parts::wideButton(s, "helpBtn", "Help", {384, H * 0.5f - 325, 4}, "onHelp")->localScale = small;
     parts::button(s, "soundBtn", "btn_sound_on", {72, 72, 4}, "onSoundToggle");
     parts::button(s, "musicBtn", "btn_music_on", {194, 72, 4}, "onMusicToggle");
     parts::button(s, "closeBtn", "btn_close", {696, 72, 4}, "onClose");
     // Beside the play button, her bubble clear of the buttons and the title.
-    menuFairy(s, {684, H * 0.5f + 48, 3}, 0.8f, "ball3");
+    menuFairy(s, {684, H * 0.5f + 98, 3}, 0.8f, "ball3");
     parts::quitDialog(s, H);
     parts::menuMusic(s);
     s.create(ScreenController::kObjectName)->addComponent<MainMenu>();

@@ -16,6 +16,7 @@ void registerScenes(Engine& engine) {
     engine.setSceneBuilder(scenes::End, [](Scene& s) { buildEndScene(s); });
     engine.setSceneBuilder(scenes::Help, [](Scene& s) { buildHelpScene(s); });
     engine.setSceneBuilder(scenes::MainMenu, [](Scene& s) { buildMainMenuScene(s); });
+    engine.setSceneBuilder(scenes::Create, [](Scene& s) { buildCreateScene(s); });
     // The player's sound and music switches hold from the first frame, whichever scene comes first.
     SoundSettings::apply();
 }

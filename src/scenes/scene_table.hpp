@@ -1,4 +1,4 @@
-// scene_table.hpp -- the game's eight scenes by build index, each with the builder of its scene data.
+// scene_table.hpp -- the game's nine scenes by build index, each with the builder of its scene data.
 #pragma once
 #include "presentation/scene_numbers.hpp"
 

@@ -11,4 +11,5 @@ void buildHighScoresScene(Scene& scene);     // 4
 void buildEndScene(Scene& scene);            // 5
 void buildHelpScene(Scene& scene);           // 6
 void buildMainMenuScene(Scene& scene);       // 7
+void buildCreateScene(Scene& scene);         // 8
 } // namespace bg

@@ -27,7 +27,7 @@ void MainMenu::start() {
     // The title and the buttons come in one after the other.
     if (auto* logo = scene().find("titleLogo")) fx::popIn(logo, {1, 1, 1}, 0.6f, 0.5f);
     float delay = 0.15f;
-    for (const char* name : {"playBtn", "levelsBtn", "highScoresBtn", "helpBtn"}) {
+    for (const char* name : {"playBtn", "levelsBtn", "createBtn", "highScoresBtn", "helpBtn"}) {
         if (auto* b = scene().find(name)) fx::popIn(b, {1, 1, 1}, 0.4f, 0.5f, delay);
         delay += 0.08f;
     }
@@ -60,6 +60,9 @@ void MainMenu::onStartGame() {
 void MainMenu::onLoadGame() {
     load(scenes::LevelSelection);
 }
+void MainMenu::onCreate() {
+    load(scenes::Create);
+}
 void MainMenu::onHelp() {
     load(scenes::Help);
 }
@@ -78,7 +81,8 @@ void MainMenu::onMusicToggle() {
 }
 
 std::vector<std::string> MainMenu::handlerNames() const {
-    return {"onStartGame", "onLoadGame", "onHelp", "onHighScores", "onSoundToggle", "onMusicToggle"};
+    return {"onStartGame",  "onLoadGame",    "onCreate",     "onHelp",
+            "onHighScores", "onSoundToggle", "onMusicToggle"};
 }
 
 void MainMenu::handle(const std::string& name, const std::string&) {
@@ -86,6 +90,8 @@ void MainMenu::handle(const std::string& name, const std::string&) {
         onStartGame();
     else if (name == "onLoadGame")
         onLoadGame();
+    else if (name == "onCreate")
+        onCreate();
     else if (name == "onHelp")
         onHelp();
     else if (name == "onHighScores")

@@ -1,5 +1,5 @@
-// main_menu.hpp -- the main menu: play (always level 1), the levels, high scores and help, the sound and
-// music switches, and the quit dialog, which the back key opens.
+// main_menu.hpp -- the main menu: play (always level 1), the levels, making levels (Create), high scores and
+// help, the sound and music switches, and the quit dialog, which the back key opens.
 #pragma once
 #include "screens/screen_controller.hpp"
 
@@ -12,6 +12,8 @@ class MainMenu : public ScreenController {
 
     void onStartGame();
     void onLoadGame();
+    // The Create screen: the player's own levels.
+    void onCreate();
     void onHelp();
     void onHighScores();
     void onSoundToggle();

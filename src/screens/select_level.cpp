@@ -263,8 +263,12 @@ void SelectLevel::onMainMenu() {
     load(scenes::MainMenu);
 }
 
+void SelectLevel::onCreate() {
+    load(scenes::Create);
+}
+
 std::vector<std::string> SelectLevel::handlerNames() const {
-    return {"onPreviousSet", "onNextSet", "onLevelSelected", "onMainMenu"};
+    return {"onPreviousSet", "onNextSet", "onLevelSelected", "onMainMenu", "onCreate"};
 }
 
 void SelectLevel::handle(const std::string& name, const std::string& arg) {
@@ -276,6 +280,8 @@ void SelectLevel::handle(const std::string& name, const std::string& arg) {
         onLevelSelected(arg);
     else if (name == "onMainMenu")
         onMainMenu();
+    else if (name == "onCreate")
+        onCreate();
 }
 
 } // namespace bg

@@ -30,6 +30,8 @@ class SelectLevel : public ScreenController, public SelectLevelStatics {
     void onNextSet();
     void onLevelSelected(const std::string& level);
     void onMainMenu();
+    // The last page's way to the Create screen.
+    void onCreate();
     // A tap on locked level n: its lock shakes, a soft knock sounds and a note says which win opens it.
     void onLockedLevel(int n);
     // The locked level whose tile lies under a stage point, 0 for none.

@@ -176,8 +176,8 @@ TEST(Keys, ALevelIsWonWithKeysAloneFromTheMenu) {
 
 TEST(Focus, TheMenuAndTheLevelCompleteScreenInScreenOrder) {
     auto menu = run(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}]})");
-    const nlohmann::json menuOrder = {"playBtn",  "levelsBtn", "highScoresBtn", "helpBtn",
-                                      "soundBtn", "musicBtn",  "closeBtn"};
+    const nlohmann::json menuOrder = {"playBtn", "levelsBtn", "createBtn", "highScoresBtn",
+                                      "helpBtn", "soundBtn",  "musicBtn",  "closeBtn"};
     EXPECT_EQ(menu["focus"]["stops"], menuOrder);
     EXPECT_EQ(menu["focus"]["name"], "playBtn") << "play is where the menu's focus starts";
     EXPECT_EQ(menu["focus"]["visible"], false) << "no ring until a key is used";
@@ -196,7 +196,7 @@ TEST(Focus, TheMenuAndTheLevelCompleteScreenInScreenOrder) {
         R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "up"}, {"key": "shift+tab"}]})");
     EXPECT_EQ(back["focus"]["name"], "closeBtn") << "back from the first wraps to the last";
     auto help = run(
-        R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "enter"}, {"wait": 1}]})");
+        R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "down"}, {"key": "enter"}, {"wait": 1}]})");
     EXPECT_EQ(help["scene"], 6) << "Enter presses the focused button (help)";
 
     // Level selection: the open levels of the page shown (the locked ones take no press), newest first in

@@ -271,8 +271,7 @@ TEST_P(MostTop, RowOneIsTopRowTwoIsNot) {
     const TopCase c = GetParam();
     ModelBoard f(c.H);
     const float h = 79.0f;
-    const float y =
-        c.addBallPitch ? (c.H - 27.0f) - h / 2 - (h / 2) * 1.7318182f * float(c.row - 1) : f.cellY(c.row);
+    const float y = c.addBallPitch ? lattice::generatedRowY(c.row, c.H, h) : f.cellY(c.row);
     const Slot b = f.at("ball1", ModelBoard::cellX(1, c.row), y);
     EXPECT_EQ(f.m.isMostTop(b), c.top);
     f.m.hasStage = false; // without a stage no ball is in the top row

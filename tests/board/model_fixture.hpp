@@ -12,6 +12,7 @@
 #include "board/board_model.hpp"
 #include "board/board_rules.hpp"
 #include "board/decide_landing.hpp"
+#include "board/lattice.hpp"
 
 namespace bg::test {
 
@@ -24,22 +25,13 @@ struct ModelBoard {
         m.stageHeight = H;
         m.levelType = type;
     }
-    // The level file's cell placement: x in integers, y in 32-bit floats.
-    static float cellX(int xPos, int yPos) {
-        const int half = lattice::HALF_WIDTH;
-        return float((yPos % 2 != 0 ? half : lattice::BALL_WIDTH) + (xPos - 1) * lattice::BALL_WIDTH +
-                     lattice::SIDE_MARGIN);
-    }
-    float cellY(int yPos) const {
-        const float pitch = 39.0f * -lattice::ROW_FACTOR;
-        return ((m.stageHeight - float(lattice::SIDE_MARGIN)) - 39.0f) + pitch * float(yPos - 1);
-    }
+    // The level file's cell placement.
+    static float cellX(int xPos, int yPos) { return lattice::fileX(xPos, yPos); }
+    float cellY(int yPos) const { return lattice::fileRowY(yPos, m.stageHeight); }
     // Rows of a generated (arcade) board, placed from the ball's own height.
-    float arcadeRowY(int yPos) const {
-        return (m.stageHeight - 27.0f) - 39.5f - 39.5f * 1.7318182f * float(yPos - 1);
-    }
+    float arcadeRowY(int yPos) const { return lattice::generatedRowY(yPos, m.stageHeight); }
     // The line a ball's centre meets at the top, H - 27.
-    float topLine() const { return m.stageHeight - 27.0f; }
+    float topLine() const { return m.stageHeight - float(lattice::SIDE_MARGIN); }
 
     // A ball at a place, appended (named "b1", "b2", ... in the order they were put down); its slot.
     Slot at(const std::string& kind, float x, float y) {

@@ -10,6 +10,7 @@
 #include "editor/draft_check.hpp"
 #include "editor/draft_xml.hpp"
 #include "level_check.hpp"
+#include "play/level_count.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg::editor;
@@ -65,7 +66,7 @@ bool hasProblemAt(const std::vector<DraftProblem>& ps, Place place, Cell cell, i
 } // namespace
 
 TEST(DraftCheck, EveryShippedLevelPasses) {
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= bg::LEVEL_COUNT; ++level) {
         const auto r = fromXml(shippedLevel(level));
         ASSERT_TRUE(r.ok) << level;
         const auto problems = checkDraft(r.draft);

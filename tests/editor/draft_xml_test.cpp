@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "editor/draft_xml.hpp"
+#include "play/level_count.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg::editor;
@@ -23,7 +24,7 @@ std::string shippedLevel(int level) {
 } // namespace
 
 TEST(DraftXml, EveryShippedLevelRoundTripsToTheSameDocument) {
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= bg::LEVEL_COUNT; ++level) {
         const std::string xml = shippedLevel(level);
         ASSERT_FALSE(xml.empty()) << "level " << level;
         const XmlRead r = fromXml(xml);

@@ -67,3 +67,36 @@ TEST(Prover, AnArcadeDraftIsProvenWithTheShotsOfTheBotsGame) {
     EXPECT_GT(answer.shots.size(), 0u);
     EXPECT_EQ(answer.firstAimTotal, 1);
 }
+
+// The work is counted in shots tried: the thinnest slices give the answer one long run gives.
+TEST(Prover, ThinSlicesGiveTheSameAnswerAsOneLongRun) {
+    const LevelDraft d = builtInTheEditor();
+    const ProofAnswer whole = proveNow(d);
+    auto run = startProof(d);
+    int slices = 0;
+    float last = 0;
+    while (!run->step(0)) {
+        ++slices;
+        EXPECT_GE(run->progress(), last); // it never goes back
+        last = run->progress();
+    }
+    const ProofAnswer sliced = run->answer();
+    EXPECT_GT(slices, 3);
+    ASSERT_EQ(sliced.shots.size(), whole.shots.size());
+    for (std::size_t i = 0; i < whole.shots.size(); ++i) {
+        EXPECT_EQ(sliced.shots[i].aimX, whole.shots[i].aimX);
+        EXPECT_EQ(sliced.shots[i].aimY, whole.shots[i].aimY);
+    }
+    EXPECT_EQ(sliced.firstAimWins, whole.firstAimWins);
+    EXPECT_EQ(sliced.scenario, whole.scenario);
+}
+
+TEST(Prover, ACancelledProofAnswersCancelled) {
+    auto run = startProof(builtInTheEditor());
+    run->step(0);
+    run->cancel();
+    for (int i = 0; i < 1000 && !run->step(0); ++i) {
+    }
+    ASSERT_TRUE(run->done());
+    EXPECT_EQ(int(run->answer().status), int(ProofAnswer::Status::Cancelled));
+}

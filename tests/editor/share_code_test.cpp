@@ -9,6 +9,7 @@
 #include "editor/byte_pack.hpp"
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
+#include "play/level_count.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg::editor;
@@ -47,7 +48,7 @@ std::string framedCode(unsigned version, const std::string& payload, bool goodCr
 
 TEST(ShareCode, EveryShippedLevelRoundTripsToTheSameLevelFile) {
     std::size_t longest = 0;
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= bg::LEVEL_COUNT; ++level) {
         const std::string xml = shippedLevel(level);
         const std::string code = encodeShareCode(fromXml(xml).draft);
         longest = std::max(longest, code.size());

@@ -1,27 +1,16 @@
-// engine_fixture.hpp -- an engine on the headless platform, run frame by frame at 30 Hz.
+// engine_fixture.hpp -- an engine on the headless driver with an empty scene, run frame by frame at 30 Hz.
 #pragma once
 #include <functional>
 
-#include "engine/engine.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 
 namespace bg::test {
 
-struct EngineFixture {
-    HeadlessPlatform platform;
-    Engine engine{platform};
+struct EngineFixture : HeadlessDriver {
     EngineFixture() {
         engine.setFallbackBuilder([](Scene&, int) {});
         engine.loadScene(1);
         engine.applyPendingLoad();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform.waitFrame(30);
-            InputFrame in;
-            platform.pollInput(in);
-            engine.frame(1.0 / 30.0, in);
-        }
     }
     Scene& scene() { return engine.scene(); }
 };

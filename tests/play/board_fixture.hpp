@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/log.hpp"
+#include "board/lattice.hpp"
 #include "engine/engine_fixture.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/board_state.hpp"
@@ -23,14 +24,12 @@ namespace bg::test {
 
 inline constexpr float kStageHeight = 1024.0f;
 
-// The level file's cell placement: x in integers, y in 32-bit floats.
+// The level file's cell placement.
 inline float cellX(int xPos, int yPos) {
-    const int half = BoardState::BALL_WIDTH / 2;
-    return float((yPos % 2 != 0 ? half : BoardState::BALL_WIDTH) + (xPos - 1) * BoardState::BALL_WIDTH + 27);
+    return lattice::fileX(xPos, yPos);
 }
 inline float cellY(int yPos, float H = kStageHeight) {
-    const float pitch = 39.0f * -1.7318182f;
-    return ((H - 27.0f) - 39.0f) + pitch * float(yPos - 1);
+    return lattice::fileRowY(yPos, H);
 }
 
 // Records every request of the landing rules; effect templates are plain new objects.

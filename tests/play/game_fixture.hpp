@@ -1,4 +1,4 @@
-// game_fixture.hpp -- the real game scene on the headless platform, over a level file written by the test.
+// game_fixture.hpp -- the real game scene on the headless driver, over a level file written by the test.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -6,22 +6,18 @@
 #include <string>
 
 #include "base/log.hpp"
-#include "engine/engine.hpp"
 #include "engine/random.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 
 namespace bg::test {
 
-struct GameFixture {
-    HeadlessPlatform platform;
-    Engine engine;
+struct GameFixture : HeadlessDriver {
     std::filesystem::path dir;
 
-    explicit GameFixture(float H = 1024) : platform(768, int(H)), engine(platform) {
-        engine.stageHeightOverride = H;
+    explicit GameFixture(float H = 1024) : HeadlessDriver(H) {
         registerScenes(engine);
         clearLog();
         dir = std::filesystem::temp_directory_path() /
@@ -60,14 +56,6 @@ struct GameFixture {
         if (mp && before) before(*mp);
         frames(1);
         return MainProject::find(engine.scene());
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform.waitFrame(30);
-            InputFrame in;
-            platform.pollInput(in);
-            engine.frame(1.0 / 30.0, in);
-        }
     }
     bool logHas(const std::string& part) const {
         for (auto& l : logLines())

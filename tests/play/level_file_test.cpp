@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/lattice.hpp"
 #include "play/game_fixture.hpp"
 #include "presentation/special_ball_behaviour.hpp"
 
@@ -145,7 +146,7 @@ TEST(LevelFile, FlatIndices) {
     };
     for (Case c : {Case{1, 1, 0}, Case{9, 1, 8}, Case{1, 2, 9}, Case{8, 2, 16}, Case{1, 6, 43},
                    Case{8, 6, 50}, Case{1, 3, 17}, Case{1, 4, 26}, Case{1, 5, 34}})
-        EXPECT_EQ(MainProject::flatIndex(c.x, c.y), c.index) << c.x << "," << c.y;
+        EXPECT_EQ(lattice::flatIndex(c.x, c.y), c.index) << c.x << "," << c.y;
 }
 
 // Partners with injected draws. Until the marked cell every cell draws (kind 0, e 0, f 0); the marked cell
@@ -170,8 +171,8 @@ TEST(LevelFile, PartnerBallBoundaries) {
     for (const auto& c : cases) {
         GameFixture g;
         auto* mp = g.start(xml, 7, [&](MainProject& m) {
-            auto script = std::make_shared<std::vector<int>>(
-                std::size_t(3 * MainProject::flatIndex(c.cellX, c.cellY)), 0);
+            auto script =
+                std::make_shared<std::vector<int>>(std::size_t(3 * lattice::flatIndex(c.cellX, c.cellY)), 0);
             script->insert(script->end(), {1, c.e, c.f});
             auto next = std::make_shared<std::size_t>(0);
             m.drawRange = [script, next](int, int) {

@@ -120,6 +120,63 @@ TEST(NeighbourCache, BuildMatchesTheRuleOverEveryPair) {
     }
 }
 
+// A build over the cache of an earlier board (the build keeps the entries and lists it can) gives the cache a
+// build from nothing gives: the lists in order, no entry for a ball that left, none holding it alive.
+TEST(NeighbourCache, ABuildOverAnOlderCacheIsTheSameAsOneFromNothing) {
+    enum Change { Remove, Add, Move, ListTwice, Shuffle, Empty };
+    for (Change change : {Remove, Add, Move, ListTwice, Shuffle, Empty}) {
+        SCOPED_TRACE(int(change));
+        std::mt19937 rng(22 + unsigned(change));
+        BoardFixture f;
+        for (int y = 1; y <= 10; ++y)
+            for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
+                if (rng() % 4 != 0) f.put("ball" + std::to_string(1 + rng() % 5), x, y);
+        gpu::initialiseAllCache();
+        std::weak_ptr<Sprite> gone;
+        switch (change) {
+        case Remove:
+            gone = f.state.balls[7];
+            f.state.balls.erase(f.state.balls.begin() + 7);
+            f.state.balls.erase(f.state.balls.begin() + 30);
+            break;
+        case Add:
+            f.put("ball2", 3, 11);
+            f.put("ball3", 4, 11);
+            break;
+        case Move:
+            f.state.balls[12]->setPosition({cellX(5, 11), cellY(11), 9.9f});
+            break;
+        case ListTwice:
+            f.state.balls.push_back(f.state.balls[20]);
+            break;
+        case Shuffle:
+            std::shuffle(f.state.balls.begin(), f.state.balls.end(), rng);
+            break;
+        case Empty:
+            gone = f.state.balls[0];
+            f.state.balls.clear();
+            break;
+        }
+        gpu::initialiseAllCache();
+        const auto over = cached(f.state.balls);
+        const std::size_t entries = gpu::_cacheData.size();
+        if (change == Remove || change == Empty) {
+            // The ball that left has no entry and is in no list (the fixture may still hold it).
+            if (SpriteRef held = gone.lock()) {
+                EXPECT_FALSE(gpu::hasCacheEntry(held));
+                for (const auto& [key, entry] : gpu::_cacheData)
+                    EXPECT_FALSE(containsBall(entry.neighbours, held));
+            }
+        }
+        gpu::clearCache();
+        gpu::initialiseAllCache();
+        EXPECT_EQ(over, cached(f.state.balls));
+        EXPECT_EQ(entries, gpu::_cacheData.size());
+        EXPECT_EQ(over, everyPair(f.state.balls));
+        gpu::clearCache();
+    }
+}
+
 TEST(NeighbourCache, AddedBallGoesToTheEndOfItsNeighboursLists) {
     SmallBoard f;
     gpu::initialiseAllCache();
@@ -273,8 +330,7 @@ TEST_P(MostTop, RowOneIsTopRowTwoIsNot) {
     BoardFixture f;
     f.scene().camera()->height = c.H;
     const float h = 79.0f;
-    const float y =
-        c.addBallPitch ? (c.H - 27.0f) - h / 2 - (h / 2) * 1.7318182f * float(c.row - 1) : cellY(c.row, c.H);
+    const float y = c.addBallPitch ? lattice::generatedRowY(c.row, c.H, h) : cellY(c.row, c.H);
     SpriteRef b = f.putAt("ball1", cellX(1, c.row), y);
     EXPECT_EQ(gpu::isMostTop(b, f.state.balls), c.top);
 }

@@ -426,9 +426,8 @@ TEST(Buttons, APressMustEndOnItsButtonAndADragMayEndOnOne) {
         auto* mp = play(g, kArcade);
         const Vec3 p = find(g, "pauseBtn")->position();
         mouseDown(g, p.x, p.y);
-        g.platform.nextInput.mouseX = 500;
-        g.platform.nextInput.mouseY = 700;
-        g.frames(1);
+        g.move(500, 700);
+        g.frame();
         mouseUp(g);
         EXPECT_FALSE(mp->paused) << "pressed on the pause button, released elsewhere";
         EXPECT_FALSE(mp->shooting) << "a press on a button starts no aim";
@@ -437,9 +436,8 @@ TEST(Buttons, APressMustEndOnItsButtonAndADragMayEndOnOne) {
     auto* mp = play(g, kArcade);
     const Vec3 p = find(g, "pauseBtn")->position();
     mouseDown(g, 384, 700);
-    g.platform.nextInput.mouseX = p.x;
-    g.platform.nextInput.mouseY = p.y;
-    g.frames(1);
+    g.move(p.x, p.y);
+    g.frame();
     mouseUp(g);
     EXPECT_FALSE(mp->paused) << "a drag released over the pause button";
     EXPECT_TRUE(mp->shooting) << "is a shot";

@@ -13,18 +13,15 @@
 namespace bg::test {
 
 inline void mouseDown(GameFixture& g, float x, float y) {
-    g.platform.nextInput.mouseX = x;
-    g.platform.nextInput.mouseY = y;
-    g.platform.nextInput.mouseDown = true;
-    g.frames(1);
+    g.down(x, y);
+    g.frame();
 }
 inline void mouseUp(GameFixture& g) {
-    g.platform.nextInput.mouseDown = false;
-    g.frames(1);
+    g.up();
+    g.frame();
 }
 inline void tapAt(GameFixture& g, float x, float y) {
-    mouseDown(g, x, y);
-    mouseUp(g);
+    g.tap(x, y);
 }
 // A tap at the centre of the named object, as a player's finger would land on it.
 inline void press(GameFixture& g, const std::string& name) {
@@ -39,10 +36,8 @@ inline void shootUp(GameFixture& g) {
 }
 
 inline void holdBack(GameFixture& g, int frames) {
-    g.platform.nextInput.backDown = true;
-    g.frames(frames);
-    g.platform.nextInput.backDown = false;
-    g.frames(1);
+    g.hold(0, true, frames);
+    g.frame();
 }
 
 // Takes every ball off the board and out of the launcher, as a last burst would.
@@ -78,12 +73,7 @@ inline int soundsPlayed(GameFixture& g, const std::string& file) {
 
 // Runs frames until `done` holds or `limit` frames have passed; the frames run.
 template <class F> int framesUntil(GameFixture& g, F done, int limit = 600) {
-    int n = 0;
-    while (n < limit && !done()) {
-        g.frames(1);
-        ++n;
-    }
-    return n;
+    return int(g.runUntil(done, limit).frames);
 }
 
 } // namespace bg::test

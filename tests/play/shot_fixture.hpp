@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "board/lattice.hpp"
 #include "engine/engine_fixture.hpp"
 #include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
@@ -41,12 +42,10 @@ struct ShotFixture {
     }
 
     // Cell centres as the level file places them.
-    static float cellX(int xPos, int yPos) {
-        return float(((yPos % 2 == 1) ? 39 : 79) + (xPos - 1) * 79 + 27);
-    }
-    float cellY(int yPos) const { return (H - 27.0f) - 39.0f + (39.0f * -1.7318182f) * float(yPos - 1); }
+    static float cellX(int xPos, int yPos) { return lattice::fileX(xPos, yPos); }
+    float cellY(int yPos) const { return lattice::fileRowY(yPos, H); }
     // Rows of a generated (arcade) board, from the ball's own height.
-    float arcadeRowY(int yPos) const { return (H - 27.0f) - 39.5f - 39.5f * 1.7318182f * float(yPos - 1); }
+    float arcadeRowY(int yPos) const { return lattice::generatedRowY(yPos, H); }
 
     SpriteRef at(const std::string& kind, float x, float y) {
         SpriteRef s = Sprite::make(engine.scene(), "ball" + std::to_string(++made), kind, &atlas);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "board/lattice.hpp"
 #include "engine/skeleton.hpp"
 #include "engine/visuals.hpp"
 #include "geometry/plane_math.hpp"
@@ -84,7 +85,7 @@ TEST(Supply, ARowThatPushesTheBoardTooLowLoses) {
     // The new row: eight balls half a ball right of the odd rows, a row above the board that moved down.
     int newRow = 0;
     for (auto& b : mp->balls)
-        if (b->name().rfind("ball_1_", 0) == 0 && b->x() == MainProject::fileX(1, 1) + 39.5f) ++newRow;
+        if (b->name().rfind("ball_1_", 0) == 0 && b->x() == lattice::fileX(1, 1) + 39.5f) ++newRow;
     EXPECT_EQ(newRow, 1);
 }
 
@@ -134,15 +135,9 @@ TEST(Supply, ASpecialCollectedInAnArcadeLevelIsTheFairysNextBall) {
          {"ball8", "ball8", "ball7"}},
     };
     auto shootUp = [](GameFixture& g, MainProject& mp) {
-        g.platform.nextInput.mouseX = 384;
-        g.platform.nextInput.mouseY = 700;
-        g.platform.nextInput.mouseDown = true;
-        g.frames(1);
-        g.platform.nextInput.mouseDown = false;
-        g.frames(1);
+        g.tap(384, 700);
         EXPECT_TRUE(mp.shooting);
-        for (int i = 0; i < 900 && !mp.readyToAim() && !mp.levelEnded(); ++i)
-            g.frames(1);
+        g.runUntil([&mp] { return mp.readyToAim() || mp.levelEnded(); }, 900);
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

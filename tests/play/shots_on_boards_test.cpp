@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/lattice.hpp"
 #include "geometry/plane_math.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/shot_helper.hpp"
@@ -26,8 +27,8 @@ std::vector<std::string> boardCells(const MainProject& mp, float H) {
     for (const auto& b : mp.balls) {
         for (int y = 1; y <= 14; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
-                if (std::abs(b->x() - MainProject::fileX(x, y)) < 0.01f &&
-                    std::abs(b->y() - MainProject::fileY(y, H)) < 0.01f)
+                if (std::abs(b->x() - lattice::fileX(x, y)) < 0.01f &&
+                    std::abs(b->y() - lattice::fileRowY(y, H)) < 0.01f)
                     cells.push_back(b->refName() + "@" + std::to_string(x) + "," + std::to_string(y));
     }
     std::sort(cells.begin(), cells.end());
@@ -44,7 +45,7 @@ TEST(ShotsOnBoards, ThreeSeededShotsEndOnTheBoardWorkedOutByHand) {
     auto one = shootAt(g, *mp, "ball2", {384, 900, 0});
     EXPECT_FALSE(one.landing.burst);
     EXPECT_EQ(mp->balls.size(), 7u);
-    EXPECT_LT(one.settled.y, MainProject::fileY(1, 1024)) << "below the top row";
+    EXPECT_LT(one.settled.y, lattice::fileRowY(1, 1024)) << "below the top row";
     // 2: another ball2 straight up meets that pair: three burst.
     auto two = shootAt(g, *mp, "ball2", {384, 900, 0});
     EXPECT_TRUE(two.landing.burst);
@@ -74,12 +75,11 @@ TEST(ShotsOnBoards, SettledShotsStayOnTheFileLattice) {
         bool onCell = false;
         for (int y = 1; y <= 14; ++y)
             for (int x = 1; x <= (y % 2 ? 9 : 8); ++x)
-                if (shot.settled.x == MainProject::fileX(x, y) &&
-                    shot.settled.y == MainProject::fileY(y, 1024))
+                if (shot.settled.x == lattice::fileX(x, y) && shot.settled.y == lattice::fileRowY(y, 1024))
                     onCell = true;
         EXPECT_TRUE(onCell) << k << " settled at " << shot.settled.x << "," << shot.settled.y;
     }
-    EXPECT_LE(mp->balls.back()->y(), MainProject::fileY(6, 1024) + 0.01f);
+    EXPECT_LE(mp->balls.back()->y(), lattice::fileRowY(6, 1024) + 0.01f);
 }
 
 TEST(ShotsOnBoards, AShotThatReachesASinkIsSwallowedWhateverItsPathAndNeverSettlesInItsCell) {

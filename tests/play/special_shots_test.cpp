@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/lattice.hpp"
 #include "engine/scene.hpp"
 #include "geometry/plane_math.hpp"
 #include "play/play_helpers.hpp"
@@ -37,8 +38,8 @@ std::string ball(const char* kind, int x, int y) {
 
 SpriteRef at(const MainProject& mp, int xPos, int yPos) {
     for (const SpriteRef& b : mp.balls)
-        if (std::fabs(b->x() - MainProject::fileX(xPos, yPos)) < 2 &&
-            std::fabs(b->y() - MainProject::fileY(yPos, 1024)) < 2)
+        if (std::fabs(b->x() - lattice::fileX(xPos, yPos)) < 2 &&
+            std::fabs(b->y() - lattice::fileRowY(yPos, 1024)) < 2)
             return b;
     return nullptr;
 }

@@ -107,15 +107,15 @@ struct Dragged : EngineFixture {
         frames(1);
     }
     void touch(TouchPhase phase, float dx, float dy) {
-        platform.nextInput = {};
-        platform.nextInput.touches.push_back({0, phase, 300, 300, dx, dy});
+        input = {};
+        input.touches.push_back({0, phase, 300, 300, dx, dy});
         frames(1);
     }
     void mouse(bool down, float x, float y) {
-        platform.nextInput = {};
-        platform.nextInput.mouseDown = down;
-        platform.nextInput.mouseX = x;
-        platform.nextInput.mouseY = y;
+        input = {};
+        input.mouseDown = down;
+        input.mouseX = x;
+        input.mouseY = y;
         frames(1);
     }
 };

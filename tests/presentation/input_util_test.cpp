@@ -76,7 +76,7 @@ struct InputFixture : EngineFixture {
     }
     TouchPoint step(const InputFrame& in) {
         const std::size_t before = reports.size();
-        platform.nextInput = in;
+        input = in;
         frames(1);
         EXPECT_EQ(reports.size(), before + 1) << "one poll per frame";
         return reports.empty() ? TouchPoint{} : reports.back().second;
@@ -227,7 +227,7 @@ TEST(InputUtilMouse, AReleaseNobodyPolledLeavesThePressHeld) {
     EXPECT_EQ(f.step(mouse(true, 40, 50)), (TouchPoint{40, 50, "begin"}));
     auto* poller = f.scene().find("poller")->getComponent<Poller>();
     poller->enabled = false;
-    f.platform.nextInput = mouse(false, 40, 50);
+    f.input = mouse(false, 40, 50);
     f.frames(1);
     poller->enabled = true;
     EXPECT_EQ(f.run({mouse(true, 60, 70), mouse(false, 60, 70)}),

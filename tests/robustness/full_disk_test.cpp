@@ -76,8 +76,7 @@ TEST(FullDisk, AWinOnAFullDiskIsSavedWhenSpaceIsFreedBeforeTheGameEnds) {
     mp->callHandler("inventarBallSelectEx", "ball3");
     g.frame();
     mp->callHandler("startGame", "");
-    for (int i = 0; i < 300 && !mp->readyToAim(); ++i)
-        g.frame();
+    g.runUntil([mp] { return mp->readyToAim(); }, 300);
     ASSERT_TRUE(mp->readyToAim());
 
     const long long filled = fill(filler);
@@ -87,8 +86,7 @@ TEST(FullDisk, AWinOnAFullDiskIsSavedWhenSpaceIsFreedBeforeTheGameEnds) {
     std::printf("the disk is full: %lld bytes of filler, %llu bytes free\n", filled,
                 (unsigned long long)st.f_bavail * st.f_frsize);
     g.tap(384, 700);
-    for (int i = 0; i < 300 && !mp->levelWon; ++i)
-        g.frame();
+    g.runUntil([mp] { return mp->levelWon; }, 300);
     ASSERT_TRUE(mp->levelWon);
     EXPECT_TRUE(posted(P::NOTICE_SAVE_FAILED)) << "the save at the win failed, and the player was told";
     EXPECT_FALSE(posted(P::NOTICE_SAVED_AGAIN));

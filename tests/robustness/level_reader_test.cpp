@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "board/lattice.hpp"
 #include "play/game_fixture.hpp"
 #include "play/level_document.hpp"
 #include "tree_paths.hpp"
@@ -46,7 +47,7 @@ TEST(LevelReader, AFileNestedFarDeeperThanTheStackIsRead) {
     EXPECT_TRUE(mp->levelReadOk);
     ASSERT_EQ(mp->balls.size(), 1u);
     EXPECT_EQ(mp->balls[0]->refName(), "ball2");
-    EXPECT_EQ(mp->balls[0]->x(), MainProject::fileX(5, 1));
+    EXPECT_EQ(mp->balls[0]->x(), lattice::fileX(5, 1));
 }
 
 TEST(LevelReader, ElementsAreReadInDocumentOrderAtAnyDepth) {

@@ -108,16 +108,13 @@ TEST(MenuFlow, TheBackKeyHeldForTenFramesActsOnce) {
     ScreensEngine g;
     g.load(2);
     g.frames(3);
-    g.input.backDown = true;
-    g.frames(10);
+    g.hold(0, true, 10);
     EXPECT_EQ(g.scene(), 7) << "level selection went back to the menu";
     SceneObject* dialog = g.find("AreYouSureBackground");
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->activeInHierarchy()) << "the same press does not also open the menu's dialog";
-    g.input.backDown = false;
     g.frames(2);
-    g.input.backDown = true;
-    g.frames(3);
+    g.hold(0, true, 3);
     EXPECT_TRUE(dialog->activeInHierarchy()) << "a new press does";
 }
 

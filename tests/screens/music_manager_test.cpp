@@ -4,9 +4,8 @@
 
 #include "base/log.hpp"
 #include "engine/audio_source.hpp"
-#include "engine/engine.hpp"
 #include "engine/sound_gain.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "presentation/audio_manager.hpp"
 #include "scenes/screen_parts.hpp"
 #include "screens_fixture.hpp"
@@ -16,9 +15,7 @@ using namespace bg;
 namespace {
 
 // Scene 1 places a music object (as a menu does), scene 2 has none, scene 3 another track.
-struct MusicEngine {
-    HeadlessPlatform platform;
-    Engine engine{platform};
+struct MusicEngine : HeadlessDriver {
     float startAfter = 0.5f;
     MusicEngine() {
         clearLog();
@@ -31,15 +28,6 @@ struct MusicEngine {
         engine.loadScene(scene);
         engine.applyPendingLoad();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            platform.waitFrame(30);
-            InputFrame in;
-            platform.pollInput(in);
-            engine.frame(1.0 / 30.0, in);
-        }
-    }
-    void seconds(double s) { frames(int(s * 30 + 0.5)); }
     float volume() {
         AudioManager* m = AudioManager::Instance();
         return m && m->source() ? m->source()->volume : -1.0f;

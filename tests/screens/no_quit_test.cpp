@@ -65,9 +65,7 @@ TEST(NoQuit, TheBackKeyAndTheQuitHandlersNeitherAskNorQuit) {
     g.platform.setCanQuit(false);
     g.load(7);
     g.seconds(1);
-    g.input.backDown = true;
-    g.frames(2);
-    g.input.backDown = false;
+    g.hold(0, true, 2);
     g.seconds(0.5);
     auto* menu = g.controller<ScreenController>();
     ASSERT_NE(menu, nullptr);
@@ -86,9 +84,7 @@ TEST(NoQuit, WhereTheGameCanQuitTheBackKeyOnTheMenuStillAsks) {
     ScreensEngine g;
     g.load(7);
     g.seconds(1);
-    g.input.backDown = true;
-    g.frames(2);
-    g.input.backDown = false;
+    g.hold(0, true, 2);
     g.seconds(0.5);
     EXPECT_TRUE(g.controller<ScreenController>()->dialogOpen());
     EXPECT_TRUE(g.call("onQuit"));

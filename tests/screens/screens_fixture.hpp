@@ -1,4 +1,4 @@
-// screens_fixture.hpp -- the game's scenes on the headless platform, with a save folder of the test's own;
+// screens_fixture.hpp -- the game's scenes on the headless driver, with a save folder of the test's own;
 // and the scenario runner with an optional shared save folder.
 #pragma once
 #include <unistd.h>
@@ -11,9 +11,8 @@
 
 #include "app/scenario.hpp"
 #include "base/log.hpp"
-#include "engine/engine.hpp"
 #include "engine/sound_gain.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/input_util.hpp"
@@ -62,16 +61,15 @@ inline bool logHas(const nlohmann::json& r, const std::string& part) {
     return false;
 }
 
-// The scenes on an engine driven frame by frame, with the back key and the mouse under the test's control.
-struct ScreensEngine {
+// The save folder of a test's engine: made before the engine, removed after it.
+struct EngineSaveFolder {
     TempFolder data{"engine"};
-    HeadlessPlatform platform;
-    Engine engine{platform};
-    InputFrame input;
+};
 
+// The scenes on an engine driven frame by frame, with the back key and the mouse under the test's control.
+struct ScreensEngine : EngineSaveFolder, HeadlessDriver {
     // A stage of height H: the screen is the stage at one pixel a unit.
-    explicit ScreensEngine(float H = 1024) : platform(768, int(H)) {
-        engine.stageHeightOverride = H;
+    explicit ScreensEngine(float H = 1024) : HeadlessDriver(H) {
         clearLog();
         InputUtil::resetForTests();
         SoundGain::set(1, 1);
@@ -90,18 +88,6 @@ struct ScreensEngine {
         engine.applyPendingLoad();
         frame(); // the scene starts
     }
-    void frame() {
-        platform.nextInput = input;
-        platform.waitFrame(engine.targetFrameRate);
-        InputFrame in;
-        platform.pollInput(in);
-        engine.frame(1.0 / 30.0, in);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            frame();
-    }
-    void seconds(double s) { frames(int(s * 30 + 0.5)); }
     int scene() { return engine.scene().buildIndex(); }
     SceneObject* find(const std::string& name) { return engine.scene().find(name); }
     template <class T> T* controller() {
@@ -112,15 +98,7 @@ struct ScreensEngine {
         ScreenController* c = ScreenController::find(engine.scene());
         return c && c->callHandler(handler, arg);
     }
-    // A tap at a stage point (the headless screen is the stage at one pixel a unit).
-    void tap(float x, float y) {
-        input.mouseX = x;
-        input.mouseY = y;
-        input.mouseDown = true;
-        frame();
-        input.mouseDown = false;
-        frame();
-    }
+    // A tap at the centre of the named object (the headless screen is the stage at one pixel a unit).
     void tapObject(const std::string& name) {
         SceneObject* o = find(name);
         ASSERT_NE(o, nullptr) << name;

@@ -9,6 +9,7 @@
 
 #include "base/log.hpp"
 #include "board/kinds.hpp"
+#include "board/lattice.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene.hpp"
 #include "play/game_play_utils.hpp"
@@ -19,8 +20,7 @@
 namespace bg::soak {
 namespace {
 
-constexpr float W = float(BoardState::BALL_WIDTH);
-constexpr float kRowFactor = 1.7318182f;
+constexpr float W = float(lattice::BALL_WIDTH);
 constexpr float kTolerance = 1.0f; // the two placements of a row differ by a fraction of a unit
 constexpr float kNeighbour = float(GamePlayUtils::NEIGHBOUR_RADIUS);
 
@@ -34,27 +34,27 @@ float stageHeight(const MainProject& mp) {
     return mp.stage ? mp.stage->height() : 1024.0f;
 }
 
-// Which of the two column families a centre x belongs to: 0 for x = 66 + 79k, 1 for x = 106 + 79k (or the
-// 105.5 of a scrolled-in row of eight); -1 for neither.
+// Which of the two column families a centre x belongs to: 0 for the columns of a row of nine (66 + 79k), 1
+// for those of a row of eight (106 + 79k, or the 105.5 of a scrolled-in one); -1 for neither.
 int columnFamily(float x) {
-    if (x < 66.0f - kTolerance || x > 698.0f + kTolerance) return -1;
-    float f = std::fmod(x - 66.0f, W);
+    const float first = lattice::NINE_ROW_FIRST_X;
+    if (x < first - kTolerance || x > lattice::LAST_X + kTolerance) return -1;
+    float f = std::fmod(x - first, W);
     if (f < 0) f += W;
     if (f <= kTolerance || f >= W - kTolerance) return 0;
-    if (std::fabs(f - 40.0f) <= kTolerance || std::fabs(f - 39.5f) <= kTolerance) return 1;
+    for (float eight : {lattice::EIGHT_ROW_FIRST_X, lattice::SCROLLED_EIGHT_ROW_FIRST_X})
+        if (std::fabs(f - (eight - first)) <= kTolerance) return 1;
     return -1;
 }
 
 // Whether y is the centre of a row of either placement: the level file's (39 for half a ball) or the
 // generated rows' (half the ball frame; a ball's own height grows while it wobbles after landing).
 bool onRow(float y, float H) {
-    for (float h : {39.0f, W / 2.0f}) {
-        const float y1 = (H - 27.0f) - h;
-        const float pitch = h * kRowFactor;
-        const float r = std::nearbyint((y1 - y) / pitch);
-        if (r >= 0 && std::fabs(y1 - pitch * r - y) <= kTolerance) return true;
-    }
-    return false;
+    const float file1 = lattice::fileRowY(1, H);
+    const int fileRow = lattice::rowFrom(y, file1, file1 - lattice::fileRowY(2, H));
+    if (fileRow >= 1 && std::fabs(lattice::fileRowY(fileRow, H) - y) <= kTolerance) return true;
+    const int generatedRow = lattice::rowFrom(y, lattice::generatedRowY(1, H), lattice::GENERATED_ROW_PITCH);
+    return generatedRow >= 1 && std::fabs(lattice::generatedRowY(generatedRow, H) - y) <= kTolerance;
 }
 
 bool sameRefs(const std::vector<SpriteRef>& a, const std::vector<SpriteRef>& b) {
@@ -133,7 +133,7 @@ Support judgeSupport(const MainProject& mp, const BoardView& board) {
     const float H = stageHeight(mp);
     auto fixed = [&](std::size_t i) { return kinds::isFixed(board.kind[i]); };
     auto heldHere = [&](std::size_t i) {
-        if (board.at[i].y > H - W / 2.0f - 27.0f - 5.0f) return true;
+        if (board.at[i].y > H - W / 2.0f - float(lattice::SIDE_MARGIN) - lattice::TOP_ROW_SLACK) return true;
         for (std::size_t j : board.touching[i])
             if (kinds::isAnchor(board.kind[j])) return true;
         return false;

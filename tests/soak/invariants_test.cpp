@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/board_rules.hpp"
+#include "board/lattice.hpp"
 #include "engine/scene.hpp"
 #include "play/board_snapshot.hpp"
 #include "play/game_fixture.hpp"
@@ -32,8 +33,8 @@ const char* kBoard = R"(<level><config levleType="puzzle1"/>
 
 SpriteRef ballAt(MainProject& mp, int xPos, int yPos) {
     for (const SpriteRef& b : mp.balls)
-        if (std::fabs(b->x() - MainProject::fileX(xPos, yPos)) < 1 &&
-            std::fabs(b->y() - MainProject::fileY(yPos, 1024)) < 1)
+        if (std::fabs(b->x() - lattice::fileX(xPos, yPos)) < 1 &&
+            std::fabs(b->y() - lattice::fileRowY(yPos, 1024)) < 1)
             return b;
     return nullptr;
 }
@@ -75,7 +76,7 @@ TEST(SoakInvariants, EachCorruptionIsReportedAsItsOwnInvariant) {
     };
     const Case cases[] = {
         {"a ball nudged off its cell", Invariant::Lattice,
-         [](GameFixture&, MainProject& mp, Life&) { ballAt(mp, 3, 1)->setX(MainProject::fileX(3, 1) + 5); }},
+         [](GameFixture&, MainProject& mp, Life&) { ballAt(mp, 3, 1)->setX(lattice::fileX(3, 1) + 5); }},
         {"a second ball in an occupied cell", Invariant::OnePerCell,
          [](GameFixture&, MainProject& mp, Life&) { GamePlayUtils::addToCache(mp.addBall("ball5", 3, 1)); }},
         {"a ball destroyed but left in balls", Invariant::BallsExist,
@@ -284,8 +285,7 @@ TEST(SoakRuns, AReplayStartsAsTheScenarioRunnerStartsOne) {
         Driver d;
         MainProject::setLevelFileOverride(bg::sourceTree() + "/data/levels/level23.xml");
         d.startLevel(23, true);
-        for (int i = 0; i < 90; ++i)
-            d.frame();
+        d.frames(90);
         MainProject* mp = d.game();
         ASSERT_TRUE(mp && mp->levelReadOk);
         EXPECT_TRUE(mp->bookBtn && mp->bookBtn->gameObject() &&

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board/model_fixture.hpp"
-#include "model_game.hpp"
+#include "solver/model_game.hpp"
 
-namespace bg::levels {
+namespace bg::solver {
 namespace {
 
 using test::ModelBoard;
@@ -84,4 +84,4 @@ TEST(ModelGame, AnAimNotAboveTheLauncherShootsNothing) {
 }
 
 } // namespace
-} // namespace bg::levels
+} // namespace bg::solver

@@ -12,13 +12,14 @@
 
 #include "editor/draft_xml.hpp"
 #include "editor/prover.hpp"
+#include "play/level_count.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg::editor;
 
 int main(int argc, char** argv) {
     const int first = argc > 1 ? std::atoi(argv[1]) : 1;
-    const int last = argc > 2 ? std::atoi(argv[2]) : 54;
+    const int last = argc > 2 ? std::atoi(argv[2]) : bg::LEVEL_COUNT;
     std::printf("| Level | Type | Answer | Shots | First aims that win | Slices | Seconds |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     double total = 0;

@@ -3,10 +3,12 @@
 # 1152 x 1536 and 1536 x 2048), from the real window on a virtual screen, as the player sees them (the kept
 # frame the window shows, not a fresh drawing of it).
 #
-#   tools/measure/screens.sh OUTDIR [GAME]        GAME defaults to build/bubblegrove
+#   tools/measure/screens.sh OUTDIR [GAME] [gpu|software]    GAME defaults to build/bubblegrove; the way the
+#   window draws defaults to the game's own choice (software on a virtual screen, which has no GPU)
 set -eu
 out=${1:?usage: tools/measure/screens.sh OUTDIR [GAME]}
 game=${2:-build/bubblegrove}
+if [ -n "${3:-}" ]; then export BG_RENDERER="$3"; fi
 mkdir -p "$out"
 dir=$(mktemp -d "${TMPDIR:-/tmp}/bg_screens.XXXXXX")
 Xvfb -displayfd 3 -screen 0 1600x2100x24 -nolisten tcp -noreset 3>"$dir/display" 2>/dev/null &

@@ -6,8 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/headless/headless_driver.hpp"
 #include "play/main_project.hpp"
 
 namespace bg::levels {
@@ -29,18 +28,14 @@ class GameSession {
     void frames(long long n);
 
     MainProject* game();
-    Engine& engine() { return engine_; }
+    Engine& engine() { return driver_.engine; }
     bool won();
     bool lost();
     // Seconds of game time since the level's clock started.
     float elapsed();
 
   private:
-    void frame();
-    void pointer(float x, float y, int what);
-    HeadlessPlatform platform_;
-    Engine engine_;
-    InputFrame input_;
+    HeadlessDriver driver_;
 };
 
 } // namespace bg::levels

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "board/kinds.hpp"
+#include "board/lattice.hpp"
 #include "play/level_document.hpp"
 #include "play/level_xml.hpp"
 
@@ -109,7 +110,7 @@ std::vector<LevelCell> unsupportedAtSetUp(const LevelDesc& level) {
     std::map<std::pair<int, int>, std::string> at;
     if (level.type == "arcade")
         for (int y = 1; y <= 6; ++y)
-            for (int x = 1; x <= rowWidth(y); ++x)
+            for (int x = 1; x <= lattice::rowCells(y); ++x)
                 at[{x, y}] = "generated"; // a plain colour of useBalls
     for (const auto& b : level.balls)
         at.emplace(std::make_pair(b.x, b.y), b.kind);

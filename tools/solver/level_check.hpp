@@ -52,9 +52,4 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
 // The deepest row a level may draw in: row 12 lies below the line where a settled ball loses the level.
 inline constexpr int kLastRow = 11;
 
-// Odd rows hold 9 cells, even rows 8.
-inline int rowWidth(int y) {
-    return y % 2 != 0 ? 9 : 8;
-}
-
 } // namespace bg::levels

@@ -1,17 +1,23 @@
 // main.cpp -- bg_solver: solves the levels, checks each solution through the scenario runner and writes it
 // to data/solutions/levelN.json; --readme writes the difficulty figures of every solution found.
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/scenario.hpp"
 #include "level_check.hpp"
+#include "play/level_count.hpp"
 #include "play/main_project.hpp"
 #include "solver.hpp"
 #include "tree_paths.hpp"
@@ -23,14 +29,20 @@ using namespace bg::levels;
 namespace {
 
 void usage() {
-    std::cout << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--beam N] [--no-branching]\n"
-                 "          [--check] [--readme]\n"
-                 "  Solves each level on the board model with the game's rules, plays the line found through "
-                 "the real\n"
-                 "  headless game and writes data/solutions/levelN.json.\n"
-                 "  --check   only run the level checker\n"
-                 "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
-                 "  --readme  write data/solutions/README.md from the solutions present\n";
+    std::cout
+        << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--beam N] [--search-threads N] [--threads N]\n"
+           "          [--no-branching]\n"
+           "          [--check] [--readme]\n"
+           "  Solves each level on the board model with the game's rules, plays the line found through "
+           "the real\n"
+           "  headless game and writes data/solutions/levelN.json.\n"
+           "  --search-threads N  search N levels on the model at a time, ahead of the game's plays (8;\n"
+           "               0: one after another); the answers are the same\n"
+           "  --threads N  trace each probe's aims on N threads (the same answer; 1 by default: on a\n"
+           "               busy machine more threads wait more than they trace)\n"
+           "  --check   only run the level checker\n"
+           "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
+           "  --readme  write data/solutions/README.md from the solutions present\n";
 }
 
 std::vector<int> parseLevels(const std::string& text) {
@@ -105,12 +117,61 @@ Verified verify(const nlohmann::json& scenario, int level) {
     return v;
 }
 
-nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& opt) {
+LevelContext contextOf(const fs::path& root, int level) {
     LevelContext ctx;
     ctx.level = level;
     ctx.file = (root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string();
     ctx.desc = readLevelFile(ctx.file);
     ctx.firstPlay = ctx.desc.type == "arcade" && ctx.desc.scoresRequired > 0;
+    return ctx;
+}
+
+// The searches on the model, a level a thread, ahead of the game: the game (one per process: its store, log
+// and random streams are the process's) takes each level's answer in turn.
+class ModelSearches {
+  public:
+    ModelSearches(const std::vector<LevelContext>& levels, const SolverOptions& opt, int threads)
+        : levels_(levels), opt_(opt), answers_(levels.size()) {
+        for (int i = 0; i < threads; ++i)
+            workers_.emplace_back([this] { work(); });
+    }
+    ~ModelSearches() {
+        for (auto& t : workers_)
+            t.join();
+    }
+    // The answer for level `i` of the list (searched here when no thread is searching).
+    ModelAnswer take(std::size_t i) {
+        if (workers_.empty()) return searchModel(levels_[i], opt_);
+        std::unique_lock<std::mutex> lock(m_);
+        ready_.wait(lock, [&] { return answers_[i].has_value(); });
+        ModelAnswer a = std::move(*answers_[i]);
+        answers_[i].reset();
+        return a;
+    }
+
+  private:
+    void work() {
+        for (std::size_t i; (i = next_.fetch_add(1)) < levels_.size();) {
+            ModelAnswer a = searchModel(levels_[i], opt_);
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                answers_[i] = std::move(a);
+            }
+            ready_.notify_all();
+        }
+    }
+    const std::vector<LevelContext>& levels_;
+    const SolverOptions& opt_;
+    std::vector<std::optional<ModelAnswer>> answers_;
+    std::vector<std::thread> workers_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex m_;
+    std::condition_variable ready_;
+};
+
+nlohmann::json solveOne(const LevelContext& ctx, ModelSearches& searches, std::size_t index,
+                        const SolverOptions& opt, const fs::path& root) {
+    const int level = ctx.level;
     nlohmann::json rep = {{"level", level}, {"type", ctx.desc.type}, {"kinds", kindsText(ctx.desc)}};
     const auto problems = checkLevel(ctx.desc, readSpriteNames(opt.spritesManifest));
     if (!problems.empty()) {
@@ -118,10 +179,11 @@ nlohmann::json solveOne(const fs::path& root, int level, const SolverOptions& op
         rep["note"] = "checker: " + problems.front();
         return rep;
     }
-    const SolveReport r = solveLevel(ctx, opt);
+    const SolveReport r = finishLevel(ctx, opt, searches.take(index));
     rep["won"] = r.won;
     rep["shots"] = r.shots;
     rep["search_s"] = r.seconds;
+    rep["model_s"] = r.modelSeconds;
     rep["branching"] = {r.branchingWins, r.branchingTotal};
     if (r.type == "arcade") {
         // The spread shows whether the line kept is a typical game of the level or a lucky one.
@@ -194,7 +256,7 @@ void writeReadme(const fs::path& root) {
           "from the book; *Stars* are those of the fastest line and of the human pace.\n\n"
           "| Level | World | Type | Kinds | Queue | Seed | Shots | Fast s | Human s | Stars | Branching |\n"
           "|---|---|---|---|---|---|---|---|---|---|---|\n";
-    for (int level = 1; level <= 54; ++level) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
         const fs::path p = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
         const LevelDesc d =
             readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
@@ -247,10 +309,15 @@ void writeReadme(const fs::path& root) {
 int main(int argc, char** argv) {
     fs::path root = bg::sourceTree();
     std::vector<int> levels;
-    for (int i = 1; i <= 54; ++i)
+    for (int i = 1; i <= LEVEL_COUNT; ++i)
         levels.push_back(i);
     bool checkOnly = false, readme = false;
     SolverOptions opt;
+    // Levels searched on the model side by side, ahead of the game's plays (0: each in turn, by the game's
+    // thread).
+    int searchThreads = 8;
+    // The human pace is checked through the scenario runner below.
+    opt.replayHuman = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string {
@@ -266,6 +333,10 @@ int main(int argc, char** argv) {
             levels = parseLevels(next());
         else if (a == "--beam")
             opt.beam = std::stoi(next());
+        else if (a == "--threads")
+            opt.threads = std::max(1, std::stoi(next()));
+        else if (a == "--search-threads")
+            searchThreads = std::max(0, std::stoi(next()));
         else if (a == "--no-branching")
             opt.branching = false;
         else if (a == "--no-rebound")
@@ -298,14 +369,20 @@ int main(int argc, char** argv) {
         return bad ? 1 : 0;
     }
 
-    // One level after another in this process: the game's state (the store, the log, the random streams) is
-    // the process's.
-    std::map<int, nlohmann::json> reports;
+    // The game plays one level after another in this process (its store, log and random streams are the
+    // process's); the searches on the model run ahead of it on their own threads.
+    std::vector<LevelContext> contexts;
     for (int level : levels)
-        reports[level] = solveOne(root, level, opt);
+        contexts.push_back(contextOf(root, level));
+    std::map<int, nlohmann::json> reports;
+    {
+        ModelSearches searches(contexts, opt, searchThreads);
+        for (std::size_t i = 0; i < contexts.size(); ++i)
+            reports[contexts[i].level] = solveOne(contexts[i], searches, i, opt, root);
+    }
     int failed = 0;
-    std::printf("%-6s %-8s %-4s %-6s %-9s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",
-                "fast (stars s)", "human (stars s)", "branching");
+    std::printf("%-6s %-8s %-4s %-6s %-9s %-8s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",
+                "model s", "fast (stars s)", "human (stars s)", "branching");
     for (int level : levels) {
         const nlohmann::json& r = reports[level];
         const bool won = r.value("won", false);
@@ -316,8 +393,9 @@ int main(int argc, char** argv) {
         if (r.contains("human"))
             std::snprintf(human, sizeof human, "%d %.1f", r["human"][1].get<int>(),
                           r["human"][2].get<double>());
-        std::printf("%-6d %-8s %-4s %-6d %-9.1f %-16s %-16s %d/%d %s\n", level, r.value("type", "").c_str(),
-                    won ? "yes" : "NO", r.value("shots", 0), r.value("search_s", 0.0), fast, human,
+        std::printf("%-6d %-8s %-4s %-6d %-9.1f %-8.2f %-16s %-16s %d/%d %s\n", level,
+                    r.value("type", "").c_str(), won ? "yes" : "NO", r.value("shots", 0),
+                    r.value("search_s", 0.0), r.value("model_s", 0.0), fast, human,
                     r.contains("branching") ? r["branching"][0].get<int>() : -1,
                     r.contains("branching") ? r["branching"][1].get<int>() : 0, r.value("note", "").c_str());
     }

@@ -1,7 +1,7 @@
-// solver.hpp -- proves a level winnable by playing it through the real headless game: a beam search over
-// the queue and the aim of every shot for puzzle levels, a greedy bot for arcade levels. A line found is
-// written as a scenario (inventory calls and shoot actions in stage units) that the scenario runner
-// replays to the same win.
+// solver.hpp -- proves a level winnable: the game's solver (solver/solver_run.hpp) searches on the board
+// model, then the line it found is played through the real headless game, timed and rated, and written as
+// a scenario (inventory calls and shoot actions in stage units) that the scenario runner replays to the
+// same win.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,29 +11,15 @@
 
 #include "level_check.hpp"
 #include "pace.hpp"
+#include "solver/solver_run.hpp"
 
 namespace bg::levels {
 
 class GameSession;
 
-// A point to aim at, in whole stage units (the pointer reports whole numbers).
-struct Target {
-    int x = 0, y = 0;
-    bool operator==(const Target& o) const { return x == o.x && y == o.y; }
-};
-
-struct Move {
-    // "" shoots the ball the queue brings; a kind first brings the last queued ball of that kind to the
-    // launcher through the book (a collected special, usually).
-    std::string front;
-    Target aim;
-};
-
-struct Line {
-    std::vector<int> picks; // stock buttons (1 to 10) pressed before the start, in queue order
-    std::vector<Move> moves;
-    std::string pendingFront; // search nodes: the front of the move still to be chosen
-};
+using solver::Line;
+using solver::Move;
+using solver::Target;
 
 struct LevelContext {
     int level = 0;
@@ -55,8 +41,7 @@ struct PlayResult {
     nlohmann::json actions = nlohmann::json::array();
 };
 
-// The aims of one grid: targets from the launcher at angles a fine step apart.
-std::vector<Target> aimGrid(float stageHeight, float stepDegrees = 0.25f);
+using solver::aimGrid;
 
 // Plays a line in a fresh session at the fast pace: nothing but what the game needs between two actions,
 // and 1.65 s between two releases, so that the auto-aim never looks back to the previous shot's aim.
@@ -70,8 +55,9 @@ struct SolveReport {
     std::string type;
     bool won = false;
     int shots = 0;
-    unsigned seed = 1;  // the seed the line is played with
-    double seconds = 0; // search time
+    unsigned seed = 1;       // the seed the line is played with
+    double seconds = 0;      // search time, the real game's plays of the line included
+    double modelSeconds = 0; // of which the search on the model
     Line line;
     std::vector<std::string> queue; // the kinds of the picks
     PlayResult fast, human;
@@ -82,6 +68,7 @@ struct SolveReport {
     // Arcade: the bot's game on each seed of the figure, in seed order: its shots, negative when it lost.
     std::vector<int> seedShots;
     std::vector<std::string> problems; // the level checker's
+    long long work = 0;                // shots the search tried
     std::string note;
 };
 
@@ -95,8 +82,24 @@ struct SolverOptions {
     std::string spritesManifest;
     // Design check: only aims that fly straight to their landing (no wall, no wooden block on the way).
     bool noRebound = false;
+    int threads = 1; // tracing a probe's aims side by side
+    // Puzzles: play the line found at a human pace too (bg_solver leaves it to the scenario runner's check).
+    bool replayHuman = true;
 };
 
+// The search on the model alone: no game runs, so any thread may run it (one level a thread).
+struct ModelAnswer {
+    solver::RunResult found;
+    // Arcade: each seed's won line of the bot, in seed order: the real game then keeps the first that earns
+    // its stars.
+    std::vector<std::pair<unsigned, Line>> wins;
+    double seconds = 0;
+};
+ModelAnswer searchModel(const LevelContext& ctx, const SolverOptions& options);
+// The rest, on the real game (the thread that runs the game): the line played, timed and rated; for an arcade
+// level the seed kept.
+SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& options, const ModelAnswer& answer);
+// Both, one after the other.
 SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& options);
 // The scenario file of a solved level.
 nlohmann::json scenarioOf(const LevelContext& ctx, const SolveReport& report);

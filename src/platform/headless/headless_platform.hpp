@@ -34,6 +34,13 @@ class HeadlessPlatform : public Platform {
     // Fullscreen is only a flag here, for the tests of the switch.
     bool fullscreen() override { return fullscreen_; }
     void setFullscreen(bool on) override { fullscreen_ = on; }
+    // The clipboard is a text of the process's own, so a test can copy and paste.
+    bool setClipboardText(const std::string& text) override {
+        clipboard = text;
+        return true;
+    }
+    std::string clipboardText() override { return clipboard; }
+    std::string clipboard;
 
     // What a test or the scenario runner sets as the next frame's input.
     InputFrame nextInput;

@@ -16,6 +16,9 @@
 #include <thread>
 #include <type_traits>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dirent.h>
 #include <dlfcn.h>
@@ -222,6 +225,14 @@ bool softwareGlRenderer(const std::string& glRenderer) {
 }
 
 SdlPlatform::SdlPlatform(std::string assetDir, DrawingWay way) : assetDir_(std::move(assetDir)) {
+#if defined(__GLIBC__)
+    // Pictures are decoded into large blocks that are freed once uploaded. By default the C library raises
+    // its threshold for giving such blocks their own pages to the largest one freed so far, so that the next
+    // pictures' blocks come from the heap and stay resident after they are freed (7 MiB in a level). A fixed
+    // threshold hands them back to the system.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
     // One finger is one pointer: no mouse made from touches, no touches made from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -486,6 +497,17 @@ void SdlPlatform::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         errorLog(std::string("Fullscreen unavailable: ") + SDL_GetError());
 #endif
+}
+
+bool SdlPlatform::setClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
+std::string SdlPlatform::clipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
 }
 
 int SdlPlatform::screenWidth() {

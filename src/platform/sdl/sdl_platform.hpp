@@ -68,6 +68,8 @@ class SdlPlatform : public Platform {
     int screenHeight() override;
     bool fullscreen() override;
     void setFullscreen(bool on) override;
+    bool setClipboardText(const std::string& text) override;
+    std::string clipboardText() override;
     // The pads open now.
     std::size_t padCount() const { return pads_.size(); }
 

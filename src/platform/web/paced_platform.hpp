@@ -2,6 +2,12 @@
 // else is handed to the platform underneath; the browser's loop is the pacer's, so waiting for a frame does
 // nothing, and the game cannot quit.
 #pragma once
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/platform.hpp"
 #include "platform/web/frame_pacer.hpp"
 
@@ -27,6 +33,32 @@ class PacedPlatform : public Platform {
     bool soundPlaying(SoundId id) override { return inner_.soundPlaying(id); }
     // The page's platform: the browser closes the tab, the game never does.
     bool canQuit() override { return false; }
+#ifdef __EMSCRIPTEN__
+    // The page's clipboard: a code is written to it (the browser allows that during the tap that asked);
+    // reading needs a permission the page does not ask for, so a paste opens the page's own box instead,
+    // whose text comes back through bg_web_import.
+    bool setClipboardText(const std::string& text) override {
+        return EM_ASM_INT(
+                   {
+                       try {
+                           // The page copies a link that opens the level; without the page, the code.
+                           if (Module['bgCopied']) return Module['bgCopied'](UTF8ToString($0)) ? 1 : 0;
+                           if (!navigator.clipboard) return 0;
+                           navigator.clipboard.writeText(UTF8ToString($0)).catch(function(){});
+                           return 1;
+                       } catch (e) {
+                           return 0;
+                       }
+                   },
+                   text.c_str()) != 0;
+    }
+    std::string clipboardText() override {
+        EM_ASM({
+            if (Module['bgAskCode']) Module['bgAskCode']();
+        });
+        return {};
+    }
+#endif
 
   private:
     Platform& inner_;

@@ -1,0 +1,216 @@
+// The Create screen through the scenario runner: a level painted on the board's cells, proven, played and
+// watched in the real game scene; the live check's refusals shown on their cells; share codes copied, pasted
+// and refused.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/scenario.hpp"
+#include "play/level_document.hpp"
+#include "play/statics.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "presentation/scene_numbers.hpp"
+#include "scenario_run.hpp"
+#include "screens/create_screen.hpp"
+
+using namespace bg;
+
+namespace {
+
+// A run that starts on the Create screen with these actions.
+nlohmann::json create(const std::string& actions, const std::string& extra = "") {
+    return tests::runScenarioText(R"({"level": 1, "start_scene": 8, "seed": 2)" + extra +
+                                  R"(, "actions": [)" + actions + "]}");
+}
+
+// Two pairs of colours under the top edge and a book that clears them: the line is two shots.
+const std::string kTwoPairs = R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [2, 1], "kind": "ball1"},
+    {"drag": [[3, 1], [4, 1]], "kind": "ball2"}, {"stock": "ball1", "count": 1}, {"stock": "ball2", "count": 1})";
+
+bool noticed(const nlohmann::json& r, const std::string& part) {
+    for (const auto& n : r["notices"])
+        if (n.get<std::string>().find(part) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(EditorScenario, ALevelBuiltOnTheScreenIsProvenWinnableAndWonByItsLine) {
+    const auto proven = create(kTwoPairs + R"(, {"prove": true, "timeout": 120})");
+    ASSERT_TRUE(proven["editor"].is_object()) << proven["scene"];
+    const auto& e = proven["editor"];
+    ASSERT_EQ(e["balls"].size(), 4u) << e["balls"];
+    EXPECT_EQ(e["problems"].size(), 0u) << e["problems"];
+    EXPECT_EQ(e["proof"]["status"], "winnable") << e["proof"];
+    EXPECT_EQ(e["proof"]["shots"], 2);
+    const int difficulty = e["proof"]["difficulty"].get<int>();
+    EXPECT_GE(difficulty, 0);
+    EXPECT_LE(difficulty, 100);
+    // The proof is kept with the level in the player's list.
+    ASSERT_EQ(e["own"].size(), 1u);
+    EXPECT_EQ(e["own"][0]["proof"], "winnable");
+    EXPECT_EQ(e["own"][0]["difficulty"], difficulty);
+
+    // "Watch it": the game scene plays the line by itself and wins, then the Create screen comes back.
+    const auto watched = create(kTwoPairs + R"(, {"prove": true, "timeout": 120}, {"watch": true},
+        {"until": "won", "timeout": 60})");
+    EXPECT_EQ(watched["scene"], 1);
+    EXPECT_EQ(watched["state"], "won");
+    EXPECT_EQ(watched["levelType"], "puzzle1");
+    const auto back = create(kTwoPairs + R"(, {"prove": true, "timeout": 120}, {"watch": true},
+        {"until": "won", "timeout": 60}, {"until": "scene:8", "timeout": 10}, {"frames": 2})");
+    EXPECT_EQ(back["scene"], 8);
+    ASSERT_TRUE(back["editor"].is_object());
+    EXPECT_EQ(back["editor"]["balls"], e["balls"]) << "the draft is as it was left";
+    // The solver's win is not the player's: the level stays unplayed.
+    EXPECT_EQ(back["editor"]["own"][0]["played"], false);
+    EXPECT_EQ(back["levelSelected"], 1);
+}
+
+TEST(EditorScenario, PlayRunsTheDraftInTheGameSceneWithoutHintsAndRecordsNoProgress) {
+    const auto r = create(kTwoPairs + R"(, {"play": true, "timeout": 2})",
+                          R"(, "prefs": {"levelsLoaded": 1}, "inspect": ["HintGraphics"])");
+    EXPECT_EQ(r["scene"], 1);
+    EXPECT_EQ(r["state"], "playing");
+    EXPECT_EQ(r["levelType"], "puzzle1");
+    EXPECT_EQ(r["objects"]["HintGraphics"]["exists"], false) << "no title and no hint page";
+    ASSERT_EQ(r["balls"].size(), 4u);
+    EXPECT_EQ(r["balls"][0]["kind"], "ball1");
+    EXPECT_EQ(r["balls"][2]["kind"], "ball2");
+    // Leaving by the pause panel's menu goes back to the Create screen, not the main menu.
+    const auto left = create(kTwoPairs + R"(, {"play": true, "timeout": 2}, {"call": "onInventar"},
+        {"call": "inventarBallSelect", "arg": "1"}, {"call": "inventarBallSelect", "arg": "2"}, {"wait": 0.5},
+        {"call": "startGame"}, {"until": "ready", "timeout": 5},
+        {"key": "back"}, {"press": "menuBtn"}, {"until": "scene:8", "timeout": 5}, {"frames": 2})",
+                             R"(, "prefs": {"levelsLoaded": 1})");
+    EXPECT_EQ(left["scene"], 8);
+    EXPECT_EQ(left["prefs"]["levelsLoaded"], 1) << "a level of the player's own opens none of the 54";
+}
+
+TEST(EditorScenario, ALevelThatCannotBeWonIsReportedSo) {
+    // Two colours on the board and a single ball of one of them to shoot.
+    const auto r = create(R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [2, 1], "kind": "ball1"},
+        {"paint": [3, 1], "kind": "ball2"}, {"paint": [4, 1], "kind": "ball2"}, {"stock": "ball1", "count": 1},
+        {"prove": true, "timeout": 120})");
+    ASSERT_TRUE(r["editor"].is_object());
+    EXPECT_EQ(r["editor"]["problems"].size(), 0u) << r["editor"]["problems"];
+    EXPECT_EQ(r["editor"]["proof"]["status"], "not winnable") << r["editor"]["proof"];
+    EXPECT_EQ(r["editor"]["own"][0]["proof"], "not winnable");
+}
+
+TEST(EditorScenario, AFloatingBallIsRefusedByTheLiveCheckWhereItIs) {
+    const std::string floating =
+        R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [5, 4], "kind": "ball2"}, {"stock": "ball1", "count": 3})";
+    const auto r = create(floating, R"(, "inspect": ["cellProblem_4_5", "cellProblem_1_1"])");
+    ASSERT_TRUE(r["editor"].is_object());
+    const auto& problems = r["editor"]["problems"];
+    ASSERT_EQ(problems.size(), 1u) << problems;
+    EXPECT_EQ(problems[0]["place"], "ball");
+    EXPECT_EQ(problems[0]["x"], 5);
+    EXPECT_EQ(problems[0]["y"], 4);
+    // Marked on its cell, and only there.
+    EXPECT_EQ(r["objects"]["cellProblem_4_5"]["active"], true);
+    EXPECT_EQ(r["objects"]["cellProblem_1_1"]["active"], false);
+    // Neither played nor proven: the player is told why, and the screen stays.
+    const auto play = create(floating + R"(, {"play": true, "timeout": 1})");
+    EXPECT_EQ(play["scene"], 8);
+    EXPECT_TRUE(noticed(play, problems[0]["text"].get<std::string>())) << play["notices"];
+    const auto prove = create(floating + R"(, {"prove": true, "timeout": 10})");
+    EXPECT_EQ(prove["editor"]["proof"]["status"], "none");
+    // The rubber takes it away and the check is satisfied.
+    const auto fixed =
+        create(floating + R"(, {"paint": [5, 4], "kind": "rubber"})", R"(, "inspect": ["cellProblem_4_5"])");
+    EXPECT_EQ(fixed["editor"]["problems"].size(), 0u);
+    EXPECT_EQ(fixed["objects"]["cellProblem_4_5"]["active"], false);
+}
+
+TEST(EditorScenario, ADragIsOneStepOfUndoAndRedo) {
+    const std::string drag = R"({"drag": [[1, 1], [2, 1], [3, 1], [4, 1]], "kind": "ball3", "touch": true})";
+    const auto painted = create(drag);
+    EXPECT_EQ(painted["editor"]["balls"].size(), 4u);
+    const auto undone = create(drag + R"(, {"press": "undoBtn"})");
+    EXPECT_EQ(undone["editor"]["balls"].size(), 0u);
+    EXPECT_EQ(undone["editor"]["canRedo"], true);
+    const auto redone = create(drag + R"(, {"press": "undoBtn"}, {"press": "redoBtn"})");
+    EXPECT_EQ(redone["editor"]["balls"], painted["editor"]["balls"]);
+}
+
+TEST(EditorScenario, ACodeCopiedAndPastedGivesTheSameLevelAndADamagedOneIsRefused) {
+    const auto shared = create(kTwoPairs + R"(, {"share": true}, {"press": "shareCopy"})");
+    const std::string code = shared["editor"]["code"].get<std::string>();
+    ASSERT_FALSE(code.empty());
+    EXPECT_EQ(shared["clipboard"], code) << "Copy puts the code on the clipboard";
+    // Pasted into a fresh editor: the same level file, kept as an imported level not proven here.
+    const auto imported = create(R"({"import": ")" + code + R"("})");
+    EXPECT_EQ(imported["editor"]["xml"], shared["editor"]["xml"]);
+    ASSERT_EQ(imported["editor"]["own"].size(), 1u);
+    EXPECT_EQ(imported["editor"]["own"][0]["imported"], true);
+    EXPECT_EQ(imported["editor"]["own"][0]["proof"], "not proven");
+    // One character changed: refused with a message, the draft untouched.
+    std::string damaged = code;
+    damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
+    const auto refused = create(kTwoPairs + R"(, {"import": ")" + damaged + R"("})");
+    EXPECT_EQ(refused["editor"]["xml"], shared["editor"]["xml"]);
+    EXPECT_EQ(refused["editor"]["own"].size(), 0u);
+    ASSERT_EQ(refused["notices"].size(), 1u) << refused["notices"];
+    EXPECT_FALSE(refused["notices"][0].get<std::string>().empty());
+}
+
+TEST(EditorScenario, TheCreateScreenIsReachedFromTheMenuAndTheLastLevelPage) {
+    const auto fromMenu = tests::runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1},
+        {"press": "createBtn"}, {"until": "scene:8", "timeout": 3}]})");
+    EXPECT_EQ(fromMenu["scene"], 8);
+    // The last page's button, tapped once the strip has slid there.
+    const auto fromLevels = tests::runScenarioText(R"({"level": 1, "start_scene": 2, "actions": [{"wait": 1},
+        {"press": "prevBtn"}, {"wait": 2}, {"press": "createBtn"}, {"until": "scene:8", "timeout": 3}]})");
+    EXPECT_EQ(fromLevels["scene"], 8);
+}
+
+TEST(EditorScenario, ALinksCodeOpensItsLevelInTheGameAndABadOneTheCreateScreenWithWhy) {
+    const auto shared = create(kTwoPairs + R"(, {"share": true})");
+    const std::string code = shared["editor"]["code"].get<std::string>();
+    // What --play (and the page's ?play=) starts with, on a data folder of the test's own.
+    const auto folder = std::filesystem::temp_directory_path() / ("bg-link-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SecuredPlayerPrefs::resetInstance();
+    SecuredPlayerPrefs::setDataFolder(folder.string());
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    createSession() = CreateSession{};
+    OwnLevelStatics::playing = false;
+    EXPECT_EQ(CreateScreen::openLink("https://example.org/?play=" + code), scenes::Game);
+    EXPECT_TRUE(OwnLevelStatics::playing);
+    std::string text, problem;
+    ASSERT_EQ(level_xml::readLevelBytes(OwnLevelStatics::levelFile, text, problem),
+              level_xml::ReadResult::Ok);
+    EXPECT_EQ(text, shared["editor"]["xml"].get<std::string>()) << "the game reads the shared level";
+    OwnLevelStatics::playing = false;
+    createSession() = CreateSession{};
+    EXPECT_EQ(CreateScreen::openLink(code.substr(0, code.size() - 3)), scenes::Create);
+    EXPECT_NE(createSession().message.find("cannot be opened"), std::string::npos) << createSession().message;
+    createSession() = CreateSession{};
+    SecuredPlayerPrefs::resetInstance();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(EditorScenario, HoldersBelongToPuzzle2AndArcadeKeepsItsDealAndRows) {
+    // A holder outside a "puzzle2" level is refused with a note; in one it is painted under the ball.
+    const auto puzzle1 = create(R"({"paint": [1, 1], "kind": "ball1", "holder": true})");
+    EXPECT_EQ(puzzle1["editor"]["holders"].size(), 0u);
+    EXPECT_TRUE(noticed(puzzle1, "puzzle2")) << puzzle1["notices"];
+    const auto puzzle2 = create(R"({"type": "puzzle2"}, {"paint": [1, 1], "kind": "ball1"},
+        {"paint": [2, 1], "kind": "ball2", "holder": true})");
+    EXPECT_EQ(puzzle2["editor"]["type"], "puzzle2");
+    ASSERT_EQ(puzzle2["editor"]["holders"].size(), 1u);
+    EXPECT_EQ(puzzle2["editor"]["holders"][0]["kind"], "ball2");
+    EXPECT_NE(puzzle2["editor"]["xml"].get<std::string>().find("<holder type=\"ball2\""), std::string::npos);
+    // Arcade: the colours dealt, a score to reach and a new row every few shots, by the settings' buttons.
+    const auto arcade = create(R"({"type": "arcade"}, {"call": "onSettings"}, {"press": "stock_ball5"},
+        {"press": "scoreMore"}, {"press": "scoreMore"}, {"press": "rowsMore"}, {"press": "rowsMore"})");
+    const std::string xml = arcade["editor"]["xml"].get<std::string>();
+    EXPECT_NE(xml.find("levleType=\"arcade\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("ball5"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("scoresRequired=\"1000\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("shootsIntervalRowsPopup=\"2\""), std::string::npos) << xml;
+}

@@ -1,0 +1,201 @@
+// The Create screen in the real window on a virtual screen, painted with the mouse through the window's own
+// input: the palette, the cells, a floating ball marked where it is, the settings, a proof in progress and
+// its answer, and the player's own levels; a screenshot of each under screenshots/.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/engine.hpp"
+#include "engine/sprite_collection.hpp"
+#include "game_window.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "prefs/secured_player_prefs.hpp"
+#include "presentation/input_util.hpp"
+#include "presentation/scene_numbers.hpp"
+#include "scenes/scene_table.hpp"
+#include "screens/create_screen.hpp"
+
+using namespace bg;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+struct CreateWindow {
+    SdlPlatform platform{assetDir()};
+    std::unique_ptr<Engine> engine;
+    std::filesystem::path data;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    test::HeldPointer held;
+
+    CreateWindow() {
+        data = std::filesystem::temp_directory_path() / ("bg-create-window-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        SecuredPlayerPrefs::resetInstance();
+        SecuredPlayerPrefs::setDataFolder(data.string());
+        SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+        std::filesystem::create_directories("screenshots");
+        createSession() = CreateSession{};
+    }
+    ~CreateWindow() {
+        engine.reset();
+        SecuredPlayerPrefs::resetInstance();
+        std::filesystem::remove_all(data);
+    }
+    bool open() {
+        if (!platform.ok()) return false;
+        InputUtil::resetForTests();
+        engine = std::make_unique<Engine>(platform);
+        registerScenes(*engine);
+        engine->loadScene(scenes::Create);
+        engine->applyPendingLoad();
+        frames(5);
+        return true;
+    }
+    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h, &held); }
+    void pointer(float x, float y) {
+        const DrawList list = engine->drawList();
+        const StageViewport v =
+            letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
+        held.x = v.offsetX + x * v.scale;
+        held.y = v.offsetY + y * v.scale;
+    }
+    SceneObject* find(const std::string& name) { return engine->scene().find(name); }
+    void tap(const std::string& name) {
+        SceneObject* o = find(name);
+        ASSERT_NE(o, nullptr) << name;
+        pointer(o->position().x, o->position().y);
+        held.down = true;
+        frames(2);
+        held.down = false;
+        frames(2);
+    }
+    // A drag of the mouse over the named cells, one frame on each.
+    void drag(const std::vector<std::string>& cells) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SceneObject* o = find(cells[i]);
+            ASSERT_NE(o, nullptr) << cells[i];
+            pointer(o->position().x, o->position().y);
+            held.down = true;
+            frames(2);
+        }
+        held.down = false;
+        frames(2);
+    }
+    Rgb at(float x, float y) const {
+        const DrawList list = engine->drawList();
+        const StageViewport v = letterbox(w, h, list.stageWidth, list.stageHeight);
+        const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
+        if (px < 0 || py < 0 || px >= w || py >= h) return {};
+        const auto* p = rgba.data() + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    Rgb atObject(const std::string& name, float dx = 0, float dy = 0) {
+        SceneObject* o = find(name);
+        return o ? at(o->position().x + dx, o->position().y + dy) : Rgb{};
+    }
+    void shot(const std::string& name) {
+        EXPECT_TRUE(platform.saveScreenshot("screenshots/" + name + ".png")) << name;
+    }
+    nlohmann::json report() {
+        auto* screen = dynamic_cast<CreateScreen*>(ScreenController::find(engine->scene()));
+        return screen ? screen->report() : nlohmann::json();
+    }
+};
+
+std::string str(Rgb c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+} // namespace
+
+TEST(CreateWindow, PaintedWithTheMouseProvenAndListed) {
+    CreateWindow win;
+    ASSERT_TRUE(win.open());
+    const Rgb emptyCell = win.atObject("cell_1_1", 0, 0);
+    // Red (ball1) along the top row by a drag, blue (ball3) below it by taps.
+    win.tap("pal_ball1");
+    win.drag({"cell_1_1", "cell_1_2", "cell_1_3", "cell_1_4", "cell_1_5", "cell_1_6", "cell_1_7", "cell_1_8",
+              "cell_1_9"});
+    win.tap("pal_ball3");
+    for (int x = 1; x <= 8; ++x)
+        win.tap("cell_2_" + std::to_string(x));
+    // A stone block, and a ball that hangs from nothing.
+    win.tap("pal_ball12");
+    win.tap("cell_3_5");
+    win.tap("pal_ball2");
+    win.tap("cell_6_4");
+    win.frames(10);
+    win.shot("create_painted");
+    auto r = win.report();
+    EXPECT_EQ(r["balls"].size(), 19u) << r["balls"];
+    const Rgb red = win.atObject("cell_1_1", -26, 0);
+    EXPECT_GT(red.r, red.b + 60) << "the painted ball shows on its cell: " << str(emptyCell) << " -> "
+                                 << str(red);
+    // The floating ball is marked on its cell with the check's red ring.
+    // (And the stock, still empty, is the settings' problem.)
+    ASSERT_EQ(r["problems"].size(), 2u) << r["problems"];
+    EXPECT_EQ(r["problems"][0]["place"], "ball");
+    EXPECT_EQ(r["problems"][0]["shown"], true);
+    EXPECT_EQ(r["problems"][1]["place"], "stock");
+    const Rgb ring = win.atObject("cell_6_4", 0, 36);
+    EXPECT_GT(ring.r, 180) << str(ring);
+    EXPECT_LT(ring.g, 120) << str(ring);
+
+    // The rubber takes it away; the stock is set in the settings panel by taps.
+    win.tap("pal_rubber");
+    win.tap("cell_6_4");
+    win.tap("settingsBtn");
+    for (int i = 0; i < 6; ++i)
+        win.tap("stock_ball1");
+    for (int i = 0; i < 6; ++i)
+        win.tap("stock_ball3");
+    win.frames(10);
+    win.shot("create_settings");
+    r = win.report();
+    EXPECT_EQ(r["problems"].size(), 0u) << r["problems"];
+    ASSERT_EQ(r["stock"].size(), 2u) << r["stock"];
+    EXPECT_EQ(r["stock"][0]["count"], 6);
+    win.tap("settingsDone");
+
+    // The proof: in progress the bar and the line say so, the game's frames go on; then the answer.
+    win.tap("proveBtn");
+    r = win.report();
+    EXPECT_EQ(r["panel"], "proofPanel");
+    win.frames(3);
+    win.shot("create_proof_running");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (win.report()["proof"]["running"].get<bool>() && std::chrono::steady_clock::now() < end) {
+        win.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    win.frames(10);
+    win.shot("create_proof_answer");
+    r = win.report();
+    EXPECT_EQ(r["proof"]["status"], "winnable") << r["proof"];
+    SceneObject* text = win.find("proofText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->getComponent<TextMesh>()->text.find("Winnable"), std::string::npos);
+
+    // The list of own levels: this one, with its proof.
+    win.tap("proofClose");
+    win.tap("ownBtn");
+    win.frames(10);
+    win.shot("create_own_levels");
+    r = win.report();
+    ASSERT_EQ(r["own"].size(), 1u);
+    EXPECT_EQ(r["own"][0]["proof"], "winnable");
+    SceneObject* info = win.find("ownRowInfo1");
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(info->getComponent<TextMesh>()->text.find("winnable"), std::string::npos);
+}
