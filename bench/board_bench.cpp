@@ -107,10 +107,9 @@ void BM_landingCutsOffCluster(benchmark::State& st) {
                 b->put("ball" + std::to_string(1 + (x + 2 * y) % 5), x, y);
         GamePlayUtils::initialiseAllCache();
         b->state.ballShoot = b->put("ball6", 1, 2);
-        b->state.lastBallTouch = nullptr;
         balls = b->state.balls.size();
         st.ResumeTiming();
-        const LandingResult r = resolveLanding(b->state, host);
+        const LandingResult r = resolveLanding(b->state, host, nullptr);
         destroyed = r.destroyed.size();
         st.PauseTiming();
         b.reset();

@@ -26,7 +26,9 @@ void BM_getNextPoint(benchmark::State& st, const char* shot, bool forDrawingLine
     fillBoard(f, int(st.range(0)), shot);
     const Vec3 s{384, 91, 0}, aim{300, 700, 0};
     for (auto _ : st) {
-        const GamePlayUtils::LogicPoint q = GamePlayUtils::getNextPoint(f.game, s, aim, forDrawingLines);
+        GamePlayUtils::LiveTrace trace;
+        const GamePlayUtils::LogicPoint q =
+            GamePlayUtils::getNextPoint(f.game, s, aim, forDrawingLines, trace);
         benchmark::DoNotOptimize(q);
     }
     st.counters["balls"] = double(f.game.balls.size());
@@ -41,7 +43,7 @@ void BM_getProjecPath(benchmark::State& st) {
     fillBoard(f, int(st.range(0)), "ball1");
     std::size_t points = 0;
     for (auto _ : st) {
-        const std::vector<Vec3> path = GamePlayUtils::getProjecPath(f.game, {484, 191, 0}, false);
+        const std::vector<Vec3> path = GamePlayUtils::traceLive(f.game, {484, 191, 0}, false).points;
         points = path.size();
         benchmark::DoNotOptimize(path.data());
     }
@@ -60,7 +62,8 @@ void BM_getProjecPathRebounds(benchmark::State& st, bool forDrawingLines) {
     fillBoard(f, rows, "ball1");
     std::size_t points = 0;
     for (auto _ : st) {
-        const std::vector<Vec3> path = GamePlayUtils::getProjecPath(f.game, {484, 120, 0}, forDrawingLines);
+        const std::vector<Vec3> path =
+            GamePlayUtils::traceLive(f.game, {484, 120, 0}, forDrawingLines).points;
         points = path.size();
         benchmark::DoNotOptimize(path.data());
     }

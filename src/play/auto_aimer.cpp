@@ -16,7 +16,7 @@ float aimerNow() {
 void AutoAimer::doProjection(float srcX, float srcY) {
     lastSrcX = srcX;
     lastSrcY = srcY;
-    items.emplace_back(srcX, srcY, aimerNow(), projRef->lastBallTouch);
+    items.emplace_back(srcX, srcY, aimerNow());
 }
 
 Vec3 AutoAimer::getAimedResult() {
@@ -40,7 +40,6 @@ Vec3 AutoAimer::getAimedResult() {
             GamePlayUtils::traceShot(snap.model, kind, home, {i->x, i->y, 0}, false);
         const Vec3 land = path.points.empty() ? home : path.points.back();
         // Scored from this aim's own flight trace, which is what a real shot of it would touch.
-        i->lastBallHit = snap.sprite(path.touched);
         const LandingOutcome o =
             decideLanding(snap.model, trial, land.x, land.y, path.touched, LandingMode::Trial);
         i->droppedBalls = trialCount(snap.model, o);
@@ -50,7 +49,6 @@ Vec3 AutoAimer::getAimedResult() {
         if ((*it)->droppedBalls == best) {
             const AimerDataHolder chosen = **it;
             items.clear();
-            p.lastBallTouch = chosen.lastBallHit;
             return {chosen.x, chosen.y, 0};
         }
     }

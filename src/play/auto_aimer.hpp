@@ -9,11 +9,9 @@
 namespace bg {
 
 struct AimerDataHolder {
-    AimerDataHolder(float srcX, float srcY, float timeFloat, SpriteRef lastBall)
-        : x(srcX), y(srcY), time(timeFloat), lastBallHit(std::move(lastBall)) {}
+    AimerDataHolder(float srcX, float srcY, float timeFloat) : x(srcX), y(srcY), time(timeFloat) {}
     float x, y;
     float time; // real time when the aim was recorded
-    SpriteRef lastBallHit;
     float droppedBalls = 0;
 };
 

@@ -26,6 +26,7 @@ class BallTween {
     int speed = 30;
     bool finished = false;
     Ref<SceneObject> effectBall;
+    SpriteRef touched; // the board ball the shot's trace met: the landing is decided against it
 
   private:
     bool arrive(const Vec3& p);

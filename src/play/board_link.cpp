@@ -30,10 +30,10 @@ void MainProject::destroyList(const BallList& list) {
     bg::destroyList(*this, *this, list);
 }
 
-LandingResult MainProject::resolveShotLanding() {
+LandingResult MainProject::resolveShotLanding(const SpriteRef& touched) {
     resolvingLanding_ = true;
     leavingAt_.clear();
-    LandingResult r = resolveLanding(*this, *this);
+    LandingResult r = resolveLanding(*this, *this, touched);
     resolvingLanding_ = false;
     // The points of the burst at the burst, those of the fall where the falling balls were.
     const std::size_t n = std::min(leavingAt_.size(), r.destroyed.size());

@@ -16,7 +16,6 @@ struct BoardState {
     std::vector<SpriteRef> holders; // target markers
     std::string levelType;          // "puzzle1", "puzzle2" or "arcade"
     SpriteRef ballShoot;            // the ball in the launcher, and the same ball while it flies
-    SpriteRef lastBallTouch;        // the board ball that the current path touches
     int newLine = 8;                // length of the next arcade row, 8 or 9
     int scoresRequired = 0;         // score target; -1 means none
     int scoresObtained = 0;         // the bottle count toward the target

@@ -67,7 +67,7 @@ void keepOwnKindBesideSpecial(BallList& list, const SpriteRef& shot, const Sprit
     }
 }
 
-LandingResult resolveLanding(BoardState& state, LandingHost& host) {
+LandingResult resolveLanding(BoardState& state, LandingHost& host, const SpriteRef& touched) {
     LandingResult result;
     const SpriteRef shot = state.ballShoot;
     if (!shot) return result;
@@ -75,7 +75,7 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
     BallId shotId = snap.idOf(shot.get());
     if (shotId == kNoBall) snap.sprites.push_back(shot); // a shot that is not listed joins as a new ball
     const LandingOutcome o = decideLanding(snap.model, {shotId, shot->refName()}, shot->x(), shot->y(),
-                                           snap.idOf(state.lastBallTouch.get()), LandingMode::Real);
+                                           snap.idOf(touched.get()), LandingMode::Real);
     result.burst = o.burst;
     result.sweepLeft = o.sweepLeft;
     result.sweepRight = o.sweepRight;
@@ -105,14 +105,14 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
         if (!o.swallowed) landingEffects(host, shot, o.sweepLeft, o.sweepRight);
         BallList list = snap.spritesOf(o.destroyed);
         result.fallen = o.falling;
-        destroyList(state, host, list);
+        destroyList(state, host, list, touched);
         result.destroyed = std::move(list);
         return result;
     }
 
     if (o.burnsShot) {
         result.destroyed = BallList{shot};
-        destroyList(state, host, result.destroyed);
+        destroyList(state, host, result.destroyed, touched);
     }
     // The wobble is asked for even when the shot has just burnt: it is gone with its object.
     if (SceneObject* obj = shot->gameObject())
@@ -120,7 +120,7 @@ LandingResult resolveLanding(BoardState& state, LandingHost& host) {
     return result;
 }
 
-void destroyList(BoardState& state, LandingHost& host, const BallList& entries) {
+void destroyList(BoardState& state, LandingHost& host, const BallList& entries, const SpriteRef& touched) {
     const BallList list = entries; // a copy: the caller may pass one of the lists this edits
     const int n = int(list.size());
     float side = host.rulesStream().value() < 0.5f ? -50.0f : 50.0f;
@@ -171,7 +171,7 @@ void destroyList(BoardState& state, LandingHost& host, const BallList& entries) 
         }
 
         const float x = b->x(), y = b->y(), z = b->z();
-        const SpriteRef& hole = state.lastBallTouch;
+        const SpriteRef& hole = touched;
         if (obj) {
             if (b == state.ballShoot && hole && hole->refName() == kinds::SINK)
                 obj->scene().tweens().moveTo(obj, {hole->x(), hole->y(), z}, 0.8f, Ease::Linear);

@@ -56,13 +56,15 @@ bool landingBursts(const BallList& list, const SpriteRef& shot, const SpriteRef&
 // shot, the touched special and what a special shot added leave.
 void keepOwnKindBesideSpecial(BallList& list, const SpriteRef& shot, const SpriteRef& touched);
 
-// Resolves the landing of `state.ballShoot`, which touched `state.lastBallTouch` (or nothing). `state` must
-// be the game-play reference whose `balls` the neighbour cache is built from.
-LandingResult resolveLanding(BoardState& state, LandingHost& host);
+// Resolves the landing of `state.ballShoot`, which touched `touched` (or nothing: the trace of the shot says
+// which). `state` must be the game-play reference whose `balls` the neighbour cache is built from.
+LandingResult resolveLanding(BoardState& state, LandingHost& host, const SpriteRef& touched);
 
 // Removes the balls of `list` from the board: 10 points an entry (an entry naming a ball again counts
 // again), the burst sound, the score-target count; each ball once leaves `balls` and the cache and is
-// animated away (collected specials fly to the launcher area and join the waiting row).
-void destroyList(BoardState& state, LandingHost& host, const BallList& list);
+// animated away (collected specials fly to the launcher area and join the waiting row). A shot that touched
+// a "ball11" (`touched`, given by the landing) is drawn into it.
+void destroyList(BoardState& state, LandingHost& host, const BallList& list,
+                 const SpriteRef& touched = nullptr);
 
 } // namespace bg

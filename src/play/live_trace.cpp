@@ -36,38 +36,38 @@ struct TraceBoard {
 
 } // namespace
 
-LogicPoint getNextPoint(ShotState& game, const Vec3& sourcePosition, const Vec3& target, bool forDrawingLines,
-                        SegmentEnd* end) {
+LogicPoint getNextPoint(const ShotState& game, const Vec3& sourcePosition, const Vec3& target,
+                        bool forDrawingLines, LiveTrace& into, SegmentEnd* end) {
     const TraceBoard board(game);
     const BoardSnapshot& snap = board.snap;
     SegmentTrace trace;
     std::vector<BallId> water;
     const LogicPoint q = getNextPoint(snap.model, kindOf(game.ballShoot.get()), sourcePosition, target,
                                       forDrawingLines, trace, water);
-    if (trace.touched != kNoBall) game.lastBallTouch = snap.sprite(trace.touched);
-    game.laserDropBalls = snap.spritesOf(trace.laserVictims);
+    if (trace.touched != kNoBall) into.touched = snap.sprite(trace.touched);
+    into.laserVictims = snap.spritesOf(trace.laserVictims);
     for (const SpriteRef& w : snap.spritesOf(water))
-        game.waterLaserDropBalls.push_back(w);
+        into.waterVictims.push_back(w);
     if (end) *end = trace.end;
     return q;
 }
 
-std::vector<Vec3> getProjecPath(ShotState& game, const Vec3& target, bool forDrawingLines) {
-    game.lastBallTouch = nullptr;
+LiveTrace traceLive(ShotState& game, const Vec3& target, bool forDrawingLines) {
+    LiveTrace out;
     const SpriteRef shooter = game.ballShoot;
-    if (!shooter || !shooter->alive()) return {};
+    if (!shooter || !shooter->alive()) return out;
     const TraceBoard board(game);
     const BoardSnapshot& snap = board.snap;
     const std::string_view kind = kindOf(shooter.get());
     TraceResult r = traceShot(snap.model, kind, shooter->position(), target, forDrawingLines);
-    game.lastBallTouch = snap.sprite(r.touched);
-    game.laserDropBalls = snap.spritesOf(r.laserVictims);
-    for (const SpriteRef& w : snap.spritesOf(r.waterVictims))
-        game.waterLaserDropBalls.push_back(w);
+    out.touched = snap.sprite(r.touched);
+    out.laserVictims = snap.spritesOf(r.laserVictims);
+    out.waterVictims = snap.spritesOf(r.waterVictims);
     if (r.ended && kind == kinds::LASER)
         if (SceneObject* o = shooter->gameObject())
             o->localRotation = getAngle(shooter->position(), target) + 128.0f;
-    return std::move(r.points);
+    out.points = std::move(r.points);
+    return out;
 }
 
 } // namespace bg::GamePlayUtils

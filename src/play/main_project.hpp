@@ -15,6 +15,7 @@
 #include "play/board_state.hpp"
 #include "play/landing.hpp"
 #include "play/level_count.hpp"
+#include "play/live_trace.hpp"
 #include "play/shot_state.hpp"
 #include "play/statics.hpp"
 #include "play/tutorial_steps.hpp"
@@ -94,6 +95,9 @@ class MainProject : public Component, public ShotState, public LandingHost {
     std::string bubbleKind() const;
 
     // --- shot cycle ---
+    // The trace of the launcher ball aimed at `target` on the board as it stands (its ball touched noted in
+    // `lastBallTouch` for the scenario's result); the shot that asked keeps what it needs of it.
+    GamePlayUtils::LiveTrace traceAim(const Vec3& target, bool forDrawingLines);
     std::vector<Vec3> getProjecPath(const Vec3& target, bool forDrawingLines);
     // The lowest elevation an aim may take, in degrees above the horizontal: from there up, the walls' zigzag
     // reaches the top within the path's 100 points on every stage height (1024 to 1708; 1.35 degrees is
@@ -117,9 +121,11 @@ class MainProject : public Component, public ShotState, public LandingHost {
     // Counted balls are gone ("puzzle1", "arcade") or every holder is covered ("puzzle2").
     bool isLevelWon() const;
     bool isCompletedPuzzle2() const;
-    Sequence laserShot();
-    Sequence waterLaserShot();
-    SceneObject* makeWaterLaser(Vec3 touchPoint, float extraDegrees);
+    // The beams play out what their traces met: the laser's balls, the water beams' burning balls.
+    Sequence laserShot(BallList victims);
+    Sequence waterLaserShot(BallList doused);
+    // One water beam; the burning balls its trace meets are appended to `doused`.
+    SceneObject* makeWaterLaser(Vec3 touchPoint, float extraDegrees, BallList& doused);
 
     // --- keys and pads (keys_and_pad.cpp) ---
     // The back key: over the quit dialog it answers "no", on a paused level it resumes, else it pauses.
@@ -167,8 +173,9 @@ class MainProject : public Component, public ShotState, public LandingHost {
     void publishBoard();
     bool checkIfOnHolder(const SpriteRef& checkSp) const;
     void destroyList(const BallList& list);
-    // The landing of the shot that has just arrived: what it takes with it leaves the board.
-    LandingResult resolveShotLanding();
+    // The landing of the shot that has just arrived, having touched `touched` (its trace's): what it takes
+    // with it leaves the board.
+    LandingResult resolveShotLanding(const SpriteRef& touched);
 
     // What the board rules ask of the controller.
     void inventarBallSelectEx(const std::string& kind) override;
@@ -356,6 +363,9 @@ class MainProject : public Component, public ShotState, public LandingHost {
     std::string lineTexture = "aim_line", lineTexture2 = "aim_line_end";
     // The points of the last shot's flight path (for tools and tests).
     std::vector<Vec3> lastPath;
+    // The board ball the latest trace (an aim line or a shot) met, none when none: reported in the
+    // scenario's result; no rule reads it, the shot keeps its own trace.
+    SpriteRef lastBallTouch;
     // Where populateLevel draws its integers in [lo, hi); the rules' stream unless a test injects draws.
     std::function<int(int lo, int hi)> drawRange;
     // Whether the last reading found a usable level.

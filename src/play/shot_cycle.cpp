@@ -27,8 +27,14 @@ float now(const Engine& e) {
 
 using GamePlayUtils::aimFlies;
 
+GamePlayUtils::LiveTrace MainProject::traceAim(const Vec3& target, bool forDrawingLines) {
+    GamePlayUtils::LiveTrace trace = GamePlayUtils::traceLive(*this, target, forDrawingLines);
+    lastBallTouch = trace.touched;
+    return trace;
+}
+
 std::vector<Vec3> MainProject::getProjecPath(const Vec3& target, bool forDrawingLines) {
-    return GamePlayUtils::getProjecPath(*this, target, forDrawingLines);
+    return traceAim(target, forDrawingLines).points;
 }
 
 Vec3 MainProject::clampAim(const Vec3& target) const {
@@ -193,13 +199,13 @@ bool MainProject::releaseShot(const Vec3& release) {
     // Aimed flatter than the clamp, the ball flies at the clamp: where the line showed it would.
     const Vec3 target = clampAim(release);
     shooting = true;
-    waterLaserDropBalls.clear();
     // The release aim joins the recent ones; each is traced again on the model when they are scored, and the
     // one shot is traced below: nothing needs this aim's aiming line.
     aimer->doProjection(target.x, target.y);
     const Vec3 aim = aimer->getAimedResult();
     const Vec3 aimed = clampAim({float(toIntSat(aim.x)), float(toIntSat(aim.y)), 0});
-    std::vector<Vec3> path = getProjecPath(aimed, false);
+    GamePlayUtils::LiveTrace trace = traceAim(aimed, false);
+    const std::vector<Vec3>& path = trace.points;
     if (!aimFlies(path)) {
         shooting = false;
         return false;
@@ -208,6 +214,7 @@ bool MainProject::releaseShot(const Vec3& release) {
     const std::string kind = ballShoot->refName();
     if (kind == kinds::FIREBALL) {
         ballTween = std::make_unique<BallTween>(ballShoot, fireEffect.get(), path);
+        ballTween->touched = trace.touched;
     } else if (kind == kinds::LASER) {
         const Vec3 P = path.empty() ? aimed : path.back();
         const Vec3 L0 = ballShoot->position();
@@ -222,18 +229,22 @@ bool MainProject::releaseShot(const Vec3& release) {
         removeBall(*this, gone);
         if (gone->gameObject()) scene().destroy(gone->gameObject());
         ballShoot.reset();
-        scene().scheduler().start(life().watch(), "laserShot", laserShot());
+        scene().scheduler().start(life().watch(), "laserShot", laserShot(std::move(trace.laserVictims)));
     } else if (kind == kinds::WATER_LASER) {
         waterLasers.clear();
+        // The release's trace of the aim puts out what it meets, and so does each of the five beams': a fire
+        // met by several is listed once for each.
+        BallList doused = std::move(trace.waterVictims);
         for (float deg : {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f})
-            makeWaterLaser(aimed, deg);
+            makeWaterLaser(aimed, deg, doused);
         SpriteRef gone = ballShoot;
         removeBall(*this, gone);
         if (gone->gameObject()) scene().destroy(gone->gameObject());
         ballShoot.reset();
-        scene().scheduler().start(life().watch(), "waterLaserShot", waterLaserShot());
+        scene().scheduler().start(life().watch(), "waterLaserShot", waterLaserShot(std::move(doused)));
     } else {
         ballTween = std::make_unique<BallTween>(ballShoot, path);
+        ballTween->touched = trace.touched;
     }
     playSound("shoot", 0.8f);
     if (levelType == "puzzle2") {
@@ -264,7 +275,8 @@ void MainProject::fixedUpdate() {
     }
     if (ballTween && !ballTween->finished) {
         if (ballTween->tween()) {
-            resolveShotLanding();
+            const SpriteRef touched = ballTween->touched;
+            resolveShotLanding(touched);
             playSound("bubble_land", 0.6f);
             onBallFinished();
         }
@@ -345,14 +357,14 @@ void MainProject::onBallFinished() {
     scene().scheduler().start(life().watch(), "generateNewBall", generateNewBall());
 }
 
-Sequence MainProject::laserShot() {
+Sequence MainProject::laserShot(BallList victims) {
     // What the beam passed goes, with what then falls: decided on the board as it stands.
     const BoardSnapshot snap = snapshotBoard(*this);
-    std::vector<BallId> victims;
-    for (const SpriteRef& b : laserDropBalls)
-        victims.push_back(snap.idOf(b.get()));
-    laserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
-    if (!laserDropBalls.empty()) destroyList(laserDropBalls);
+    std::vector<BallId> ids;
+    for (const SpriteRef& b : victims)
+        ids.push_back(snap.idOf(b.get()));
+    const BallList gone = snap.spritesOf(decideBeam(snap.model, ids));
+    if (!gone.empty()) destroyList(gone);
     playSound("laser");
     co_await wait(0.7);
     if (auto* beam = laserObj.get()) scene().destroy(beam);
@@ -360,7 +372,7 @@ Sequence MainProject::laserShot() {
     onBallFinished();
 }
 
-SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
+SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees, BallList& doused) {
     auto* beam = CreateInstance("waterBeam");
     if (!ballShoot) return beam;
     const Vec3 L0 = ballShoot->position();
@@ -368,8 +380,10 @@ SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
     const float a = GamePlayUtils::getAngle(L0, P);
     const float r = GamePlayUtils::distance(L0, P);
     const float rad = (a + extraDegrees) * GamePlayUtils::kPi / 180.0f;
-    const auto path =
-        getProjecPath({L0.x + 2 * r * steady::cos(rad), L0.y + 2 * r * steady::sin(rad), 0}, false);
+    const GamePlayUtils::LiveTrace trace =
+        traceAim({L0.x + 2 * r * steady::cos(rad), L0.y + 2 * r * steady::sin(rad), 0}, false);
+    doused.insert(doused.end(), trace.waterVictims.begin(), trace.waterVictims.end());
+    const std::vector<Vec3>& path = trace.points;
     const Vec3 E = path.empty() ? P : path.back();
     const float len = distance2d(L0.x, L0.y, E.x, E.y);
     if (beam) {
@@ -385,25 +399,24 @@ SceneObject* MainProject::makeWaterLaser(Vec3 touchPoint, float extraDegrees) {
     return beam;
 }
 
-Sequence MainProject::waterLaserShot() {
+Sequence MainProject::waterLaserShot(BallList doused) {
     playSound("water");
     co_await wait(0.7);
     // Steam rises once from every burning ball the water puts out, however many beams crossed it.
-    BallList doused;
-    for (const SpriteRef& b : waterLaserDropBalls) {
-        if (!b || containsBall(doused, b)) continue;
-        doused.push_back(b);
+    BallList steamed;
+    for (const SpriteRef& b : doused) {
+        if (!b || containsBall(steamed, b)) continue;
+        steamed.push_back(b);
         if (auto* steam = scene().hasTemplate("steamEffect") ? CreateInstance("steamEffect") : nullptr)
             steam->setPosition({b->x(), b->y(), 8.5f});
     }
     // Cut-off balls fall after every removal: what only the fire held falls with it.
-    if (!waterLaserDropBalls.empty()) {
+    if (!doused.empty()) {
         const BoardSnapshot snap = snapshotBoard(*this);
-        std::vector<BallId> victims;
-        for (const SpriteRef& b : waterLaserDropBalls)
-            victims.push_back(snap.idOf(b.get()));
-        waterLaserDropBalls = snap.spritesOf(decideBeam(snap.model, victims));
-        destroyList(waterLaserDropBalls);
+        std::vector<BallId> ids;
+        for (const SpriteRef& b : doused)
+            ids.push_back(snap.idOf(b.get()));
+        destroyList(snap.spritesOf(decideBeam(snap.model, ids)));
     }
     for (auto& w : waterLasers)
         if (auto* o = w.get()) scene().destroy(o);

@@ -1,14 +1,11 @@
-// shot_state.hpp -- what a shot trace reads and writes on the game-scene controller: the board, plus the
-// victim lists that the laser and water-laser beams fill.
+// shot_state.hpp -- what a shot trace reads on the game-scene controller: the board. What a trace finds (the
+// ball touched, the beams' victims) goes with the shot that made it, never into these fields.
 #pragma once
 #include "play/ball_list.hpp"
 #include "play/board_state.hpp"
 
 namespace bg {
 
-struct ShotState : BoardState {
-    BallList laserDropBalls;      // balls the laser beam of the latest traced segment passes through
-    BallList waterLaserDropBalls; // burning balls the water beams put out; emptied when the shot is released
-};
+struct ShotState : BoardState {};
 
 } // namespace bg

@@ -41,8 +41,6 @@ TEST(AutoAimer, TheBetterRecentAimWinsAndTheTrialLeavesNoTrace) {
     AimBoard f;
     AutoAimer aimer(f.game);
     const auto cacheBefore = GamePlayUtils::getSurroundings(f.game.balls[0]);
-    const SpriteRef touchBefore = f.game.balls[2];
-    f.game.lastBallTouch = touchBefore;
     aimer.doProjection(f.leftAim().x, f.leftAim().y);   // joins the pair: three burst
     aimer.doProjection(f.rightAim().x, f.rightAim().y); // lands beside ball3: one
     const Vec3 r = aimer.getAimedResult();
@@ -52,7 +50,6 @@ TEST(AutoAimer, TheBetterRecentAimWinsAndTheTrialLeavesNoTrace) {
     EXPECT_EQ(f.shot->y(), 91);
     EXPECT_FALSE(GamePlayUtils::hasCacheEntry(f.shot)) << "the trial landing leaves the cache";
     EXPECT_EQ(GamePlayUtils::getSurroundings(f.game.balls[0]), cacheBefore);
-    EXPECT_TRUE(f.game.lastBallTouch) << "the chosen aim's touched ball";
 }
 
 TEST(AutoAimer, TiesGoToTheLaterAim) {
@@ -90,7 +87,7 @@ TEST(AutoAimer, HolderLandingInPuzzle2ScoresTen) {
     AimBoard f("ball4");
     f.game.levelType = "puzzle2";
     // A holder of the shot's kind where the left aim lands.
-    auto path = GamePlayUtils::getProjecPath(f.game, f.leftAim(), false);
+    auto path = GamePlayUtils::traceLive(f.game, f.leftAim(), false).points;
     ASSERT_FALSE(path.empty());
     auto holder = Sprite::make(f.engine.scene(), "holder", "ball4", &f.atlas);
     holder->setPosition({path.back().x + 3.9f, path.back().y - 3.9f, 9.9f});

@@ -60,6 +60,7 @@ struct RecordingHost : LandingHost {
 
 struct BoardFixture : EngineFixture {
     BoardState state;
+    SpriteRef touched; // the board ball the landed shot touched (its trace's), none when none
     SpriteCollection atlas;
     std::unique_ptr<Stage> stage;
     RecordingHost host{scene()};
@@ -115,7 +116,7 @@ struct BoardFixture : EngineFixture {
     SpriteRef shoot(const std::string& kind, int xPos, int yPos, int touchX = 0, int touchY = 0) {
         SpriteRef s = put(kind, xPos, yPos);
         state.ballShoot = s;
-        state.lastBallTouch = touchX ? at(touchX, touchY) : nullptr;
+        touched = touchX ? at(touchX, touchY) : nullptr;
         return s;
     }
 
@@ -148,7 +149,7 @@ struct BoardFixture : EngineFixture {
                         shot.attribute("touchY").as_int());
     }
 
-    LandingResult land() { return resolveLanding(state, host); }
+    LandingResult land() { return resolveLanding(state, host, touched); }
 
     // The names of a list, for readable expectations.
     static std::vector<std::string> names(const BallList& list) {

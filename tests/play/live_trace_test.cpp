@@ -33,11 +33,11 @@ TEST(LiveTrace, PathsAndTouchedBallsAreTheModelsTracesOnTheSceneBalls) {
                 const BoardSnapshot snap = snapshotBoard(f.game);
                 const TraceResult want = traceShot(snap.model, f.game.ballShoot->refName(),
                                                    f.game.ballShoot->position(), target, drawing);
-                const std::vector<Vec3> got = getProjecPath(f.game, target, drawing);
-                ASSERT_EQ(got, want.points) << "board " << board << " aim " << aim;
-                ASSERT_EQ(f.game.lastBallTouch, snap.sprite(want.touched))
-                    << "board " << board << " aim " << aim;
-                EXPECT_EQ(f.game.laserDropBalls, snap.spritesOf(want.laserVictims));
+                const LiveTrace got = traceLive(f.game, target, drawing);
+                ASSERT_EQ(got.points, want.points) << "board " << board << " aim " << aim;
+                ASSERT_EQ(got.touched, snap.sprite(want.touched)) << "board " << board << " aim " << aim;
+                EXPECT_EQ(got.laserVictims, snap.spritesOf(want.laserVictims));
+                EXPECT_EQ(got.waterVictims, snap.spritesOf(want.waterVictims));
                 touched += want.touched != kNoBall;
                 ++compared;
             }
@@ -50,52 +50,60 @@ TEST(LiveTrace, LaserVictimsDescribeTheLatestSegmentOnly) {
     ShotFixture f(1024);
     f.launcher("ball14");
     f.at("ball1", 384, 500);
-    getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, true);
-    EXPECT_EQ(f.game.laserDropBalls.size(), 1u);
-    getNextPoint(f.game, {384, 91, 0}, {100, 300, 0}, true);
-    EXPECT_TRUE(f.game.laserDropBalls.empty());
+    LiveTrace trace;
+    getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, true, trace);
+    EXPECT_EQ(trace.laserVictims.size(), 1u);
+    getNextPoint(f.game, {384, 91, 0}, {100, 300, 0}, true, trace);
+    EXPECT_TRUE(trace.laserVictims.empty());
 }
 
 TEST(LiveTrace, WaterTracesAppendAndTheAimLineAddsNothing) {
     ShotFixture f(1024);
     f.launcher("ball17");
     const SpriteRef fire = f.at("ball18", 384, 600);
-    getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, true);
-    EXPECT_TRUE(f.game.waterLaserDropBalls.empty());
-    getProjecPath(f.game, {384, 600, 0}, false);
-    getProjecPath(f.game, {384, 600, 0}, false);
-    EXPECT_EQ(f.game.waterLaserDropBalls, (BallList{fire, fire})); // crossed by two traces: listed twice
-    EXPECT_EQ(f.game.lastBallTouch, nullptr);                      // nothing stopped the beam
+    LiveTrace trace;
+    getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, true, trace);
+    EXPECT_TRUE(trace.waterVictims.empty());
+    getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, false, trace);
+    getNextPoint(f.game, {384, 91, 0}, {384, 600, 0}, false, trace);
+    EXPECT_EQ(trace.waterVictims, (BallList{fire, fire})); // crossed by two segments: listed twice
+    EXPECT_EQ(trace.touched, nullptr);                     // nothing stopped the beam
+    const LiveTrace shot = traceLive(f.game, {384, 600, 0}, false);
+    EXPECT_EQ(shot.waterVictims, (BallList{fire})); // a trace of its own starts empty
+    EXPECT_EQ(shot.touched, nullptr);
 }
 
 TEST(LiveTrace, BeamPathTurnsTheLaserBallAlongTheAim) {
     ShotFixture f(1024);
     const SpriteRef laser = f.launcher("ball14");
     f.at("ball9", 600, 700);
-    ASSERT_EQ(getProjecPath(f.game, {384, 600, 0}, false).size(), 1u);
+    ASSERT_EQ(traceLive(f.game, {384, 600, 0}, false).points.size(), 1u);
     EXPECT_FLOAT_EQ(laser->gameObject()->localRotation, 90.0f + 128.0f);
-    ASSERT_EQ(getProjecPath(f.game, {484, 191, 0}, true).size(), 1u);
+    ASSERT_EQ(traceLive(f.game, {484, 191, 0}, true).points.size(), 1u);
     EXPECT_FLOAT_EQ(laser->gameObject()->localRotation, 45.0f + 128.0f);
 }
 
 TEST(LiveTrace, OddBoardsNeverCrash) {
     {
         ShotFixture f(1024); // no launcher ball at all
-        EXPECT_TRUE(getProjecPath(f.game, {384, 600, 0}, false).empty());
+        const LiveTrace t = traceLive(f.game, {384, 600, 0}, false);
+        EXPECT_TRUE(t.points.empty());
+        EXPECT_EQ(t.touched, nullptr);
     }
     {
         ShotFixture f(1024); // a launcher that is not in `balls`
         f.launcher();
         f.game.balls.clear();
-        EXPECT_EQ(getProjecPath(f.game, {384, 600, 0}, false).size(), 1u);
+        EXPECT_EQ(traceLive(f.game, {384, 600, 0}, false).points.size(), 1u);
     }
     {
         ShotFixture f(1024); // a ball named twice
         f.launcher();
         const SpriteRef b = f.cell("ball2", 5, 1);
         f.game.balls.push_back(b);
-        const std::vector<Vec3> path = getProjecPath(f.game, {384, 600, 0}, false);
-        EXPECT_EQ(f.game.lastBallTouch, b);
+        const LiveTrace t = traceLive(f.game, {384, 600, 0}, false);
+        const std::vector<Vec3>& path = t.points;
+        EXPECT_EQ(t.touched, b);
         ASSERT_EQ(path.size(), 1u);
         EXPECT_EQ(path[0], (Vec3{ShotFixture::cellX(5, 2), f.cellY(2), 0}));
     }

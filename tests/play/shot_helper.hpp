@@ -15,12 +15,13 @@ struct ShotOutcome {
 inline ShotOutcome shootAt(GameFixture& g, MainProject& mp, const std::string& kind, Vec3 target) {
     ShotOutcome out;
     mp.newShootBall(kind);
-    out.path = mp.getProjecPath(target, false);
+    const GamePlayUtils::LiveTrace trace = mp.traceAim(target, false);
+    out.path = trace.points;
     BallTween flight(mp.ballShoot, out.path);
     for (int step = 0; step < 10000 && !flight.tween(); ++step) {
     }
     out.settled = mp.ballShoot->position();
-    out.landing = mp.resolveShotLanding();
+    out.landing = mp.resolveShotLanding(trace.touched);
     mp.ballShoot.reset();
     g.frames(30); // the removed balls hop away and are gone
     return out;

@@ -253,7 +253,7 @@ TEST_P(FireballTouching, BurnsTheTouchedBallUnlessFireLeavesItBe) {
     const TouchCase c = GetParam();
     BoardFixture f;
     f.load("fireball_touch.xml");
-    const SpriteRef shot = f.state.ballShoot, touched = f.state.lastBallTouch;
+    const SpriteRef shot = f.state.ballShoot, touched = f.touched;
     touched->setRefName(c.kind);
     const LandingResult r = f.land();
     ASSERT_TRUE(r.burst) << "a fireball always bursts";
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FireballTouching,
 TEST(Fireball, WithoutATouchedBallOnlyItselfLeaves) {
     BoardFixture f;
     f.load("fireball_touch.xml");
-    f.state.lastBallTouch = nullptr;
+    f.touched = nullptr;
     const LandingResult r = f.land();
     EXPECT_EQ(r.destroyed, BallList{f.state.ballShoot});
 }
