@@ -176,8 +176,9 @@ bool MainProject::readLevelFile() {
             inventarTypes.push_back(n.attribute("type").value());
             inventarTypesCount.push_back(n.attribute("ammount").value());
         } else if (name == "config") {
-            levelType = n.attribute("levleType").value();
-            if (levelType == "arcade") {
+            // The check above refused any text that is not a level type.
+            levelType = levelTypeOf(n.attribute("levleType").value());
+            if (levelType == LevelType::Arcade) {
                 typePicks = split(n.attribute("useBalls").value(), ',');
                 int required = 0, interval = 0;
                 parseInt(n.attribute("scoresRequired").value(), required);
