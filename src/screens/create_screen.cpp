@@ -308,9 +308,8 @@ void CreateScreen::refreshPalette() {
 
 void CreateScreen::refreshSettings() {
     const LevelDraft& d = createSession().editor.draft();
-    for (const char* t : {"puzzle1", "puzzle2", "arcade"}) {
-        const LevelType type = levelTypeOf(t);
-        if (auto* o = scene().find(std::string("type_") + t))
+    for (LevelType type : {LevelType::Puzzle1, LevelType::Puzzle2, LevelType::Arcade}) {
+        if (auto* o = scene().find(std::string("type_") + levelTypeName(type)))
             if (auto* sr = o->getComponent<SpriteRenderer>())
                 sr->color = type == d.type ? Color{1, 0.86f, 0.45f, 1} : Color{1, 1, 1, 0.55f};
     }
