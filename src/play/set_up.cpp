@@ -88,8 +88,9 @@ void MainProject::showLevelPlate(int level) {
         }
     if (auto* o = scene().find("level"))
         if (auto* t = o->getComponent<TextMesh>())
-            t->text = !own ? std::to_string(level)
-                           : OwnLevelStatics::number > 0 ? std::to_string(OwnLevelStatics::number) : "";
+            t->text = !own                          ? std::to_string(level)
+                      : OwnLevelStatics::number > 0 ? std::to_string(OwnLevelStatics::number)
+                                                    : "";
 }
 
 void MainProject::dressWorld() {

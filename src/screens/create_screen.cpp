@@ -414,7 +414,7 @@ void CreateScreen::refreshOwn() {
         // The star times are the 54 levels': an own level's best is its score.
         std::string best = !l.best.played ? "not played"
                            : l.best.won   ? "best " + std::to_string(l.best.score) + " points"
-                                        : "not won yet";
+                                          : "not won yet";
         const bool current = int(i) == createSession().ownIndex;
         setText("ownRowName" + std::to_string(r + 1), (current ? "> " : "") + l.name);
         setText("ownRowInfo" + std::to_string(r + 1), proof + " - " + best);
@@ -926,7 +926,8 @@ nlohmann::json CreateScreen::report() const {
         proof["message"] = a.message;
         // The line as the runner's actions, so that a player's play of it can be scripted.
         const auto line = nlohmann::json::parse(a.scenario, nullptr, false);
-        proof["line"] = line.is_object() && line.contains("actions") ? line["actions"] : nlohmann::json::array();
+        proof["line"] =
+            line.is_object() && line.contains("actions") ? line["actions"] : nlohmann::json::array();
     } else {
         proof["status"] = proof_ ? "running" : "none";
     }

@@ -102,9 +102,11 @@ TEST(EditorScenario, AnOwnLevelPlaysAsItselfAndItsResultIsItsScore) {
     ASSERT_EQ(proven["editor"]["own"].size(), 2u);
     // The player plays it by hand ("Play", not "Watch it"), shooting where the line shoots.
     std::string shots;
-    for (const auto& a : proven["editor"]["proof"]["line"]) shots += ", " + a.dump();
+    for (const auto& a : proven["editor"]["proof"]["line"])
+        shots += ", " + a.dump();
     ASSERT_NE(shots.find("shoot"), std::string::npos) << shots;
-    const std::string play = build + R"(, {"play": true, "timeout": 2})" + shots + R"(, {"until": "won", "timeout": 10})";
+    const std::string play =
+        build + R"(, {"play": true, "timeout": 2})" + shots + R"(, {"until": "won", "timeout": 10})";
 
     const auto r = create(play, R"(, "inspect": ["levelLabel", "level"])");
     EXPECT_EQ(r["scene"], 1);
@@ -123,9 +125,9 @@ TEST(EditorScenario, AnOwnLevelPlaysAsItselfAndItsResultIsItsScore) {
     EXPECT_EQ(back["editor"]["own"][1]["won"], true);
     EXPECT_EQ(back["editor"]["own"][1]["score"], score);
     EXPECT_EQ(back["editor"]["own"][1]["stars"], 0);
-    EXPECT_EQ(back["objects"]["ownRowInfo2"]["text"],
-              "winnable in 2, difficulty " + back["editor"]["own"][1]["difficulty"].dump() + " - best " +
-                  std::to_string(score) + " points");
+    EXPECT_EQ(back["objects"]["ownRowInfo2"]["text"], "winnable in 2, difficulty " +
+                                                          back["editor"]["own"][1]["difficulty"].dump() +
+                                                          " - best " + std::to_string(score) + " points");
     EXPECT_EQ(back["prefs"]["levelsLoaded"], 1) << "a level of the player's own opens none of the 54";
 }
 
