@@ -59,7 +59,7 @@ void play(const std::uint32_t h) {
     g.frame();
     MainProject* mp = g.controller();
     if (!mp) return;
-    if (mp->levelType == "puzzle1" || mp->levelType == "puzzle2") {
+    if (isPuzzle(mp->levelType)) {
         const std::vector<std::string> stock = mp->inventarTypes;
         for (std::size_t i = 0; i < stock.size() && i < 3; ++i)
             mp->callHandler("inventarBallSelectEx", stock[i]);

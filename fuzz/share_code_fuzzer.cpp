@@ -66,7 +66,7 @@ void play(const editor::LevelDraft& d, std::uint32_t h) {
     if (!mp) return;
     // A level the check passed is a level the game reads.
     if (!mp->levelReadOk) std::abort();
-    if (mp->levelType != "arcade") {
+    if (mp->levelType != LevelType::Arcade) {
         const std::vector<std::string> stock = mp->inventarTypes;
         for (std::size_t i = 0; i < stock.size() && i < 3; ++i)
             mp->callHandler("inventarBallSelectEx", stock[i]);

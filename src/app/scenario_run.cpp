@@ -239,7 +239,7 @@ nlohmann::json result(Runner& r, const Scenario& s) {
     }
     nlohmann::json balls = nlohmann::json::array(), holders = nlohmann::json::array();
     if (mp) {
-        out["levelType"] = mp->levelType;
+        out["levelType"] = levelTypeName(mp->levelType);
         out["state"] = mp->levelWon ? "won" : (mp->gameLost ? "lost" : "playing");
         out["counter"] = mp->counter;
         for (auto& b : mp->balls)

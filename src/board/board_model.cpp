@@ -39,13 +39,6 @@ void SlotList::erase(Slot s) {
     remap([s](Slot v) { return v == s ? kNoSlot : v; });
 }
 
-LevelType levelTypeOf(const std::string& name) {
-    if (name == "puzzle1") return LevelType::Puzzle1;
-    if (name == "puzzle2") return LevelType::Puzzle2;
-    if (name == "arcade") return LevelType::Arcade;
-    return LevelType::Other;
-}
-
 Slot BoardModel::slotOf(BallId id) const {
     if (id == kNoBall) return kNoSlot;
     // Ids are handed out in list order, so the slot is at or before the id; a removal moves it down.

@@ -9,6 +9,7 @@
 
 #include "board/kinds.hpp"
 #include "board/lattice.hpp"
+#include "board/level_type.hpp"
 
 namespace bg {
 
@@ -48,9 +49,6 @@ class SlotList {
     int n_ = 0;
     std::vector<Slot> heap_; // used alone once the list outgrows the inline slots
 };
-
-enum class LevelType { Puzzle1, Puzzle2, Arcade, Other };
-LevelType levelTypeOf(const std::string& name);
 
 struct ModelBall {
     BallId id = kNoBall;

@@ -26,10 +26,10 @@ std::vector<DraftProblem> elementPlaces(const LevelDraft& d) {
     DraftProblem level;
     at.push_back(level); // <level>
     DraftProblem config;
-    config.place = d.type == DraftType::Arcade ? DraftProblem::Place::Setting : DraftProblem::Place::Level;
-    config.setting = d.type == DraftType::Arcade ? "deal" : "";
+    config.place = d.type == LevelType::Arcade ? DraftProblem::Place::Setting : DraftProblem::Place::Level;
+    config.setting = d.type == LevelType::Arcade ? "deal" : "";
     at.push_back(config);
-    if (d.type == DraftType::Arcade && !d.arcade.launcherDeal.empty()) {
+    if (d.type == LevelType::Arcade && !d.arcade.launcherDeal.empty()) {
         DraftProblem picks;
         picks.place = DraftProblem::Place::Setting;
         picks.setting = "launcherDeal";
@@ -43,7 +43,7 @@ std::vector<DraftProblem> elementPlaces(const LevelDraft& d) {
                 c.cell = cellOfIndex(i);
                 at.push_back(c);
             }
-    if (d.type != DraftType::Arcade)
+    if (d.type != LevelType::Arcade)
         for (std::size_t i = 0; i < d.stock.size(); ++i) {
             DraftProblem s;
             s.place = DraftProblem::Place::Stock;
@@ -66,7 +66,7 @@ std::vector<Cell> neighbours(Cell c) {
 // of dealt plain colours.
 std::vector<Cell> floating(const LevelDraft& d) {
     std::array<std::string, kCells> at = d.balls;
-    if (d.type == DraftType::Arcade)
+    if (d.type == LevelType::Arcade)
         for (int i = 0; i < kCells; ++i)
             if (cellOfIndex(i).y <= kArcadeDealtRows && at[std::size_t(i)].empty())
                 at[std::size_t(i)] = "dealt";
@@ -140,7 +140,7 @@ std::vector<DraftProblem> checkDraft(const LevelDraft& d) {
         }
     }
 
-    const bool arcade = d.type == DraftType::Arcade;
+    const bool arcade = d.type == LevelType::Arcade;
     for (int i = 0; i < kCells; ++i) {
         const Cell c = cellOfIndex(i);
         const std::string& ball = d.balls[std::size_t(i)];
@@ -155,13 +155,13 @@ std::vector<DraftProblem> checkDraft(const LevelDraft& d) {
         // The launcher deals the kinds on the board: a block or a fire there would be dealt as a ball.
         else if (arcade && kinds::isAnchor(ball))
             onCell(DraftProblem::Place::Ball, c, cellText(ball, c) + " would be dealt to the launcher");
-        if (!holder.empty() && d.type != DraftType::Puzzle2)
+        if (!holder.empty() && d.type != LevelType::Puzzle2)
             onCell(DraftProblem::Place::Holder, c,
                    "the holder " + cellText(holder, c) + " is a target only a puzzle2 level has");
     }
-    if (d.type == DraftType::Puzzle2 && d.holderCount() == 0)
+    if (d.type == LevelType::Puzzle2 && d.holderCount() == 0)
         at(DraftProblem::Place::Level, "a puzzle2 level without holders is won at once");
-    if (d.type == DraftType::Puzzle1) {
+    if (d.type == LevelType::Puzzle1) {
         bool counted = false;
         for (const auto& b : d.balls)
             counted = counted || (!b.empty() && !kinds::isUncounted(b));

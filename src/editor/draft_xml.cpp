@@ -41,17 +41,17 @@ std::string toXml(const LevelDraft& d) {
     std::string out = "<level>\n";
     const std::string note = cleanNote(d.note);
     if (!note.empty()) out += "  <!-- " + note + " -->\n";
-    out += "  <config levleType=\"" + std::string(typeName(d.type)) + "\"";
-    if (d.type == DraftType::Arcade)
+    out += "  <config levleType=\"" + std::string(levelTypeName(d.type)) + "\"";
+    if (d.type == LevelType::Arcade)
         out += " useBalls=\"" + joined(d.arcade.deal, ',') + "\" scoresRequired=\"" +
                std::to_string(d.arcade.scoresRequired) + "\" shootsIntervalRowsPopup=\"" +
                std::to_string(d.arcade.rowInterval) + "\"";
     out += "/>\n";
-    if (d.type == DraftType::Arcade && !d.arcade.launcherDeal.empty())
+    if (d.type == LevelType::Arcade && !d.arcade.launcherDeal.empty())
         out += "  <shootPicks types=\"" + joined(d.arcade.launcherDeal, '|') + "\"/>\n";
     cellLines(out, "ball", d.balls);
     cellLines(out, "holder", d.holders);
-    if (d.type != DraftType::Arcade)
+    if (d.type != LevelType::Arcade)
         for (const auto& s : d.stock)
             out += "  <inventarBall type=\"" + s.kind + "\" ammount=\"" +
                    (s.infinite ? std::string("infinite") : std::to_string(s.count)) + "\"/>\n";
@@ -102,8 +102,9 @@ XmlRead fromXml(const std::string& xml) {
         if (name == "config") {
             ++configs;
             configSeen = true;
-            typeFromName(n.attribute("levleType").value(), d.type);
-            if (d.type == DraftType::Arcade) {
+            const LevelType named = levelTypeOf(n.attribute("levleType").value());
+            if (named != LevelType::Other) d.type = named;
+            if (d.type == LevelType::Arcade) {
                 d.arcade.deal = split(n.attribute("useBalls").value(), ',');
                 parseInt(n.attribute("scoresRequired").value(), d.arcade.scoresRequired);
                 parseInt(n.attribute("shootsIntervalRowsPopup").value(), d.arcade.rowInterval);
@@ -143,7 +144,7 @@ XmlRead fromXml(const std::string& xml) {
     if (configs > 1) p.push_back("the document has more than one <config>");
     if (d.stock.size() > std::size_t(kMaxStockEntries))
         p.push_back("the stock has more than the book's ten buttons");
-    if (d.type == DraftType::Arcade) {
+    if (d.type == LevelType::Arcade) {
         if (picksAfterConfig) {
             // An empty entry is dealt as nothing; the game's checker lets it by in a puzzle level only.
             d.arcade.launcherDeal = lastPicks;

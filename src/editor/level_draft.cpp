@@ -8,27 +8,6 @@
 
 namespace bg::editor {
 
-const char* typeName(DraftType t) {
-    switch (t) {
-    case DraftType::Puzzle1:
-        return "puzzle1";
-    case DraftType::Puzzle2:
-        return "puzzle2";
-    case DraftType::Arcade:
-        return "arcade";
-    }
-    return "puzzle1";
-}
-
-bool typeFromName(const std::string& name, DraftType& out) {
-    for (DraftType t : {DraftType::Puzzle1, DraftType::Puzzle2, DraftType::Arcade})
-        if (name == typeName(t)) {
-            out = t;
-            return true;
-        }
-    return false;
-}
-
 bool onLattice(Cell c) {
     return c.y >= 1 && c.y <= kRows && c.x >= 1 && c.x <= rowWidth(c.y);
 }
@@ -51,15 +30,15 @@ Cell cellOfIndex(int index) {
     return {index + 1, y};
 }
 
-void cellCentre(Cell c, DraftType type, float stageHeight, float& x, float& y) {
+void cellCentre(Cell c, LevelType type, float stageHeight, float& x, float& y) {
     // The level file's placement: y on the file's pitch, or on the generated rows (from the sprite's height)
     // for an arcade level.
     x = lattice::fileX(c.x, c.y);
-    y = type == DraftType::Arcade ? lattice::generatedRowY(c.y, stageHeight)
+    y = type == LevelType::Arcade ? lattice::generatedRowY(c.y, stageHeight)
                                   : lattice::fileRowY(c.y, stageHeight);
 }
 
-bool cellAt(float x, float y, DraftType type, float stageHeight, Cell& out) {
+bool cellAt(float x, float y, LevelType type, float stageHeight, Cell& out) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     float best = 0;
     bool found = false;
@@ -156,7 +135,7 @@ bool DraftEditor::commit(const LevelDraft& next) {
 bool DraftEditor::paint(Cell c, const std::string& kind, Layer layer) {
     const int i = cellIndex(c);
     if (i < 0 || !isPaletteKind(kind)) return false;
-    if (layer == Layer::Holder && draft_.type != DraftType::Puzzle2) return false;
+    if (layer == Layer::Holder && draft_.type != LevelType::Puzzle2) return false;
     LevelDraft next = draft_;
     (layer == Layer::Ball ? next.balls : next.holders)[std::size_t(i)] = kind;
     return commit(next);
@@ -170,7 +149,7 @@ bool DraftEditor::erase(Cell c, Layer layer) {
     return commit(next);
 }
 
-bool DraftEditor::setType(DraftType t) {
+bool DraftEditor::setType(LevelType t) {
     LevelDraft next = draft_;
     next.type = t;
     return commit(next);

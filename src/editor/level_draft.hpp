@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "board/lattice.hpp"
+#include "board/level_type.hpp"
 
 namespace bg::editor {
 
-enum class DraftType { Puzzle1, Puzzle2, Arcade };
-// The level file's names: "puzzle1", "puzzle2", "arcade".
-const char* typeName(DraftType t);
-// false for any other text.
-bool typeFromName(const std::string& name, DraftType& out);
+// A draft is of one of the three types the game plays, never LevelType::Other; their names are the level
+// file's (board/level_type.hpp).
 
 // The rows a level may draw in: below row 11 a ball that settles loses the level on the shortest stage.
 inline constexpr int kRows = 11;
@@ -43,10 +41,10 @@ Cell cellOfIndex(int index);
 // The centre of a cell on the board at stage height H, in stage units (origin bottom left, y up), as the game
 // places a ball read from the level file of that type (an arcade level's balls lie on its generated rows):
 // the editor paints the board the game will show.
-void cellCentre(Cell c, DraftType type, float stageHeight, float& x, float& y);
+void cellCentre(Cell c, LevelType type, float stageHeight, float& x, float& y);
 // The lattice cell under a point of the stage (the nearest centre within half a ball), or false when the
 // point is off the board's cells.
-bool cellAt(float x, float y, DraftType type, float stageHeight, Cell& out);
+bool cellAt(float x, float y, LevelType type, float stageHeight, Cell& out);
 
 // The kinds the palette offers, in its order: the plain colours "ball1" to "ball6", then the specials "ball7"
 // to "ball18" (the sprite collection's balls).
@@ -79,7 +77,7 @@ inline constexpr int kMaxScoresRequired = 1000000;
 inline constexpr int kMaxRowInterval = 99;
 
 struct LevelDraft {
-    DraftType type = DraftType::Puzzle1;
+    LevelType type = LevelType::Puzzle1;
     // The kind in each cell, by cellIndex; "" for none. A holder may share its cell with a ball.
     std::array<std::string, kCells> balls{};
     std::array<std::string, kCells> holders{};
@@ -113,7 +111,7 @@ class DraftEditor {
     // off the lattice, a kind the palette lacks, a holder outside a "puzzle2" level.
     bool paint(Cell c, const std::string& kind, Layer layer = Layer::Ball);
     bool erase(Cell c, Layer layer = Layer::Ball);
-    bool setType(DraftType t);
+    bool setType(LevelType t);
     // Sets the whole stock (entries past the book's ten, counts past kMaxStockCount are refused).
     bool setStock(const std::vector<StockEntry>& stock);
     bool setArcade(const ArcadeSettings& settings);

@@ -27,7 +27,7 @@ constexpr long long kReleaseFrames = (long long)(solver::kReleaseGap * 30.0f) + 
 std::string scenarioOf(const LevelDraft& draft, const std::string& xml, const solver::RunResult& r,
                        const ProverOptions& o) {
     nlohmann::json actions = nlohmann::json::array();
-    const bool puzzle = draft.type != DraftType::Arcade;
+    const bool puzzle = draft.type != LevelType::Arcade;
     solver::ModelGame game;
     if (puzzle) {
         std::vector<int> picks = r.line.picks;

@@ -37,7 +37,7 @@ std::string payloadOf(const LevelDraft& d) {
         for (std::size_t i = 0; i < n; ++i)
             b += char(kindByte(kinds[i]));
     };
-    if (d.type == DraftType::Arcade) {
+    if (d.type == LevelType::Arcade) {
         kindList(d.arcade.deal);
         const int score = std::max(0, std::min(d.arcade.scoresRequired, kMaxScoresRequired));
         b += char((score >> 16) & 0xFF);
@@ -101,12 +101,12 @@ class Reader {
 bool draftOf(const std::string& payload, LevelDraft& d) {
     Reader r(payload);
     unsigned type = 0;
-    if (!r.byte(type) || type > unsigned(DraftType::Arcade)) return false;
-    d.type = DraftType(type);
+    if (!r.byte(type) || type > unsigned(LevelType::Arcade)) return false;
+    d.type = LevelType(type);
     for (auto* layer : {&d.balls, &d.holders})
         for (auto& k : *layer)
             if (!r.kind(k, true)) return false;
-    if (d.type == DraftType::Arcade) {
+    if (d.type == LevelType::Arcade) {
         if (!r.kinds(d.arcade.deal, kMaxDealKinds)) return false;
         unsigned s0 = 0, s1 = 0, s2 = 0, rows = 0;
         if (!r.byte(s0) || !r.byte(s1) || !r.byte(s2) || !r.byte(rows)) return false;

@@ -72,7 +72,7 @@ Sequence MainProject::generateNewBall() {
     if (skeleton) skeleton->play("iddle1", true);
     if (levelEnded()) co_return;
 
-    if (levelType == "puzzle1" || levelType == "puzzle2") {
+    if (isPuzzle(levelType)) {
         shiftPositions();
         const std::string second = queueSlotKind(2);
         setBubble(second.empty() ? "empty" : second);

@@ -125,7 +125,7 @@ void snapshotBoard(const BoardState& state, BoardSnapshot& snap) {
     m.hasStage = GamePlayUtils::stage != nullptr;
     m.stageHeight = m.hasStage ? GamePlayUtils::stage->height() : 1024.0f;
     m.newLine = state.newLine;
-    m.levelType = levelTypeOf(state.levelType);
+    m.levelType = state.levelType;
 }
 
 } // namespace bg

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/lattice.hpp"
+#include "board/level_type.hpp"
 #include "presentation/sprite.hpp"
 
 namespace bg {
@@ -14,12 +15,14 @@ struct BoardState {
 
     std::vector<SpriteRef> balls;   // board balls and the launcher ball, in order of creation
     std::vector<SpriteRef> holders; // target markers
-    std::string levelType;          // "puzzle1", "puzzle2" or "arcade"
-    SpriteRef ballShoot;            // the ball in the launcher, and the same ball while it flies
-    SpriteRef lastBallTouch;        // the board ball that the current path touches
-    int newLine = 8;                // length of the next arcade row, 8 or 9
-    int scoresRequired = 0;         // score target; -1 means none
-    int scoresObtained = 0;         // the bottle count toward the target
+
+    LevelType levelType = LevelType::Other; // Other until a level is read
+
+    SpriteRef ballShoot;     // the ball in the launcher, and the same ball while it flies
+    SpriteRef lastBallTouch; // the board ball that the current path touches
+    int newLine = 8;         // length of the next arcade row, 8 or 9
+    int scoresRequired = 0;  // score target; -1 means none
+    int scoresObtained = 0;  // the bottle count toward the target
     bool levelStarted = false;
     bool startCount = true;
     std::string nextBall;

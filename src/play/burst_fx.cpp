@@ -150,9 +150,9 @@ void MainProject::celebrateWin() {
     const float H = stage ? stage->height() : 1024.0f;
     if (SceneObject* banner = scene().find("winBanner")) {
         const bool target = scoresRequired != 0 && scoresRequired != -1;
-        const char* words = levelType == "puzzle2" ? "Rings filled!"
-                            : target               ? "Target reached!"
-                                                   : "Grove cleared!";
+        const char* words = levelType == LevelType::Puzzle2 ? "Rings filled!"
+                            : target                        ? "Target reached!"
+                                                            : "Grove cleared!";
         if (SceneObject* w = banner->findChild("winBannerWords"))
             if (auto* t = w->getComponent<TextMesh>()) t->text = words;
         banner->setActive(true);

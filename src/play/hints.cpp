@@ -86,10 +86,10 @@ Sequence MainProject::showHint() {
     const int pages = int(currentHints.size());
     if (pages > 0)
         if (auto* d = hintsDarkBackground.get()) d->setActive(true);
-    SpriteRef title = levelType == "puzzle1"   ? title3
-                      : levelType == "puzzle2" ? title2
-                      : levelType == "arcade"  ? title1
-                                               : nullptr;
+    SpriteRef title = levelType == LevelType::Puzzle1   ? title3
+                      : levelType == LevelType::Puzzle2 ? title2
+                      : levelType == LevelType::Arcade  ? title1
+                                                        : nullptr;
     if (!title) co_return;
     title->setActive(true);
     playSound("tutorial", 0.6f);
@@ -146,7 +146,7 @@ Sequence MainProject::onHintOk() {
         if (auto* d = hintsDarkBackground.get()) d->setActive(false);
         startsCurrentTiming = engine().time();
         if (SceneObject* frame = scene().find("HintGraphics")) DestroyObject(frame);
-        if (levelType == "arcade") {
+        if (levelType == LevelType::Arcade) {
             levelStarted = true;
             checkForBottle();
         } else {

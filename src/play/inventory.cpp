@@ -131,7 +131,7 @@ void MainProject::onInventar() {
     if (inventarMode || !bookBtn || bookBtn->alpha() < 0.97f) return;
     // The book opens only on a puzzle level's board at rest: not over a ball in flight, a throw, a beam or a
     // scrolling row, and not behind the pause, the lose screen, the quit dialog or the hint pages.
-    if (levelType != "puzzle1" && levelType != "puzzle2") return;
+    if (!isPuzzle(levelType)) return;
     if (!bookBtn->active() || shooting || ballTween || scrolling || paused || levelEnded()) return;
     if (areYouSureBackground && areYouSureBackground->alpha() != 0) return;
     for (const char* busy : {"generateNewBall", "laserShot", "waterLaserShot", "scrollDown"})
@@ -195,7 +195,7 @@ void MainProject::inventarBallSelect(const std::string& kText) {
 }
 
 void MainProject::collectSpecial(const std::string& kind) {
-    if (levelType == "arcade")
+    if (levelType == LevelType::Arcade)
         collectForNextThrow(kind);
     else
         inventarBallSelectEx(kind);
@@ -326,7 +326,7 @@ Sequence MainProject::hideInventar() {
 
 void MainProject::startGame() {
     if (!startBtn || startBtn->alpha() < 0.98f) return;
-    if (levelType != "puzzle1" && levelType != "puzzle2") return;
+    if (!isPuzzle(levelType)) return;
     // A second start would put a second ball in the launcher; an empty queue has nothing to start with.
     if (levelStarted || isEmptyKind(queueSlotKind(1))) return;
     if (auto* t = tutorial.get()) t->clickedStart();

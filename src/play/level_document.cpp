@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "board/lattice.hpp"
+#include "board/level_type.hpp"
 #include "play/level_xml.hpp"
 
 namespace bg::level_xml {
@@ -45,11 +46,11 @@ std::vector<std::string> checkDocument(const pugi::xml_document& doc,
                                        const std::function<bool(const std::string&)>& isBallKind) {
     std::vector<std::string> problems;
     // The level type first: what the launcher deals from depends on it.
-    std::string levelType;
+    LevelType levelType = LevelType::Other;
     eachElement(doc, [&](const pugi::xml_node& n) {
-        if (std::string(n.name()) == "config") levelType = n.attribute("levleType").value();
+        if (std::string(n.name()) == "config") levelType = levelTypeOf(n.attribute("levleType").value());
     });
-    const bool arcade = levelType == "arcade";
+    const bool arcade = levelType == LevelType::Arcade;
 
     int index = 0;
     bool sawType = false;
@@ -126,12 +127,13 @@ std::vector<std::string> checkDocument(const pugi::xml_document& doc,
                 return;
             }
             const std::string t = type.value();
-            if (t != "puzzle1" && t != "puzzle2" && t != "arcade") {
+            const LevelType named = levelTypeOf(t);
+            if (named == LevelType::Other) {
                 report(where("levleType") + " is not a level type: \"" + t + "\"");
                 return;
             }
             sawType = true;
-            if (t == "arcade") {
+            if (named == LevelType::Arcade) {
                 if (!n.attribute("useBalls")) {
                     report(where("useBalls") + " is missing");
                     return;

@@ -139,11 +139,11 @@ bool MainProject::readLevelFile() {
     // arcade level lie on those rows too. On the file's pitch (39 for half a ball) they would drift from the
     // board's rows by almost a unit a row, and a shot meeting them from below ten rows down would settle out
     // of their reach, hanging in the air.
-    std::string typeRead;
+    LevelType typeRead = LevelType::Other;
     eachElement(doc, [&](const pugi::xml_node& n) {
-        if (std::string(n.name()) == "config") typeRead = n.attribute("levleType").value();
+        if (std::string(n.name()) == "config") typeRead = levelTypeOf(n.attribute("levleType").value());
     });
-    const bool boardRows = typeRead == "arcade";
+    const bool boardRows = typeRead == LevelType::Arcade;
     eachElement(doc, [&](const pugi::xml_node& n) {
         const std::string name = n.name();
         if (name == "ball" || name == "holder") {
@@ -176,8 +176,9 @@ bool MainProject::readLevelFile() {
             inventarTypes.push_back(n.attribute("type").value());
             inventarTypesCount.push_back(n.attribute("ammount").value());
         } else if (name == "config") {
-            levelType = n.attribute("levleType").value();
-            if (levelType == "arcade") {
+            // The check above refused any text that is not a level type.
+            levelType = levelTypeOf(n.attribute("levleType").value());
+            if (levelType == LevelType::Arcade) {
                 typePicks = split(n.attribute("useBalls").value(), ',');
                 int required = 0, interval = 0;
                 parseInt(n.attribute("scoresRequired").value(), required);

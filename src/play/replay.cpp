@@ -34,7 +34,7 @@ void MainProject::onReplay() {
         fadeOverlay(*s, false, 0.4f);
     if (gameLost) playClip("YouLoose", "YouLooseOutro");
     gameLost = false;
-    if (levelType == "arcade") slideFairyX(sceneData.fairyHome.x, 0.5f, 0.9f);
+    if (levelType == LevelType::Arcade) slideFairyX(sceneData.fairyHome.x, 0.5f, 0.9f);
 
     // What the old game still had under way must not reach the new one: a throw would put a second ball
     // in the launcher, a flight would land on the new board, a row would scroll over it.

@@ -71,7 +71,7 @@ void MainProject::DestroyObject(SceneObject* target) {
 void MainProject::leaveForLevelSelection(const std::string& why) {
     debugLog(why);
     errorLog(why);
-    levelType.clear();
+    levelType = LevelType::Other;
     engine().loadScene(OwnLevelStatics::playing ? scenes::Create : scenes::LevelSelection);
 }
 
@@ -202,7 +202,7 @@ void MainProject::setUp() {
 
     if (bookBtn) {
         bookBtn->setActive(true);
-        bookBtn->setAlpha(levelType == "arcade" ? 0.0f : 1.0f);
+        bookBtn->setAlpha(levelType == LevelType::Arcade ? 0.0f : 1.0f);
     }
     for (auto* b : {&hideBtn, &startBtn, &undoBtn})
         if (*b) (*b)->setActive(false);
@@ -210,7 +210,7 @@ void MainProject::setUp() {
     if (auto* t = topStuff.get()) t->setActive(true);
 
     const bool hasPages = !currentHints.empty();
-    if (levelType == "puzzle1" || levelType == "puzzle2") {
+    if (isPuzzle(levelType)) {
         if (auto* be = bookEffect.get()) be->setActive(true);
         if (auto* fairy = scene().find("fairy")) {
             // Off the board at her own height, so that the slide back brings her home.
@@ -224,7 +224,7 @@ void MainProject::setUp() {
             if (auto* be = bookEffect.get()) be->setActive(false);
         }
         prepareBoard();
-    } else if (levelType == "arcade") {
+    } else if (levelType == LevelType::Arcade) {
         prepareBoard();
         if (!typePicks.empty()) {
             newShootBall();
@@ -235,7 +235,7 @@ void MainProject::setUp() {
         levelStarted = !(firstTimeStarting && hasPages);
     }
 
-    if (levelType == "puzzle2") {
+    if (levelType == LevelType::Puzzle2) {
         LevelCompleteStatics::gotScores = 2000;
         counter = 2000;
         printScore("2000");
@@ -258,7 +258,7 @@ void MainProject::setUp() {
     }
     // Level 53's bottle starts with play: on its first run the last hint page's OK starts it. A scene that
     // starts the level as a replay (no pages shown) starts it here; it is made once per scene.
-    if (levelType == "arcade" && levelStarted) checkForBottle();
+    if (levelType == LevelType::Arcade && levelStarted) checkForBottle();
 }
 
 // startGame, the start button of the book, is the inventory's: inventory.cpp.

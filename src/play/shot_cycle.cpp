@@ -236,7 +236,7 @@ bool MainProject::releaseShot(const Vec3& release) {
         ballTween = std::make_unique<BallTween>(ballShoot, path);
     }
     playSound("shoot", 0.8f);
-    if (levelType == "puzzle2") {
+    if (levelType == LevelType::Puzzle2) {
         LevelCompleteStatics::gotScores -= 100;
         startCount = true;
     }
@@ -293,7 +293,7 @@ void MainProject::fixedUpdate() {
 }
 
 bool MainProject::isLevelWon() const {
-    if (levelType == "puzzle2") return isCompletedPuzzle2();
+    if (levelType == LevelType::Puzzle2) return isCompletedPuzzle2();
     for (const auto& b : balls)
         if (b && !kinds::isUncounted(b->refName())) return false;
     return true;
@@ -330,7 +330,7 @@ void MainProject::onBallFinished() {
     }
     if (!balls.empty()) {
         SpriteRef last = balls.back();
-        if (last->y() < 50 && (levelType == "puzzle1" || levelType == "puzzle2")) {
+        if (last->y() < 50 && isPuzzle(levelType)) {
             removeBall(*this, last);
             if (last->gameObject()) scene().destroy(last->gameObject());
             ballShoot.reset();

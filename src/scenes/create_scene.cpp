@@ -154,7 +154,7 @@ void buildCreateScene(Scene& s) {
     for (int i = 0; i < kCells; ++i) {
         const Cell c = cellOfIndex(i);
         float x = 0, y = 0;
-        cellCentre(c, DraftType::Puzzle1, H, x, y);
+        cellCentre(c, LevelType::Puzzle1, H, x, y);
         const std::string n = std::to_string(c.y) + "_" + std::to_string(c.x);
         auto* cell = kit::sprite(s, "cell_" + n, "cell", {x, y, 20}, board);
         auto* holder = kit::sprite(s, "cellHolder_" + n, "ball1", {0, 0, -0.5f}, cell);

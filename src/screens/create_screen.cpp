@@ -233,8 +233,8 @@ void CreateScreen::refresh() {
                      ? "Winnable in " + std::to_string(s.answer->shots.size()) + " shots"
                      : "Not winnable";
     else
-        status =
-            std::string(typeName(d.type)) + ": " + std::to_string(d.ballCount()) + " balls - ready to prove";
+        status = std::string(levelTypeName(d.type)) + ": " + std::to_string(d.ballCount()) +
+                 " balls - ready to prove";
     setText("statusLine", status);
     if (auto* o = scene().find("statusLine"))
         if (auto* t = o->getComponent<TextMesh>())
@@ -267,7 +267,7 @@ void CreateScreen::refreshCells() {
         cellCentre(c, d.type, H, x, y);
         cell->localPosition = {x, y, cell->localPosition.z};
         // An arcade level deals its first rows at random: they are no place to paint.
-        const bool dealtRow = d.type == DraftType::Arcade && c.y <= kArcadeDealtRows;
+        const bool dealtRow = d.type == LevelType::Arcade && c.y <= kArcadeDealtRows;
         setAlpha(cell, dealtRow ? 0.25f : 1.0f);
         const std::string& ball = d.ballAt(c);
         if (auto* b = cells_[std::size_t(i)].ball.get()) {
@@ -287,7 +287,7 @@ void CreateScreen::refreshCells() {
         if (auto* f = cells_[std::size_t(i)].problem.get()) f->setActive(fault);
     }
     if (auto* veil = scene().find("dealtVeil")) {
-        veil->setActive(d.type == DraftType::Arcade);
+        veil->setActive(d.type == LevelType::Arcade);
         float x = 0, top = 0, bottom = 0;
         cellCentre({1, 1}, d.type, H, x, top);
         cellCentre({1, kArcadeDealtRows}, d.type, H, x, bottom);
@@ -308,14 +308,12 @@ void CreateScreen::refreshPalette() {
 
 void CreateScreen::refreshSettings() {
     const LevelDraft& d = createSession().editor.draft();
-    for (const char* t : {"puzzle1", "puzzle2", "arcade"}) {
-        DraftType type{};
-        typeFromName(t, type);
-        if (auto* o = scene().find(std::string("type_") + t))
+    for (LevelType type : {LevelType::Puzzle1, LevelType::Puzzle2, LevelType::Arcade}) {
+        if (auto* o = scene().find(std::string("type_") + levelTypeName(type)))
             if (auto* sr = o->getComponent<SpriteRenderer>())
                 sr->color = type == d.type ? Color{1, 0.86f, 0.45f, 1} : Color{1, 1, 1, 0.55f};
     }
-    const bool arcade = d.type == DraftType::Arcade;
+    const bool arcade = d.type == LevelType::Arcade;
     setText("stockTitle",
             arcade ? "Colours dealt: tap to add or take away" : "Stock: tap a kind for one more");
     for (const auto& k : paletteKinds()) {
@@ -473,7 +471,7 @@ bool CreateScreen::paintAt(Vec3 point) {
         changed = s.editor.paint(c, s.kind, Layer::Holder);
     else
         changed = s.editor.paint(c, s.kind, Layer::Ball);
-    if (!changed && s.holderMode && !s.rubber && s.editor.draft().type != DraftType::Puzzle2 &&
+    if (!changed && s.holderMode && !s.rubber && s.editor.draft().type != LevelType::Puzzle2 &&
         !strokeTold_) {
         postNotice("Holders belong to \"puzzle2\" levels: choose that type in the settings");
         strokeTold_ = true;
@@ -590,8 +588,8 @@ void CreateScreen::edited() {
 }
 
 void CreateScreen::onType(const std::string& name) {
-    DraftType t{};
-    if (!typeFromName(name, t)) return;
+    const LevelType t = levelTypeOf(name);
+    if (t == LevelType::Other) return;
     if (createSession().editor.setType(t)) edited();
 }
 
@@ -623,7 +621,7 @@ void CreateScreen::onStockSet(const std::string& spec) {
 
 void CreateScreen::onStockTap(const std::string& kind) {
     const LevelDraft& d = createSession().editor.draft();
-    if (d.type == DraftType::Arcade) {
+    if (d.type == LevelType::Arcade) {
         ArcadeSettings a = d.arcade;
         auto it = std::find(a.deal.begin(), a.deal.end(), kind);
         if (it != a.deal.end())
@@ -877,7 +875,7 @@ nlohmann::json CreateScreen::report() const {
     const CreateSession& s = createSession();
     const LevelDraft& d = s.editor.draft();
     nlohmann::json out;
-    out["type"] = typeName(d.type);
+    out["type"] = levelTypeName(d.type);
     out["xml"] = toXml(d);
     nlohmann::json balls = nlohmann::json::array(), holders = nlohmann::json::array();
     for (int i = 0; i < kCells; ++i) {

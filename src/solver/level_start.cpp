@@ -25,11 +25,11 @@ LevelSpec readLevelSpec(const std::string& xml) {
         return spec;
     }
     eachElement(doc, [&](const pugi::xml_node& n) {
-        if (std::string(n.name()) == "config") spec.typeName = n.attribute("levleType").value();
+        if (std::string(n.name()) == "config") spec.typeText = n.attribute("levleType").value();
     });
-    spec.type = levelTypeOf(spec.typeName);
+    spec.type = levelTypeOf(spec.typeText);
     if (spec.type == LevelType::Other) {
-        spec.problem = "no level type the game plays: \"" + spec.typeName + "\"";
+        spec.problem = "no level type the game plays: \"" + spec.typeText + "\"";
         return spec;
     }
     eachElement(doc, [&](const pugi::xml_node& n) {
@@ -47,7 +47,7 @@ LevelSpec readLevelSpec(const std::string& xml) {
             const std::string amount = n.attribute("ammount").value();
             spec.stock.push_back(
                 {n.attribute("type").value(), amount == "infinite" ? -1 : std::atoi(amount.c_str())});
-        } else if (name == "config" && std::string(n.attribute("levleType").value()) == "arcade") {
+        } else if (name == "config" && levelTypeOf(n.attribute("levleType").value()) == LevelType::Arcade) {
             spec.typePicks = split(n.attribute("useBalls").value(), ',');
             int required = 0, interval = 0;
             parseInt(n.attribute("scoresRequired").value(), required);

@@ -29,16 +29,16 @@ struct LevelElement {
 
 struct LevelSpec {
     bool read = false;
-    std::string problem;  // why the document was not read
-    std::string typeName; // "puzzle1", "puzzle2", "arcade"
+    std::string problem; // why the document was not read
     LevelType type = LevelType::Other;
+    std::string typeText; // the document's own words for its type, only for reporting a refused one
     std::vector<LevelElement> elements;
     std::vector<StockEntry> stock;      // the book's buttons, in order (the first ten are shown)
     std::vector<std::string> typePicks; // what the launcher deals once the document is read (arcade)
     int scoresRequired = -1;            // -1: no score bottle (the file's 0)
     int rowInterval = 0;                // shots between two new rows (arcade)
 
-    bool isPuzzle() const { return type == LevelType::Puzzle1 || type == LevelType::Puzzle2; }
+    bool isPuzzle() const { return bg::isPuzzle(type); }
     bool isArcade() const { return type == LevelType::Arcade; }
 };
 

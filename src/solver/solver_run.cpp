@@ -977,7 +977,7 @@ SolverRun::SolverRun(const std::string& xml, const RunOptions& options) : s_(std
     State& s = *s_;
     s.cx.opt = options;
     s.cx.spec = readLevelSpec(xml);
-    s.result.type = s.cx.spec.typeName;
+    s.result.type = s.cx.spec.read ? levelTypeName(s.cx.spec.type) : s.cx.spec.typeText;
     if (!s.cx.spec.read) {
         s.finishRun(s.cx.spec.problem);
         return;

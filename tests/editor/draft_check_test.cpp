@@ -14,6 +14,7 @@
 #include "tree_paths.hpp"
 
 using namespace bg::editor;
+using bg::LevelType;
 using Place = DraftProblem::Place;
 
 namespace {
@@ -38,7 +39,7 @@ void put(LevelDraft& d, Cell c, const std::string& kind) {
 // A small puzzle that passes: three ball1 hanging from the top row, two ball1 to shoot.
 LevelDraft goodPuzzle() {
     LevelDraft d;
-    d.type = DraftType::Puzzle1;
+    d.type = LevelType::Puzzle1;
     put(d, {4, 1}, "ball1");
     put(d, {5, 1}, "ball1");
     put(d, {4, 2}, "ball2");
@@ -48,7 +49,7 @@ LevelDraft goodPuzzle() {
 
 LevelDraft goodArcade() {
     LevelDraft d;
-    d.type = DraftType::Arcade;
+    d.type = LevelType::Arcade;
     d.arcade.deal = {"ball1", "ball2", "ball3"};
     put(d, {3, 7}, "ball1");
     return d;
@@ -161,7 +162,7 @@ TEST(DraftCheck, EachProblemIsPlacedWhereItIs) {
     }
     {
         auto d = goodPuzzle();
-        d.type = DraftType::Puzzle2;
+        d.type = LevelType::Puzzle2;
         cases.push_back({"a puzzle2 level without holders", d, Place::Level, {}, -1, ""});
     }
     {
@@ -187,7 +188,7 @@ TEST(DraftCheck, RefusesWhatTheLevelToolsRefuse) {
     int refusedByTools = 0;
     for (int round = 0; round < 3000; ++round) {
         LevelDraft d;
-        d.type = DraftType(pick(3));
+        d.type = LevelType(pick(3));
         const int balls = pick(12);
         for (int i = 0; i < balls; ++i)
             d.balls[std::size_t(pick(kCells))] = palette[std::size_t(pick(pick(2) ? 6 : 18))];

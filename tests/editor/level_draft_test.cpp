@@ -6,6 +6,7 @@
 #include "editor/level_draft.hpp"
 
 using namespace bg::editor;
+using bg::LevelType;
 
 TEST(LevelDraft, CellsAreNumberedRowByRowAndPlacedAsTheGamePlacesThem) {
     EXPECT_EQ(cellIndex({1, 1}), 0);
@@ -21,20 +22,20 @@ TEST(LevelDraft, CellsAreNumberedRowByRowAndPlacedAsTheGamePlacesThem) {
     // The level file's placement: (1, 1) at x 66, y H - 66; (1, 2) at x 106, y H - 133.54091; (9, 3) at x
     // 698.
     float x = 0, y = 0;
-    cellCentre({1, 1}, DraftType::Puzzle1, 1024, x, y);
+    cellCentre({1, 1}, LevelType::Puzzle1, 1024, x, y);
     EXPECT_EQ(x, 66.0f);
     EXPECT_FLOAT_EQ(y, 1024 - 66.0f);
-    cellCentre({1, 2}, DraftType::Puzzle1, 1024, x, y);
+    cellCentre({1, 2}, LevelType::Puzzle1, 1024, x, y);
     EXPECT_EQ(x, 106.0f);
     EXPECT_NEAR(y, 1024 - 133.54091f, 1e-3);
-    cellCentre({9, 3}, DraftType::Puzzle1, 1400, x, y);
+    cellCentre({9, 3}, LevelType::Puzzle1, 1400, x, y);
     EXPECT_EQ(x, 698.0f);
     EXPECT_NEAR(y, 1400 - 201.08182f, 1e-3);
 }
 
 TEST(LevelDraft, ATapFindsItsCellAtAnyStageHeight) {
     for (float H : {1024.0f, 1366.0f, 1662.0f})
-        for (DraftType t : {DraftType::Puzzle1, DraftType::Arcade})
+        for (LevelType t : {LevelType::Puzzle1, LevelType::Arcade})
             for (int i = 0; i < kCells; ++i) {
                 const Cell c = cellOfIndex(i);
                 float x = 0, y = 0;
@@ -44,8 +45,8 @@ TEST(LevelDraft, ATapFindsItsCellAtAnyStageHeight) {
                 EXPECT_EQ(found, c) << H << " " << i;
             }
     Cell found;
-    EXPECT_FALSE(cellAt(384, 100, DraftType::Puzzle1, 1024, found)); // the launcher, below the board
-    EXPECT_FALSE(cellAt(5, 1000, DraftType::Puzzle1, 1024, found));  // the wall
+    EXPECT_FALSE(cellAt(384, 100, LevelType::Puzzle1, 1024, found)); // the launcher, below the board
+    EXPECT_FALSE(cellAt(5, 1000, LevelType::Puzzle1, 1024, found));  // the wall
 }
 
 TEST(LevelDraft, PaintAndRubberKeepToThePaletteAndTheLattice) {
@@ -58,7 +59,7 @@ TEST(LevelDraft, PaintAndRubberKeepToThePaletteAndTheLattice) {
     EXPECT_FALSE(e.paint({1, 1}, "ball19")); // no such sprite
     EXPECT_FALSE(e.paint({1, 1}, "empty"));
     EXPECT_FALSE(e.paint({1, 1}, "ball1", Layer::Holder)); // holders are puzzle2's targets
-    EXPECT_TRUE(e.setType(DraftType::Puzzle2));
+    EXPECT_TRUE(e.setType(LevelType::Puzzle2));
     EXPECT_TRUE(e.paint({1, 1}, "ball1", Layer::Holder));
     EXPECT_EQ(e.draft().holderAt({1, 1}), "ball1");
     EXPECT_EQ(e.draft().ballAt({1, 1}), ""); // a holder is a layer of its own
@@ -89,7 +90,7 @@ TEST(LevelDraft, ADragIsOneStepAndUndoRedoWalkEveryEdit) {
         e.paint({x, 1}, "ball2");
     e.endStroke();
     seen.push_back(e.draft());
-    e.setType(DraftType::Puzzle2);
+    e.setType(LevelType::Puzzle2);
     seen.push_back(e.draft());
     e.paint({4, 1}, "ball3", Layer::Holder);
     seen.push_back(e.draft());

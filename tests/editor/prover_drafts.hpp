@@ -8,7 +8,7 @@ namespace bg::editor {
 // Built as a player builds it, cell by cell: two pairs hanging from the top row and the stock to burst both.
 inline LevelDraft builtInTheEditor() {
     DraftEditor e;
-    e.setType(DraftType::Puzzle1);
+    e.setType(LevelType::Puzzle1);
     e.beginStroke();
     e.paint({4, 1}, "ball1");
     e.paint({5, 1}, "ball1");

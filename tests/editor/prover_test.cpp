@@ -10,6 +10,7 @@
 #include "prover_drafts.hpp"
 
 using namespace bg::editor;
+using bg::LevelType;
 
 TEST(Prover, ADraftBuiltInTheEditorIsProvenWinnableWithItsLine) {
     const ProofAnswer a = proveNow(builtInTheEditor());
@@ -51,7 +52,7 @@ TEST(Prover, ABackgroundProofAnswersAndKeepsNoThreadBehind) {
 
 TEST(Prover, AnArcadeDraftIsProvenWithTheShotsOfTheBotsGame) {
     DraftEditor e;
-    e.setType(DraftType::Arcade);
+    e.setType(LevelType::Arcade);
     ArcadeSettings a;
     a.deal = {"ball1", "ball2", "ball3"};
     e.setArcade(a);

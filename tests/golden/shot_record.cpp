@@ -59,7 +59,7 @@ std::string shotRecord(Engine& engine) {
         (mp->ballShoot && mp->ballShoot->alive() ? mp->ballShoot->refName() : std::string("none")) + " " +
         (mp->nextBall.empty() ? std::string("-") : mp->nextBall) + " " +
         (mp->bubbleKind().empty() ? std::string("-") : mp->bubbleKind());
-    if (mp->levelType != "arcade") {
+    if (mp->levelType != LevelType::Arcade) {
         line += " queue";
         for (int i = 1; i <= 20; ++i) {
             const std::string k = mp->queueSlotKind(i);

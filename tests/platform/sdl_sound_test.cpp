@@ -1,6 +1,7 @@
 // sdl_sound_test.cpp -- sound ids, loops, stale ids and missing files, on the dummy device and with no
 // device.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 
@@ -15,6 +16,8 @@ class SdlSoundTest : public SdlWindowTest {
     void SetUp() override {
         assets.tone("short.wav", 0.05);
         assets.tone("long.wav", 5.0);
+        for (const char* track : {"track_a.wav", "track_b.wav", "track_c.wav"})
+            assets.tone(track, 5.0);
         SdlWindowTest::SetUp();
         if (!platform || !platform->audioOpen()) GTEST_SKIP() << "no sound device, not even the dummy one";
     }
@@ -68,19 +71,62 @@ TEST_F(SdlSoundTest, AStaleIdLeavesTheChannelsNextSoundAlone) {
     EXPECT_FALSE(platform->soundPlaying(123456789));
 }
 
+// A music track is decoded on a thread of its own, not in the frame that asks for it (the menu's track took
+// a tenth of a second of the launch); what the game does with its id meanwhile holds once it sounds.
+TEST_F(SdlSoundTest, ALoopingTrackIsDecodedAsideAndKeepsWhatWasAskedMeanwhile) {
+    SoundId a = platform->playSound("track_a.wav", 0.5f, true);
+    SoundId b = platform->playSound("track_b.wav", 0.5f, true);
+    SoundId c = platform->playSound("track_c.wav", 0.5f, true);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(c, 0);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    // Nothing sounds yet: the tracks start with a later frame, once decoded.
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    platform->setSoundPaused(b, true);
+    platform->stopSound(c);
+    EXPECT_TRUE(platform->soundPlaying(a));
+    EXPECT_TRUE(platform->soundPlaying(b)); // paused, not finished
+    EXPECT_FALSE(platform->soundPlaying(c));
+    wait(0.5);
+    EXPECT_EQ(Mix_Playing(-1), 2); // a and b; the stopped one never started
+    EXPECT_EQ(Mix_Paused(-1), 1);  // b
+    EXPECT_TRUE(platform->soundPlaying(a));
+    EXPECT_TRUE(platform->soundPlaying(b));
+    EXPECT_FALSE(platform->soundPlaying(c));
+    platform->setSoundPaused(b, false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    // A track already decoded starts at once, and an effect of a track's file never waits for a frame.
+    platform->stopSound(a);
+    SoundId again = platform->playSound("track_a.wav", 1, true);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    SoundId once = platform->playSound("track_c.wav", 1, false);
+    ASSERT_GE(once, 0);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+}
+
 TEST_F(SdlSoundTest, MissingOrForbiddenFilesAreLoggedOnceAndGiveMinusOne) {
     clearLog();
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(platform->playSound("no_such.ogg", 1, false), -1);
-        EXPECT_EQ(platform->playSound("../sounds/long.wav", 1, false), -1);
+    for (bool loop : {false, true}) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(platform->playSound(loop ? "no_such_track.ogg" : "no_such.ogg", 1, loop), -1);
+            EXPECT_EQ(platform->playSound(loop ? "../sounds/track_a.wav" : "../sounds/long.wav", 1, loop),
+                      -1);
+        }
     }
-    int missing = 0, forbidden = 0;
+    int missing = 0, forbidden = 0, missingTrack = 0, forbiddenTrack = 0;
     for (const LogLine& l : logLines()) {
         if (l.error && l.text.find("no_such.ogg") != std::string::npos) ++missing;
         if (l.error && l.text.find("../sounds/long.wav") != std::string::npos) ++forbidden;
+        if (l.error && l.text.find("no_such_track.ogg") != std::string::npos) ++missingTrack;
+        if (l.error && l.text.find("../sounds/track_a.wav") != std::string::npos) ++forbiddenTrack;
     }
     EXPECT_EQ(missing, 1);
     EXPECT_EQ(forbidden, 1);
+    EXPECT_EQ(missingTrack, 1);
+    EXPECT_EQ(forbiddenTrack, 1);
 }
 
 TEST_F(SdlSoundTest, ManySoundsAtOnceGetMoreChannels) {

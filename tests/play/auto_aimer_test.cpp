@@ -88,7 +88,7 @@ TEST(AutoAimer, BeamBallsShootTheLastAimAndKeepTheHistory) {
 
 TEST(AutoAimer, HolderLandingInPuzzle2ScoresTen) {
     AimBoard f("ball4");
-    f.game.levelType = "puzzle2";
+    f.game.levelType = LevelType::Puzzle2;
     // A holder of the shot's kind where the left aim lands.
     auto path = GamePlayUtils::getProjecPath(f.game, f.leftAim(), false);
     ASSERT_FALSE(path.empty());

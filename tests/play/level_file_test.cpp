@@ -46,7 +46,7 @@ TEST(LevelFile, PlacementOnTheFileLattice) {
         EXPECT_FLOAT_EQ(mp->holders[0]->alpha(), 0.4f);
         EXPECT_EQ(mp->holders[0]->name(), "holder4");
         EXPECT_EQ(mp->balls[0]->name(), "ball1");
-        EXPECT_EQ(mp->levelType, "puzzle1");
+        EXPECT_EQ(mp->levelType, LevelType::Puzzle1);
         EXPECT_EQ(mp->inventarTypes, (std::vector<std::string>{"ball1", "ball7"}));
         EXPECT_EQ(mp->inventarTypesCount, (std::vector<std::string>{"infinite", "2"}));
     }
@@ -106,7 +106,7 @@ TEST(LevelFile, TextRulesAndReadingOrder) {
         auto* mp = g.start(c.xml);
         ASSERT_NE(mp, nullptr) << c.what;
         EXPECT_EQ(mp->typePicks, c.picks) << c.what;
-        if (mp->levelType == "arcade") {
+        if (mp->levelType == LevelType::Arcade) {
             EXPECT_EQ(mp->scoresRequired, c.scoresRequired) << c.what;
             EXPECT_EQ(mp->newRawInterval, c.interval) << c.what;
             EXPECT_EQ(mp->useRawInterval, c.interval) << c.what;

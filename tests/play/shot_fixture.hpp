@@ -32,7 +32,7 @@ struct ShotFixture {
         stage = std::make_unique<Stage>(camera);
         GamePlayUtils::stage = stage.get();
         GamePlayUtils::setGamePlayReference(&game);
-        game.levelType = "puzzle1";
+        game.levelType = LevelType::Puzzle1;
         game.mainAtlas = &atlas;
     }
     ~ShotFixture() {

@@ -55,7 +55,7 @@ TEST(LevelReader, ElementsAreReadInDocumentOrderAtAnyDepth) {
     GameFixture g;
     MainProject* mp = g.start(fixture("nested_order.xml"), 7, {}, true);
     ASSERT_TRUE(mp && mp->levelReadOk);
-    EXPECT_EQ(mp->levelType, "puzzle1");
+    EXPECT_EQ(mp->levelType, LevelType::Puzzle1);
     std::vector<std::string> kinds;
     for (const auto& b : mp->balls)
         kinds.push_back(b->refName());

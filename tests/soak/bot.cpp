@@ -327,7 +327,7 @@ void Bot::choose(Driver& d) {
         useBook(d);
         return;
     }
-    const bool puzzle = mp->levelType == "puzzle1" || mp->levelType == "puzzle2";
+    const bool puzzle = isPuzzle(mp->levelType);
     if (puzzle && !mp->levelStarted) {
         if (r < 700)
             openBook(d);

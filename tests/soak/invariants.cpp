@@ -206,7 +206,7 @@ std::vector<Violation> InvariantChecker::afterFrame(Engine& engine) {
 void InvariantChecker::newGeneration(MainProject& mp) {
     entries_ = 0;
     shotsCharged_ = 0;
-    base_ = mp.levelType == "puzzle2" ? 2000 : 0;
+    base_ = mp.levelType == LevelType::Puzzle2 ? 2000 : 0;
     lastDestroyed_ = mp.lastDestroyed;
     prevShooting_ = mp.shooting;
     haveSupport_ = false;
@@ -361,7 +361,7 @@ void InvariantChecker::checkScore(MainProject& mp, std::vector<Violation>& out) 
     }
     if (mp.shooting && !prevShooting_) {
         ++shots_;
-        if (mp.levelType == "puzzle2") ++shotsCharged_;
+        if (mp.levelType == LevelType::Puzzle2) ++shotsCharged_;
     }
     prevShooting_ = mp.shooting;
     const int expected = base_ + 10 * entries_ - 100 * shotsCharged_;

@@ -44,9 +44,9 @@ std::string describeState(Driver& d) {
     // The hint frame: the pages' holder is always there, the frame only while pages may still show.
     SceneObject* hints = d.engine.scene().find("HintGraphics");
     std::string s =
-        "type " + mp->levelType + flag("started", mp->levelStarted) + flag("ready", mp->readyToAim()) +
-        flag("paused", mp->paused) + flag("lost", mp->gameLost) + flag("won", mp->levelWon) +
-        flag("inventar", mp->inventarMode) + flag("shooting", mp->shooting) +
+        "type " + std::string(levelTypeName(mp->levelType)) + flag("started", mp->levelStarted) +
+        flag("ready", mp->readyToAim()) + flag("paused", mp->paused) + flag("lost", mp->gameLost) +
+        flag("won", mp->levelWon) + flag("inventar", mp->inventarMode) + flag("shooting", mp->shooting) +
         flag("scrolling", mp->scrolling) + flag("tutorial", mp->isTutorialOn) +
         flag("hints", hints && hints->activeInHierarchy()) +
         flag("dialog", mp->areYouSureBackground && mp->areYouSureBackground->alpha() != 0) + " launcher " +

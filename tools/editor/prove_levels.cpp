@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                              : a.status == ProofAnswer::Status::Refused     ? "refused"
                                                                             : "cancelled";
         std::printf("| %d | %s | %s | %zu | %d of %d (%d %%) | %ld | %.2f |\n", level,
-                    typeName(read.draft.type), answer, a.shots.size(), a.firstAimWins, a.firstAimTotal,
+                    levelTypeName(read.draft.type), answer, a.shots.size(), a.firstAimWins, a.firstAimTotal,
                     a.winShare, slices, s);
         std::fflush(stdout);
     }

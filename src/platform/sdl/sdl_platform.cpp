@@ -366,6 +366,7 @@ void SdlPlatform::cancelTouch(std::int64_t fingerId) {
 }
 
 bool SdlPlatform::pollInput(InputFrame& frame) {
+    if (sound_) sound_->pump(); // music tracks decoded meanwhile start now
     if (!ok()) return false;
     ScreenMapping screen;
     SDL_GetWindowSize(window_, &screen.windowWidth, &screen.windowHeight);

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "base/log.hpp"
@@ -58,6 +59,14 @@ SoundMixer::SoundMixer(std::string soundDir) : dir_(std::move(soundDir)) {
 
 SoundMixer::~SoundMixer() {
     if (open_) {
+#ifndef __EMSCRIPTEN__
+        waiting_.clear();
+        for (auto& [file, loading] : loading_) {
+            Loaded l = loading.get();
+            if (l.chunk) Mix_FreeChunk(l.chunk);
+        }
+        loading_.clear();
+#endif
         Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (auto& [file, c] : chunks_)
@@ -73,6 +82,14 @@ SoundMixer::~SoundMixer() {
 Mix_Chunk* SoundMixer::chunk(const std::string& file) {
     auto it = chunks_.find(file);
     if (it != chunks_.end()) return it->second;
+#ifndef __EMSCRIPTEN__
+    if (loading_.count(file)) {
+        // Wanted now (an effect that is also a track being decoded): wait for it.
+        loading_[file].wait();
+        pump();
+        return chunks_[file];
+    }
+#endif
     Mix_Chunk* c = nullptr;
     if (!TextureCache::safeName(file)) {
         errorLog("Sound name not allowed: \"" + file + "\"");
@@ -86,37 +103,129 @@ Mix_Chunk* SoundMixer::chunk(const std::string& file) {
     return c;
 }
 
-SoundId SoundMixer::play(const std::string& file, float volume, bool loop) {
-    if (!open_) return -1;
-    Mix_Chunk* c = chunk(file);
-    if (!c) return -1;
-    int channel = -1;
-    for (int i = 0; i < static_cast<int>(generations_.size()); ++i)
-        if (!Mix_Playing(i)) {
-            channel = i;
-            break;
-        }
-    if (channel < 0 && static_cast<int>(generations_.size()) < kMaxChannels) {
+bool SoundMixer::fileReadable(const std::string& file) {
+    if (!TextureCache::safeName(file)) {
+        errorLog("Sound name not allowed: \"" + file + "\"");
+        chunks_.emplace(file, nullptr);
+        return false;
+    }
+    std::string path = dir_ + "/" + file;
+    SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
+    if (!f) {
+        errorLog("Sound missing: " + path + " (" + SDL_GetError() + ")");
+        chunks_.emplace(file, nullptr);
+        return false;
+    }
+    SDL_RWclose(f);
+    return true;
+}
+
+int SoundMixer::freeChannel() {
+    for (int i = 0; i < static_cast<int>(generations_.size()); ++i) {
+#ifndef __EMSCRIPTEN__
+        if (waiting_.count(i)) continue;
+#endif
+        if (!Mix_Playing(i)) return i;
+    }
+    if (static_cast<int>(generations_.size()) < kMaxChannels) {
         int grown = Mix_AllocateChannels(static_cast<int>(generations_.size()) * 2 > kMaxChannels
                                              ? kMaxChannels
                                              : static_cast<int>(generations_.size()) * 2);
-        channel = static_cast<int>(generations_.size());
+        int channel = static_cast<int>(generations_.size());
         generations_.resize(static_cast<std::size_t>(grown), 0);
-        if (channel >= grown) channel = -1;
+        if (channel < grown) return channel;
     }
+    return -1;
+}
+
+void SoundMixer::startChannel(int channel, Mix_Chunk* c, float volume, bool loop, bool paused) {
+    // Volume first, so the sound never starts at the channel's old level; a paused one is silent until
+    // paused.
+    Mix_Volume(channel, paused ? 0 : mixVolume(volume));
+    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+        debugLog(std::string("Sound did not start (") + Mix_GetError() + ")");
+        return;
+    }
+    if (paused) {
+        Mix_Pause(channel);
+        Mix_Volume(channel, mixVolume(volume));
+    }
+}
+
+SoundId SoundMixer::play(const std::string& file, float volume, bool loop) {
+    if (!open_) return -1;
+    pump();
+    bool later = false;
+#ifndef __EMSCRIPTEN__
+    if (loop && !chunks_.count(file)) {
+        if (!loading_.count(file)) {
+            if (!fileReadable(file)) return -1;
+            std::string path = dir_ + "/" + file;
+            loading_.emplace(file, std::async(std::launch::async, [path] {
+                                 Loaded l;
+                                 l.chunk = Mix_LoadWAV(path.c_str());
+                                 if (!l.chunk) l.error = Mix_GetError();
+                                 return l;
+                             }));
+        }
+        later = true;
+    }
+#endif
+    Mix_Chunk* c = later ? nullptr : chunk(file);
+    if (!later && !c) return -1;
+    int channel = freeChannel();
     if (channel < 0) {
         debugLog("No free sound channel for " + file);
         return -1;
     }
-    // Volume first, so the sound never starts at the channel's old level.
-    Mix_Volume(channel, mixVolume(volume));
-    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
-        debugLog("Sound did not start: " + file + " (" + Mix_GetError() + ")");
-        return -1;
+    if (later) {
+#ifndef __EMSCRIPTEN__
+        waiting_[channel] = Waiting{file, volume, false};
+#endif
+    } else {
+        Mix_Volume(channel, mixVolume(volume));
+        if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+            debugLog("Sound did not start: " + file + " (" + Mix_GetError() + ")");
+            return -1;
+        }
     }
     std::uint32_t gen = (generations_[static_cast<std::size_t>(channel)] + 1) & kGenerationMask;
     generations_[static_cast<std::size_t>(channel)] = gen;
     return static_cast<SoundId>((gen << kChannelBits) | static_cast<std::uint32_t>(channel));
+}
+
+void SoundMixer::pump() {
+#ifndef __EMSCRIPTEN__
+    for (auto it = loading_.begin(); it != loading_.end();) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        Loaded l = it->second.get();
+        if (!l.chunk) errorLog("Sound missing: " + dir_ + "/" + it->first + " (" + l.error + ")");
+        chunks_[it->first] = l.chunk;
+        it = loading_.erase(it);
+    }
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        auto c = chunks_.find(it->second.file);
+        if (c == chunks_.end()) {
+            ++it;
+            continue;
+        }
+        int channel = it->first;
+        Waiting w = it->second;
+        it = waiting_.erase(it);
+        if (c->second) startChannel(channel, c->second, w.volume, true, w.paused);
+    }
+#endif
+}
+
+void SoundMixer::finishLoading() {
+#ifndef __EMSCRIPTEN__
+    for (auto& [file, loading] : loading_)
+        loading.wait();
+#endif
+    pump();
 }
 
 int SoundMixer::channelOf(SoundId id) const {
@@ -128,12 +237,20 @@ int SoundMixer::channelOf(SoundId id) const {
 }
 
 void SoundMixer::setVolume(SoundId id, float volume) {
+    pump();
     int ch = channelOf(id);
+#ifndef __EMSCRIPTEN__
+    if (auto w = waiting_.find(ch); ch >= 0 && w != waiting_.end()) w->second.volume = volume;
+#endif
     if (ch >= 0 && Mix_Playing(ch)) Mix_Volume(ch, mixVolume(volume));
 }
 
 void SoundMixer::setPaused(SoundId id, bool paused) {
+    pump();
     int ch = channelOf(id);
+#ifndef __EMSCRIPTEN__
+    if (auto w = waiting_.find(ch); ch >= 0 && w != waiting_.end()) w->second.paused = paused;
+#endif
     if (ch < 0 || !Mix_Playing(ch)) return;
     if (paused)
         Mix_Pause(ch);
@@ -142,12 +259,19 @@ void SoundMixer::setPaused(SoundId id, bool paused) {
 }
 
 void SoundMixer::stop(SoundId id) {
+    pump();
     int ch = channelOf(id);
+#ifndef __EMSCRIPTEN__
+    if (ch >= 0) waiting_.erase(ch);
+#endif
     if (ch >= 0 && Mix_Playing(ch)) Mix_HaltChannel(ch);
 }
 
 bool SoundMixer::playing(SoundId id) const {
     int ch = channelOf(id);
+#ifndef __EMSCRIPTEN__
+    if (ch >= 0 && waiting_.count(ch)) return true;
+#endif
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
