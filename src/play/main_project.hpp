@@ -373,6 +373,8 @@ class MainProject : public Component, public ShotState, public LandingHost {
 
   private:
     void dressWorld();
+    // "LEVEL n", or "MY LEVEL n" for a level of the player's own.
+    void showLevelPlate(int level);
     void findNamedObjects();
     void buildTables();
     void leaveForLevelSelection(const std::string& why);

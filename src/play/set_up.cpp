@@ -75,6 +75,24 @@ void MainProject::leaveForLevelSelection(const std::string& why) {
     engine().loadScene(OwnLevelStatics::playing ? scenes::Create : scenes::LevelSelection);
 }
 
+void MainProject::showLevelPlate(int level) {
+    // A level of the player's own is played on the first level's set-up, but it is not level 1: the plate
+    // reads "MY LEVEL" and its place in the player's list.
+    const bool own = OwnLevelStatics::playing;
+    // The longer words a touch smaller and further in, so they stay on the plate.
+    if (auto* o = scene().find("levelLabel"))
+        if (auto* t = o->getComponent<TextMesh>()) {
+            t->text = own ? "MY LEVEL" : "LEVEL";
+            t->size = own ? 20.0f : 24.0f;
+            o->localPosition.x = own ? 120.0f : 112.0f;
+        }
+    if (auto* o = scene().find("level"))
+        if (auto* t = o->getComponent<TextMesh>())
+            t->text = !own                          ? std::to_string(level)
+                      : OwnLevelStatics::number > 0 ? std::to_string(OwnLevelStatics::number)
+                                                    : "";
+}
+
 void MainProject::dressWorld() {
     const int world = worldOfLevel(SelectLevelStatics::levelSelected);
     SceneObject* center = scene().find("Center");
@@ -223,8 +241,7 @@ void MainProject::setUp() {
         printScore("2000");
     }
 
-    if (auto* o = scene().find("level"))
-        if (auto* t = o->getComponent<TextMesh>()) t->text = std::to_string(level);
+    showLevelPlate(level);
 
     if (!tutorial && sceneData.attachTutorial)
         tutorial = Ref<TutorialSteps>(sceneData.attachTutorial(*gameObject(), *this));

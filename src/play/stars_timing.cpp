@@ -53,6 +53,12 @@ void MainProject::rateWin() {
         debugLog("no stars timing for level " + std::to_string(level));
         return;
     }
+    // A level of the player's own is played on level 1's set-up but has no star times of its own: its win is
+    // its score, with no stars.
+    if (OwnLevelStatics::playing) {
+        LevelCompleteStatics::gotStars = 0;
+        return;
+    }
     LevelCompleteStatics::gotStars = 1;
     const float e = engine().time() - startsCurrentTiming;
     const auto [t3, t2] = starsTimings[std::size_t(level - 1)];

@@ -30,7 +30,11 @@ struct OwnLevelStatics {
     static inline bool playing = false;
     static inline std::string levelFile;
     static inline std::string line;
-    // The end of the last play: 0 left unfinished, 1 won, 2 lost; the score and stars of a win.
+    // Its place in the player's list (1 to 30), the number on the game scene's "MY LEVEL" plate; 0 when it
+    // has none there (the list full).
+    static inline int number = 0;
+    // The end of the last play: 0 left unfinished, 1 won, 2 lost; the score of a win. Its stars stay 0: the
+    // star times belong to the 54 levels, so an own level's best result is its score alone.
     static inline int outcome = 0;
     static inline int score = 0;
     static inline int stars = 0;

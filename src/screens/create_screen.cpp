@@ -128,7 +128,7 @@ void CreateScreen::start() {
             OwnLevelStatics::outcome != 0 && !s.watched) {
             std::string error;
             if (!own_->recordResult(std::size_t(s.ownIndex), OwnLevelStatics::outcome == 1,
-                                    OwnLevelStatics::score, OwnLevelStatics::stars, error))
+                                    OwnLevelStatics::score, 0, error))
                 postNotice(error);
         }
         if (OwnLevelStatics::outcome == 1 && !s.watched)
@@ -409,10 +409,10 @@ void CreateScreen::refreshOwn() {
                                                       : "")
                        : "not winnable")
                 : (l.imported ? "shared, not proven here" : "not proven");
+        // The star times are the 54 levels': an own level's best is its score.
         std::string best = !l.best.played ? "not played"
-                           : l.best.won   ? "best " + std::to_string(l.best.score) + ", " +
-                                              std::to_string(l.best.stars) + " stars"
-                                        : "not won yet";
+                           : l.best.won   ? "best " + std::to_string(l.best.score) + " points"
+                                          : "not won yet";
         const bool current = int(i) == createSession().ownIndex;
         setText("ownRowName" + std::to_string(r + 1), (current ? "> " : "") + l.name);
         setText("ownRowInfo" + std::to_string(r + 1), proof + " - " + best);
@@ -682,6 +682,7 @@ bool CreateScreen::preparePlay(const LevelDraft& draft, const std::string& line,
     OwnLevelStatics::playing = true;
     OwnLevelStatics::levelFile = path;
     OwnLevelStatics::line = line;
+    OwnLevelStatics::number = s.ownIndex >= 0 ? s.ownIndex + 1 : 0;
     OwnLevelStatics::outcome = 0;
     OwnLevelStatics::score = OwnLevelStatics::stars = 0;
     s.watched = !line.empty();
@@ -921,6 +922,10 @@ nlohmann::json CreateScreen::report() const {
         proof["firstAimTotal"] = a.firstAimTotal;
         proof["seed"] = a.seed;
         proof["message"] = a.message;
+        // The line as the runner's actions, so that a player's play of it can be scripted.
+        const auto line = nlohmann::json::parse(a.scenario, nullptr, false);
+        proof["line"] =
+            line.is_object() && line.contains("actions") ? line["actions"] : nlohmann::json::array();
     } else {
         proof["status"] = proof_ ? "running" : "none";
     }

@@ -89,6 +89,48 @@ TEST(EditorScenario, PlayRunsTheDraftInTheGameSceneWithoutHintsAndRecordsNoProgr
     EXPECT_EQ(left["prefs"]["levelsLoaded"], 1) << "a level of the player's own opens none of the 54";
 }
 
+// A level of the player's own plays as itself: its plate reads "MY LEVEL" and its place in the player's list,
+// not level 1's "LEVEL 1", and its win is its score alone (no other level's star times judge it), in the game
+// scene and in the own list alike. Played once by hand and once from a shared link.
+TEST(EditorScenario, AnOwnLevelPlaysAsItselfAndItsResultIsItsScore) {
+    // The second of the player's levels (a first one kept beforehand by its proof), proven for its line.
+    const std::string build = R"({"paint": [5, 1], "kind": "ball3"}, {"stock": "ball3", "count": 1},
+        {"prove": true, "timeout": 120}, {"call": "onNew"}, )" +
+                              kTwoPairs + R"(, {"prove": true, "timeout": 120})";
+    const auto proven = create(build);
+    ASSERT_EQ(proven["editor"]["proof"]["status"], "winnable") << proven["editor"]["proof"];
+    ASSERT_EQ(proven["editor"]["own"].size(), 2u);
+    // The player plays it by hand ("Play", not "Watch it"), shooting where the line shoots.
+    std::string shots;
+    for (const auto& a : proven["editor"]["proof"]["line"])
+        shots += ", " + a.dump();
+    ASSERT_NE(shots.find("shoot"), std::string::npos) << shots;
+    const std::string play =
+        build + R"(, {"play": true, "timeout": 2})" + shots + R"(, {"until": "won", "timeout": 10})";
+
+    const auto r = create(play, R"(, "inspect": ["levelLabel", "level"])");
+    EXPECT_EQ(r["scene"], 1);
+    EXPECT_EQ(r["state"], "won") << r["log"];
+    EXPECT_EQ(r["objects"]["levelLabel"]["text"], "MY LEVEL");
+    EXPECT_EQ(r["objects"]["level"]["text"], "2") << "its place in the player's list";
+    EXPECT_EQ(r["gotStars"], 0) << "no stars from level 1's times";
+    const int score = r["gotScores"].get<int>();
+    EXPECT_GT(score, 0);
+
+    // Back on the Create screen the own list keeps that score as the level's best, and nothing else.
+    const auto back = create(play + R"(, {"until": "scene:8", "timeout": 10}, {"frames": 2})",
+                             R"(, "prefs": {"levelsLoaded": 1}, "inspect": ["ownRowInfo2"])");
+    ASSERT_EQ(back["scene"], 8);
+    ASSERT_EQ(back["editor"]["own"].size(), 2u);
+    EXPECT_EQ(back["editor"]["own"][1]["won"], true);
+    EXPECT_EQ(back["editor"]["own"][1]["score"], score);
+    EXPECT_EQ(back["editor"]["own"][1]["stars"], 0);
+    EXPECT_EQ(back["objects"]["ownRowInfo2"]["text"], "winnable in 2, difficulty " +
+                                                          back["editor"]["own"][1]["difficulty"].dump() +
+                                                          " - best " + std::to_string(score) + " points");
+    EXPECT_EQ(back["prefs"]["levelsLoaded"], 1) << "a level of the player's own opens none of the 54";
+}
+
 TEST(EditorScenario, ALevelThatCannotBeWonIsReportedSo) {
     // Two colours on the board and a single ball of one of them to shoot.
     const auto r = create(R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [2, 1], "kind": "ball1"},
@@ -181,6 +223,7 @@ TEST(EditorScenario, ALinksCodeOpensItsLevelInTheGameAndABadOneTheCreateScreenWi
     OwnLevelStatics::playing = false;
     EXPECT_EQ(CreateScreen::openLink("https://example.org/?play=" + code), scenes::Game);
     EXPECT_TRUE(OwnLevelStatics::playing);
+    EXPECT_EQ(OwnLevelStatics::number, 1) << "the shared level plays as the first of this player's own";
     std::string text, problem;
     ASSERT_EQ(level_xml::readLevelBytes(OwnLevelStatics::levelFile, text, problem),
               level_xml::ReadResult::Ok);
