@@ -56,6 +56,7 @@ add_custom_target(bg_web_data ALL
   COMMAND "${BG_PYTHON3}" "${_bg_packager}" bubblegrove.data
           --preload "${_bg_web_assets}@/assets"
           --js-output=bubblegrove.data.js --no-node
+  COMMAND "${BG_PYTHON3}" "${_bg_web_src}/stable_package.py" bubblegrove.data.js bubblegrove.data
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
           "${BG_WEB_PAGE_DIR}"
   # From its own folder, so that the loader names its data file "bubblegrove.data", not by the build's path.
