@@ -24,7 +24,8 @@ struct LevelDesc {
     bool read = false;      // the document parsed
     std::string parseError; // why it did not
     std::string text;       // the document as read, for the checks the game makes on it
-    LevelType type = LevelType::Other; // the config's (Other without one, or for a type the game does not play)
+    // The config's type: Other without one, or for a type the game does not play.
+    LevelType type = LevelType::Other;
     std::vector<LevelCell> balls, holders;
     std::vector<StockEntry> stock;
     // The launcher's deal: "useBalls" of an arcade config, then every "shootPicks" in document order.
