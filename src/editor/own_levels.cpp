@@ -252,13 +252,30 @@ bool OwnLevels::recordResult(std::size_t i, bool won, int score, int stars, std:
     return write(next, error);
 }
 
-bool OwnLevels::importCode(const std::string& code, std::string& error) {
+int OwnLevels::holding(const LevelDraft& draft) const {
+    // Compared as kept: the level document (what a file keeps of a draft; a draft read back from the file is
+    // the same level).
+    const std::string xml = toXml(draft);
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        if (toXml(levels_[i].draft) == xml) return int(i);
+    return -1;
+}
+
+bool OwnLevels::importCode(const std::string& code, std::string& error, std::size_t* index, bool* added) {
     const CodeRead r = decodeShareCode(code);
     if (!r.ok()) {
         error = r.message;
         return false;
     }
-    return add(r.draft.note.empty() ? "Shared level" : r.draft.note, r.draft, error, true);
+    const int held = holding(r.draft);
+    if (added) *added = held < 0;
+    if (held >= 0) {
+        if (index) *index = std::size_t(held);
+        return true;
+    }
+    if (!add(r.draft.note.empty() ? "Shared level" : r.draft.note, r.draft, error, true)) return false;
+    if (index) *index = levels_.size() - 1;
+    return true;
 }
 
 } // namespace bg::editor

@@ -70,8 +70,14 @@ class OwnLevels {
     bool setProof(std::size_t i, const LevelDraft& proved, const Proof& proof, std::string& error);
     // Keeps the better of the recorded and the new result.
     bool recordResult(std::size_t i, bool won, int score, int stars, std::string& error);
-    // A code pasted in: a new own level, unproven whatever the sender claimed.
-    bool importCode(const std::string& code, std::string& error);
+    // A code opened (pasted in, a link): the level the list holds already when it has this one (the same
+    // level, whether imported or made here), else a new own level, unproven whatever the sender claimed. A
+    // copy edited since is not the level shared: the code then adds the level as it was shared. `index` (when
+    // given) is the level's place in the list and `added` whether it is new.
+    bool importCode(const std::string& code, std::string& error, std::size_t* index = nullptr,
+                    bool* added = nullptr);
+    // The place of the level in the list that is the same level as `draft`, or -1.
+    int holding(const LevelDraft& draft) const;
 
   private:
     bool write(const std::vector<OwnLevel>& next, std::string& error);

@@ -782,10 +782,16 @@ bool CreateScreen::openCode(const std::string& code, bool play, std::string& mes
     std::string error;
     own.load(error);
     error.clear();
-    if (own.importCode(code, error))
-        s.ownIndex = int(own.list().size()) - 1;
-    else if (!error.empty())
+    // A code opened again (a link tapped twice, the player's own level shared) is the level they have: it
+    // opens with its proof and best, no second copy.
+    std::size_t index = 0;
+    bool added = false;
+    if (own.importCode(code, error, &index, &added)) {
+        s.ownIndex = int(index);
+        if (!added) message = "You have this level already: " + own.list()[index].name;
+    } else if (!error.empty()) {
         message = error;
+    }
     if (play) {
         std::string why;
         if (!preparePlay(read.draft, "", why)) {

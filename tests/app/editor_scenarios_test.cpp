@@ -200,6 +200,27 @@ TEST(EditorScenario, ACodeCopiedAndPastedGivesTheSameLevelAndADamagedOneIsRefuse
     EXPECT_FALSE(refused["notices"][0].get<std::string>().empty());
 }
 
+// The same code pasted twice shows the level the player holds, not a second copy; once they have painted on
+// their copy, the code brings the level as it was shared again (their edit stays theirs).
+TEST(EditorScenario, ACodeOpenedAgainShowsTheLevelHeldNotACopy) {
+    const auto shared = create(kTwoPairs + R"(, {"share": true})");
+    const std::string code = shared["editor"]["code"].get<std::string>();
+    const std::string import = R"({"import": ")" + code + R"("})";
+    const auto twice = create(import + ", " + import);
+    ASSERT_EQ(twice["editor"]["own"].size(), 1u) << twice["editor"]["own"];
+    EXPECT_EQ(twice["editor"]["ownIndex"], 0);
+    EXPECT_EQ(twice["editor"]["xml"], shared["editor"]["xml"]);
+    EXPECT_TRUE(noticed(twice, "already")) << twice["notices"];
+    // Built here, shared and pasted back: the player's own level, not an imported copy of it.
+    const auto own = create(kTwoPairs + R"(, {"call": "onKeep"}, )" + import);
+    ASSERT_EQ(own["editor"]["own"].size(), 1u) << own["editor"]["own"];
+    EXPECT_EQ(own["editor"]["own"][0]["imported"], false);
+    const auto edited = create(import + R"(, {"paint": [7, 1], "kind": "ball5"}, )" + import);
+    ASSERT_EQ(edited["editor"]["own"].size(), 2u) << edited["editor"]["own"];
+    EXPECT_EQ(edited["editor"]["ownIndex"], 1);
+    EXPECT_EQ(edited["editor"]["xml"], shared["editor"]["xml"]) << "the level as it was shared";
+}
+
 TEST(EditorScenario, TheCreateScreenIsReachedFromTheMenuAndTheLastLevelPage) {
     const auto fromMenu = tests::runScenarioText(R"({"level": 1, "start_scene": 7, "actions": [{"wait": 1},
         {"press": "createBtn"}, {"until": "scene:8", "timeout": 3}]})");
@@ -228,6 +249,15 @@ TEST(EditorScenario, ALinksCodeOpensItsLevelInTheGameAndABadOneTheCreateScreenWi
     ASSERT_EQ(level_xml::readLevelBytes(OwnLevelStatics::levelFile, text, problem),
               level_xml::ReadResult::Ok);
     EXPECT_EQ(text, shared["editor"]["xml"].get<std::string>()) << "the game reads the shared level";
+    // The same link again (tapped twice, or opened on another day): the level the player has, no copy.
+    OwnLevelStatics::playing = false;
+    createSession() = CreateSession{};
+    EXPECT_EQ(CreateScreen::openLink(code), scenes::Game);
+    EXPECT_EQ(OwnLevelStatics::number, 1) << "the same link plays the same own level";
+    editor::OwnLevels held(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
+    std::string error;
+    ASSERT_TRUE(held.load(error)) << error;
+    EXPECT_EQ(held.list().size(), 1u) << "opened twice, kept once";
     OwnLevelStatics::playing = false;
     createSession() = CreateSession{};
     EXPECT_EQ(CreateScreen::openLink(code.substr(0, code.size() - 3)), scenes::Create);

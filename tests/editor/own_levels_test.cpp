@@ -112,6 +112,43 @@ TEST(OwnLevels, AProofStandsOnlyForTheDraftItWasMadeOn) {
     EXPECT_EQ(own.list().size(), before);
 }
 
+// A code opened again (the same link tapped twice, a code pasted twice, the player's own level shared and
+// opened) shows the level the player holds already; only a level they do not hold is added. A copy they have
+// edited since is theirs now: the code then brings the level as it was shared, once. Held across a restart.
+TEST(OwnLevels, ACodeOpenedAgainShowsTheLevelHeldNotACopy) {
+    TempFolder folder;
+    std::string error;
+    const std::string shared = encodeShareCode(shippedDraft(15));
+    {
+        OwnLevels own(bg::systemFileSystem(), folder.path());
+        ASSERT_TRUE(own.load(error)) << error;
+        ASSERT_TRUE(own.add("Mine", shippedDraft(5), error)) << error;
+        ASSERT_TRUE(own.importCode(shared, error)) << error;
+        ASSERT_TRUE(own.setProof(1, shippedDraft(15), winnable(3), error)) << error;
+        ASSERT_TRUE(own.importCode(shared, error)) << error;
+        EXPECT_EQ(own.list().size(), 2u) << "the same code twice";
+        EXPECT_TRUE(own.list()[1].proven()) << "the level held keeps its proof";
+        // The player's own level, shared and opened on the same side.
+        ASSERT_TRUE(own.importCode(encodeShareCode(shippedDraft(5)), error)) << error;
+        EXPECT_EQ(own.list().size(), 2u) << "their own level's code";
+        EXPECT_FALSE(own.list()[0].imported);
+    }
+    OwnLevels own(bg::systemFileSystem(), folder.path());
+    ASSERT_TRUE(own.load(error)) << error;
+    ASSERT_TRUE(own.importCode(shared, error)) << error;
+    EXPECT_EQ(own.list().size(), 2u) << "after a restart";
+    // Edited since: the code brings the level as shared, once.
+    LevelDraft edited = shippedDraft(15);
+    edited.balls[std::size_t(cellIndex({9, 1}))] = "ball3";
+    ASSERT_TRUE(own.update(1, edited, error)) << error;
+    ASSERT_TRUE(own.importCode(shared, error)) << error;
+    ASSERT_EQ(own.list().size(), 3u) << "an edited copy is not the level shared";
+    EXPECT_EQ(toXml(own.list()[1].draft), toXml(edited)) << "the edited copy stays as it was left";
+    EXPECT_EQ(toXml(own.list()[2].draft), toXml(shippedDraft(15)));
+    ASSERT_TRUE(own.importCode(shared, error)) << error;
+    EXPECT_EQ(own.list().size(), 3u);
+}
+
 TEST(OwnLevels, AFailedOrInterruptedWriteLeavesTheOldList) {
     for (FsOp op : {FsOp::Write, FsOp::Read, FsOp::Rename}) {
         TempFolder folder;
