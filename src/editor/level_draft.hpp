@@ -75,6 +75,9 @@ struct ArcadeSettings {
 inline constexpr int kMaxDealKinds = 18;
 inline constexpr int kMaxScoresRequired = 1000000;
 inline constexpr int kMaxRowInterval = 99;
+// The game's worlds (Meadow, Orchard, Lake, Autumn Hills, Crystal Cave, Night Sky), each with its backdrop
+// and music; a level of the player's own plays in the one chosen for it.
+inline constexpr int kWorlds = 6;
 
 struct LevelDraft {
     LevelType type = LevelType::Puzzle1;
@@ -85,6 +88,9 @@ struct LevelDraft {
     ArcadeSettings arcade;         // arcade levels
     // The line of text the level file opens with (its comment); empty for none.
     std::string note;
+    // The world it plays in, 1 to kWorlds. Not the level file's: the file is the board, the world is where
+    // the player set it (kept beside the file and in the share code).
+    int world = 1;
 
     const std::string& ballAt(Cell c) const;
     const std::string& holderAt(Cell c) const;
@@ -116,6 +122,8 @@ class DraftEditor {
     bool setStock(const std::vector<StockEntry>& stock);
     bool setArcade(const ArcadeSettings& settings);
     bool setNote(const std::string& note);
+    // A world outside 1 to kWorlds is refused.
+    bool setWorld(int world);
     // Replaces the whole draft (an import, a loaded level): one step.
     bool replace(const LevelDraft& d);
 

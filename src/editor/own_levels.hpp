@@ -62,7 +62,8 @@ class OwnLevels {
     // Each writes the file; false with `error` when the change is refused or the write fails (the list is
     // then as before). add: a new level at the end, refused past kMaxOwnLevels.
     bool add(const std::string& name, const LevelDraft& draft, std::string& error, bool imported = false);
-    // A changed draft drops the proof (a proof stands only for the draft it was made on).
+    // A changed board drops the proof and the best (a proof stands only for the board it was made on); a
+    // changed world keeps them.
     bool update(std::size_t i, const LevelDraft& draft, std::string& error);
     bool rename(std::size_t i, const std::string& name, std::string& error);
     bool remove(std::size_t i, std::string& error);

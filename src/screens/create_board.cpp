@@ -1,5 +1,5 @@
-// create_board.cpp -- the Create screen's board and palette: the lattice's cells with their balls, holders and
-// problem marks, the tray's tools, and painting by tap or drag.
+// create_board.cpp -- the Create screen's board and palette: the lattice's cells with their balls, holders
+// and problem marks, the tray's tools, and painting by tap or drag.
 #include "screens/create_screen.hpp"
 
 #include "board/kinds.hpp"

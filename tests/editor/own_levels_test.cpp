@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "editor/draft_xml.hpp"
 #include "editor/own_levels.hpp"
 #include "editor/share_code.hpp"
@@ -68,6 +70,50 @@ TEST(OwnLevels, KeptAcrossARestartWithProofAndBest) {
     EXPECT_EQ(a.best.stars, 3);
     EXPECT_EQ(again.list()[1].name, "Rings");
     EXPECT_FALSE(again.list()[1].proven());
+}
+
+// The world a level plays in is kept with it; a file written before worlds were kept reads as it played then
+// (the first world), and a world changed keeps the proof and the best, which are the board's.
+TEST(OwnLevels, TheWorldIsKeptAndAnOlderFileReadsAsTheFirstWorld) {
+    TempFolder folder;
+    std::string error;
+    const std::string level3 = toXml(shippedDraft(3));
+    nlohmann::json older = {
+        {"version", 1},
+        {"levels",
+         {{{"name", "Before"},
+           {"level", level3},
+           {"imported", false},
+           {"proof", {{"status", "winnable"}, {"shots", 4}, {"difficulty", 20}, {"level", level3}}},
+           {"best", {{"played", true}, {"won", true}, {"score", 700}, {"stars", 0}}}}}}};
+    bg::test::writeBytes(folder.file(OwnLevels::FILE_NAME), older.dump(1));
+    {
+        OwnLevels own(bg::systemFileSystem(), folder.path());
+        ASSERT_TRUE(own.load(error)) << error;
+        ASSERT_EQ(own.list().size(), 1u);
+        EXPECT_EQ(own.list()[0].name, "Before");
+        EXPECT_EQ(own.list()[0].draft.world, 1);
+        EXPECT_TRUE(own.list()[0].proven());
+        LevelDraft lake = own.list()[0].draft;
+        lake.world = 3;
+        ASSERT_TRUE(own.update(0, lake, error)) << error;
+        EXPECT_TRUE(own.list()[0].proven()) << "the same board in another world";
+        EXPECT_EQ(own.list()[0].best.score, 700);
+        LevelDraft night = shippedDraft(5);
+        night.world = 6;
+        ASSERT_TRUE(own.add("Night", night, error)) << error;
+    }
+    OwnLevels again(bg::systemFileSystem(), folder.path());
+    ASSERT_TRUE(again.load(error)) << error;
+    ASSERT_EQ(again.list().size(), 2u);
+    EXPECT_EQ(again.list()[0].draft.world, 3);
+    EXPECT_EQ(again.list()[1].draft.world, 6);
+    // A world no game has reads as the first.
+    auto j = nlohmann::json::parse(bg::test::readBytes(again.path()));
+    j["levels"][1]["world"] = 9;
+    bg::test::writeBytes(again.path(), j.dump());
+    ASSERT_TRUE(again.load(error)) << error;
+    EXPECT_EQ(again.list()[1].draft.world, 1);
 }
 
 TEST(OwnLevels, ThirtyAtMost) {
@@ -147,6 +193,12 @@ TEST(OwnLevels, ACodeOpenedAgainShowsTheLevelHeldNotACopy) {
     EXPECT_EQ(toXml(own.list()[2].draft), toXml(shippedDraft(15)));
     ASSERT_TRUE(own.importCode(shared, error)) << error;
     EXPECT_EQ(own.list().size(), 3u);
+    // The same board in another world is another level.
+    LevelDraft lake = shippedDraft(15);
+    lake.world = 3;
+    ASSERT_TRUE(own.importCode(encodeShareCode(lake), error)) << error;
+    ASSERT_EQ(own.list().size(), 4u);
+    EXPECT_EQ(own.list()[3].draft.world, 3);
 }
 
 TEST(OwnLevels, AFailedOrInterruptedWriteLeavesTheOldList) {
