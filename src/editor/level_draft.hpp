@@ -10,6 +10,7 @@
 
 #include "board/lattice.hpp"
 #include "board/level_type.hpp"
+#include "play/level_count.hpp"
 
 namespace bg::editor {
 
@@ -75,9 +76,9 @@ struct ArcadeSettings {
 inline constexpr int kMaxDealKinds = 18;
 inline constexpr int kMaxScoresRequired = 1000000;
 inline constexpr int kMaxRowInterval = 99;
-// The game's worlds (Meadow, Orchard, Lake, Autumn Hills, Crystal Cave, Night Sky), each with its backdrop
-// and music; a level of the player's own plays in the one chosen for it.
-inline constexpr int kWorlds = 6;
+// The game's worlds, each with its backdrop and music; a level of the player's own plays in the one chosen
+// for it.
+inline constexpr int kWorlds = WORLD_COUNT;
 
 struct LevelDraft {
     LevelType type = LevelType::Puzzle1;

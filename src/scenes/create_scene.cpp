@@ -44,12 +44,20 @@ void buildPanels(Scene& s, float H) {
     tagButton(s, "type_puzzle1", "Puzzle", {-190, 225, -1}, 0.52f, "onType", "puzzle1", settings);
     tagButton(s, "type_puzzle2", "Holders", {0, 225, -1}, 0.52f, "onType", "puzzle2", settings);
     tagButton(s, "type_arcade", "Arcade", {190, 225, -1}, 0.52f, "onType", "arcade", settings);
-    kit::text(s, "stockTitle", "", {0, 160, -1}, 26, true, settings, parts::kInk)
+    // The world the level plays in: its backdrop is the screen's while the level is made.
+    kit::text(s, "worldText", "", {0, 152, -1}, 28, true, settings, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
+    parts::button(s, "worldLess", "btn_prev", {-235, 152, -1}, "onWorldLess", {}, settings)->localScale = {
+        0.5f, 0.5f, 1};
+    parts::button(s, "worldMore", "btn_next", {235, 152, -1}, "onWorldMore", {}, settings)->localScale = {
+        0.5f, 0.5f, 1};
+    kit::text(s, "stockTitle", "", {0, 100, -1}, 26, true, settings, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
     const auto& kinds = paletteKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const float x = -225 + 90 * float(i % 6), y = 95 - 112 * float(i / 6);
+        const float x = -225 + 90 * float(i % 6), y = 45 - 102 * float(i / 6);
         auto* b =
             parts::button(s, "stock_" + kinds[i], kinds[i], {x, y, -1}, "onStockTap", kinds[i], settings);
         b->localScale = {0.8f, 0.8f, 1};
@@ -59,21 +67,21 @@ void buildPanels(Scene& s, float H) {
     }
     auto* arcade = s.create("arcadeSettings", settings);
     arcade->localPosition = {0, 0, 0};
-    kit::text(s, "targetText", "", {0, -222, -1}, 26, true, arcade, parts::kInk)
+    kit::text(s, "targetText", "", {0, -265, -1}, 26, true, arcade, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "scoreLess", "btn_prev", {-235, -222, -1}, "onScoreLess", {}, arcade)->localScale = {
+    parts::button(s, "scoreLess", "btn_prev", {-235, -265, -1}, "onScoreLess", {}, arcade)->localScale = {
         0.5f, 0.5f, 1};
-    parts::button(s, "scoreMore", "btn_next", {235, -222, -1}, "onScoreMore", {}, arcade)->localScale = {
+    parts::button(s, "scoreMore", "btn_next", {235, -265, -1}, "onScoreMore", {}, arcade)->localScale = {
         0.5f, 0.5f, 1};
-    kit::text(s, "rowsText", "", {0, -277, -1}, 26, true, arcade, parts::kInk)
+    kit::text(s, "rowsText", "", {0, -308, -1}, 26, true, arcade, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "rowsLess", "btn_prev", {-235, -277, -1}, "onRowsLess", {}, arcade)->localScale = {
+    parts::button(s, "rowsLess", "btn_prev", {-235, -308, -1}, "onRowsLess", {}, arcade)->localScale = {
         0.5f, 0.5f, 1};
-    parts::button(s, "rowsMore", "btn_next", {235, -277, -1}, "onRowsMore", {}, arcade)->localScale = {
+    parts::button(s, "rowsMore", "btn_next", {235, -308, -1}, "onRowsMore", {}, arcade)->localScale = {
         0.5f, 0.5f, 1};
-    kit::text(s, "settingsProblem", "", {0, -175, -1}, 22, true, settings, {0.75f, 0.15f, 0.1f, 1})
+    kit::text(s, "settingsProblem", "", {0, -232, -1}, 22, true, settings, {0.75f, 0.15f, 0.1f, 1})
         ->getComponent<TextMesh>()
         ->shadow = false;
     parts::button(s, "settingsDone", "btn_yes", {230, 300, -1}, "onClosePanel", {}, settings)->localScale = {
@@ -146,7 +154,7 @@ void buildPanels(Scene& s, float H) {
 
 void buildCreateScene(Scene& s) {
     const float H = parts::stageHeight(s);
-    kit::sprite(s, "Background", "bg_world3", {384, 854, 40});
+    kit::sprite(s, "Background", "bg_world1", {384, 854, 40});
 
     // Every cell of the lattice, where the game puts a ball of the level file; the screen moves them for an
     // arcade level's rows and shows what is painted on each.

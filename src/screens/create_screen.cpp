@@ -125,16 +125,15 @@ void CreateScreen::refresh() {
     else if (!problems_.empty())
         status = problems_.front().text +
                  (problems_.size() > 1 ? " (+" + std::to_string(problems_.size() - 1) + " more)" : "");
-    // One line across the top of the stage: a long sentence is cut short (the cells show where).
-    if (status.size() > 64)
-        status = validUtf8(status.substr(0, 61)) + "...";
     else if (s.answer && s.answered == d)
         status = s.answer->status == ProofAnswer::Status::Winnable
                      ? "Winnable in " + std::to_string(s.answer->shots.size()) + " shots"
                      : "Not winnable";
     else
         status = std::string(levelTypeName(d.type)) + ": " + std::to_string(d.ballCount()) +
-                 " balls - ready to prove";
+                 (d.ballCount() == 1 ? " ball" : " balls") + " - ready to prove";
+    // One line across the top of the stage: a long sentence is cut short (the cells show where).
+    if (status.size() > 64) status = validUtf8(status.substr(0, 61)) + "...";
     setText("statusLine", status);
     if (auto* o = scene().find("statusLine"))
         if (auto* t = o->getComponent<TextMesh>())
@@ -159,11 +158,11 @@ void CreateScreen::openPanel(const std::string& name) {
 }
 
 std::vector<std::string> CreateScreen::handlerNames() const {
-    return {"onTool",        "onType",       "onStockSet", "onStockTap",     "onScoreMore", "onScoreLess",
-            "onRowsMore",    "onRowsLess",   "onUndo",     "onRedo",         "onPlay",      "onProve",
-            "onProveCancel", "onWatchLine",  "onShare",    "onCopy",         "onPaste",     "onImport",
-            "onOwnLevels",   "onOwnOpen",    "onOwnNext",  "onOwnPrevious",  "onKeep",      "onNew",
-            "onSettings",    "onClosePanel", "onMainMenu", "onPanelBackdrop"};
+    return {"onTool",        "onType",       "onStockSet", "onStockTap",      "onScoreMore", "onScoreLess",
+            "onRowsMore",    "onRowsLess",   "onUndo",     "onRedo",          "onPlay",      "onProve",
+            "onProveCancel", "onWatchLine",  "onShare",    "onCopy",          "onPaste",     "onImport",
+            "onOwnLevels",   "onOwnOpen",    "onOwnNext",  "onOwnPrevious",   "onKeep",      "onNew",
+            "onSettings",    "onClosePanel", "onMainMenu", "onPanelBackdrop", "onWorldMore", "onWorldLess"};
 }
 
 void CreateScreen::handle(const std::string& name, const std::string& arg) {
@@ -183,6 +182,10 @@ void CreateScreen::handle(const std::string& name, const std::string& arg) {
         onRowInterval(1);
     else if (name == "onRowsLess")
         onRowInterval(-1);
+    else if (name == "onWorldMore")
+        onWorld(1);
+    else if (name == "onWorldLess")
+        onWorld(-1);
     else if (name == "onUndo")
         onUndo();
     else if (name == "onRedo")
@@ -269,6 +272,7 @@ bool CreateScreen::preparePlay(const LevelDraft& draft, const std::string& line,
     OwnLevelStatics::levelFile = path;
     OwnLevelStatics::line = line;
     OwnLevelStatics::number = s.ownIndex >= 0 ? s.ownIndex + 1 : 0;
+    OwnLevelStatics::world = draft.world;
     OwnLevelStatics::outcome = 0;
     OwnLevelStatics::score = OwnLevelStatics::stars = 0;
     s.watched = !line.empty();

@@ -73,6 +73,8 @@ class CreateScreen : public ScreenController {
     void onStockTap(const std::string& kind);
     void onScoreTarget(int delta);
     void onRowInterval(int delta);
+    // The next or the previous of the six worlds, round the ring.
+    void onWorld(int delta);
     void onUndo();
     void onRedo();
     void onPlay();

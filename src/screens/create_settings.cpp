@@ -68,6 +68,11 @@ void CreateScreen::refreshSettings() {
     setText("targetText", d.arcade.scoresRequired > 0
                               ? "Score to reach: " + std::to_string(d.arcade.scoresRequired)
                               : "Score to reach: none");
+    setText("worldText", "World: " + std::string(WORLD_NAMES[std::clamp(d.world, 1, kWorlds) - 1]));
+    // The board is painted over the backdrop it will be played on.
+    if (auto* o = scene().find("Background"))
+        if (auto* sr = o->getComponent<SpriteRenderer>())
+            sr->setDefinition("bg_world" + std::to_string(std::clamp(d.world, 1, kWorlds)));
     setText("rowsText", d.arcade.rowInterval < 0
                             ? "New row: never"
                             : "New row every " + std::to_string(d.arcade.rowInterval) + " shots");
@@ -143,6 +148,11 @@ void CreateScreen::onRowInterval(int delta) {
         v = v <= 1 ? -1 : v - 1;
     a.rowInterval = v;
     if (createSession().editor.setArcade(a)) edited();
+}
+
+void CreateScreen::onWorld(int delta) {
+    const int w = createSession().editor.draft().world;
+    if (createSession().editor.setWorld((w - 1 + delta % kWorlds + kWorlds) % kWorlds + 1)) edited();
 }
 
 } // namespace bg

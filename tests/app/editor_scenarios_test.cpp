@@ -131,6 +131,46 @@ TEST(EditorScenario, AnOwnLevelPlaysAsItselfAndItsResultIsItsScore) {
     EXPECT_EQ(back["prefs"]["levelsLoaded"], 1) << "a level of the player's own opens none of the 54";
 }
 
+// A level of the player's own plays in the world chosen for it in the settings, on that world's backdrop and
+// to its music, as the world's own levels do; while it is made, the Create screen shows that backdrop. Kept
+// with the level: it plays there again when opened from the own levels.
+TEST(EditorScenario, AnOwnLevelPlaysInTheWorldChosenForIt) {
+    const std::string toHills = R"({"call": "onSettings"}, {"press": "worldMore"}, {"press": "worldMore"},
+        {"press": "worldMore"}, {"press": "settingsDone"})";
+    struct Case {
+        const char* what;
+        std::string actions;
+        int builtIn; // a level of the world it must play in
+        const char* world;
+    };
+    const std::vector<Case> cases = {
+        {"as made, the first world", kTwoPairs, 1, "Meadow"},
+        {"three worlds on", kTwoPairs + ", " + toHills, 28, "Autumn Hills"},
+        {"one back from the first, round the ring", kTwoPairs + R"(, {"call": "onWorldLess"})", 46,
+         "Night Sky"},
+        {"opened again from the own levels", kTwoPairs + ", " + toHills + R"(, {"call": "onKeep"},
+            {"call": "onNew"}, {"call": "onOwnLevels"}, {"press": "ownRow1"})",
+         28, "Autumn Hills"},
+    };
+    for (const auto& c : cases) {
+        const auto world = tests::runScenarioText(
+            R"({"level": )" + std::to_string(c.builtIn) +
+            R"(, "seed": 2, "replay": true, "actions": [{"wait": 1}], "inspect": ["Background"]})");
+        const auto made = create(c.actions, R"(, "inspect": ["Background", "worldText"])");
+        ASSERT_EQ(made["scene"], 8) << c.what;
+        EXPECT_EQ(made["objects"]["worldText"]["text"], std::string("World: ") + c.world) << c.what;
+        EXPECT_EQ(made["objects"]["Background"]["sprite"], world["objects"]["Background"]["sprite"])
+            << c.what;
+        const auto played = create(c.actions + R"(, {"play": true, "timeout": 2}, {"wait": 1})",
+                                   R"(, "inspect": ["Background"])");
+        ASSERT_EQ(played["scene"], 1) << c.what << played["log"];
+        EXPECT_EQ(played["objects"]["Background"]["sprite"], world["objects"]["Background"]["sprite"])
+            << c.what;
+        ASSERT_TRUE(played["music"].is_object()) << c.what;
+        EXPECT_EQ(played["music"]["track"], world["music"]["track"]) << c.what;
+    }
+}
+
 TEST(EditorScenario, ALevelThatCannotBeWonIsReportedSo) {
     // Two colours on the board and a single ball of one of them to shoot.
     const auto r = create(R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [2, 1], "kind": "ball1"},
@@ -166,6 +206,39 @@ TEST(EditorScenario, AFloatingBallIsRefusedByTheLiveCheckWhereItIs) {
         create(floating + R"(, {"paint": [5, 4], "kind": "rubber"})", R"(, "inspect": ["cellProblem_4_5"])");
     EXPECT_EQ(fixed["editor"]["problems"].size(), 0u);
     EXPECT_EQ(fixed["objects"]["cellProblem_4_5"]["active"], false);
+}
+
+// The line over the board says what to do next: how to begin on an empty board, the check's first problem
+// while there is one (never "ready to prove" over a level that cannot be played), the proof's answer, or
+// that the level is ready to prove.
+TEST(EditorScenario, TheStatusLineSaysWhatIsWrongBeforeItSaysReady) {
+    const std::string floating =
+        R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [5, 4], "kind": "ball2"}, {"stock": "ball1", "count": 3})";
+    struct Case {
+        const char* what;
+        std::string actions;
+        std::string starts; // what the line begins with; "" for the first problem's own words
+    };
+    const std::vector<Case> cases = {
+        {"an empty board", R"({"frames": 1})", "Pick a kind below"},
+        {"a floating ball", floating, ""},
+        {"an empty book", R"({"paint": [1, 1], "kind": "ball1"})", ""},
+        {"a level to prove", kTwoPairs, "puzzle1: 4 balls - ready to prove"},
+        {"a proven level", kTwoPairs + R"(, {"prove": true, "timeout": 120}, {"call": "onClosePanel"})",
+         "Winnable in 2 shots"},
+    };
+    for (const auto& c : cases) {
+        const auto r = create(c.actions, R"(, "inspect": ["statusLine"])");
+        ASSERT_TRUE(r["editor"].is_object()) << c.what;
+        const std::string line = r["objects"]["statusLine"]["text"].get<std::string>();
+        std::string starts = c.starts;
+        if (starts.empty()) {
+            ASSERT_FALSE(r["editor"]["problems"].empty()) << c.what;
+            starts = r["editor"]["problems"][0]["text"].get<std::string>().substr(0, 40);
+        }
+        EXPECT_EQ(line.substr(0, starts.size()), starts) << c.what << ": " << line;
+        EXPECT_LE(line.size(), 64u) << c.what;
+    }
 }
 
 TEST(EditorScenario, ADragIsOneStepOfUndoAndRedo) {
