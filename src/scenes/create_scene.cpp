@@ -45,43 +45,43 @@ void buildPanels(Scene& s, float H) {
     tagButton(s, "type_puzzle2", "Holders", {0, 225, -1}, 0.52f, "onType", "puzzle2", settings);
     tagButton(s, "type_arcade", "Arcade", {190, 225, -1}, 0.52f, "onType", "arcade", settings);
     // The world the level plays in: its backdrop is the screen's while the level is made.
-    kit::text(s, "worldText", "", {0, 152, -1}, 28, true, settings, parts::kInk)
+    kit::text(s, "worldText", "", {0, 155, -1}, 28, true, settings, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "worldLess", "btn_prev", {-235, 152, -1}, "onWorldLess", {}, settings)->localScale = {
+    parts::button(s, "worldLess", "btn_prev", {-235, 155, -1}, "onWorldLess", {}, settings)->localScale = {
         0.5f, 0.5f, 1};
-    parts::button(s, "worldMore", "btn_next", {235, 152, -1}, "onWorldMore", {}, settings)->localScale = {
+    parts::button(s, "worldMore", "btn_next", {235, 155, -1}, "onWorldMore", {}, settings)->localScale = {
         0.5f, 0.5f, 1};
-    kit::text(s, "stockTitle", "", {0, 100, -1}, 26, true, settings, parts::kInk)
+    kit::text(s, "stockTitle", "", {0, 103, -1}, 26, true, settings, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
     const auto& kinds = paletteKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const float x = -225 + 90 * float(i % 6), y = 45 - 102 * float(i / 6);
+        const float x = -225 + 90 * float(i % 6), y = 50 - 96 * float(i / 6);
         auto* b =
             parts::button(s, "stock_" + kinds[i], kinds[i], {x, y, -1}, "onStockTap", kinds[i], settings);
-        b->localScale = {0.8f, 0.8f, 1};
+        b->localScale = {0.76f, 0.76f, 1};
         auto* t = kit::text(s, "stockCount_" + kinds[i], "", {0, -52, -0.2f}, 26, true, b, parts::kInk);
-        t->localScale = {1.25f, 1.25f, 1};
+        t->localScale = {1 / 0.76f, 1 / 0.76f, 1};
         t->getComponent<TextMesh>()->shadow = false;
     }
     auto* arcade = s.create("arcadeSettings", settings);
     arcade->localPosition = {0, 0, 0};
-    kit::text(s, "targetText", "", {0, -265, -1}, 26, true, arcade, parts::kInk)
+    kit::text(s, "targetText", "", {0, -250, -1}, 26, true, arcade, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "scoreLess", "btn_prev", {-235, -265, -1}, "onScoreLess", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    parts::button(s, "scoreMore", "btn_next", {235, -265, -1}, "onScoreMore", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    kit::text(s, "rowsText", "", {0, -308, -1}, 26, true, arcade, parts::kInk)
+    parts::button(s, "scoreLess", "btn_prev", {-235, -250, -1}, "onScoreLess", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    parts::button(s, "scoreMore", "btn_next", {235, -250, -1}, "onScoreMore", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    kit::text(s, "rowsText", "", {0, -302, -1}, 26, true, arcade, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "rowsLess", "btn_prev", {-235, -308, -1}, "onRowsLess", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    parts::button(s, "rowsMore", "btn_next", {235, -308, -1}, "onRowsMore", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    kit::text(s, "settingsProblem", "", {0, -232, -1}, 22, true, settings, {0.75f, 0.15f, 0.1f, 1})
+    parts::button(s, "rowsLess", "btn_prev", {-235, -302, -1}, "onRowsLess", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    parts::button(s, "rowsMore", "btn_next", {235, -302, -1}, "onRowsMore", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    kit::text(s, "settingsProblem", "", {0, -212, -1}, 22, true, settings, {0.75f, 0.15f, 0.1f, 1})
         ->getComponent<TextMesh>()
         ->shadow = false;
     parts::button(s, "settingsDone", "btn_yes", {230, 300, -1}, "onClosePanel", {}, settings)->localScale = {
@@ -177,7 +177,9 @@ void buildCreateScene(Scene& s) {
               parts::kCream);
     veil->setActive(false);
 
-    // What the live check says, over the top of the board.
+    // What the live check says, over the top of the board, on a shaded band behind the top row: the pale
+    // skies of the first worlds would swallow its cream (and its red) letters.
+    kit::box(s, "statusBand", "dim", {384, H - 17, 25}, 768, 34, 0.45f);
     kit::text(s, "statusLine", "", {384, H - 18, 5}, 24, true, nullptr, parts::kCream);
 
     // The tray: two rows of the palette and a row of tools.

@@ -73,8 +73,9 @@ void CreateScreen::refreshSettings() {
     if (auto* o = scene().find("Background"))
         if (auto* sr = o->getComponent<SpriteRenderer>())
             sr->setDefinition("bg_world" + std::to_string(std::clamp(d.world, 1, kWorlds)));
-    setText("rowsText", d.arcade.rowInterval < 0
-                            ? "New row: never"
+    setText("rowsText", d.arcade.rowInterval < 0 ? "New row: never"
+                        : d.arcade.rowInterval == 1
+                            ? "New row every shot"
                             : "New row every " + std::to_string(d.arcade.rowInterval) + " shots");
 }
 
