@@ -78,8 +78,8 @@ void CreateScreen::onDestroy() {
 }
 
 void CreateScreen::loadOwn() {
-    own_ =
-        std::make_unique<OwnLevels>(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
+    // Beside the save, and read-only with it while another copy of the game has the folder.
+    own_ = std::make_unique<OwnLevels>(OwnLevels::besideTheSave());
     std::string error;
     if (!own_->load(error) && !error.empty()) postNotice(error);
 }

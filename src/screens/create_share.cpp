@@ -3,10 +3,10 @@
 #include "screens/create_screen.hpp"
 
 #include "base/log.hpp"
+#include "editor/own_levels.hpp"
 #include "editor/share_code.hpp"
 #include "engine/engine.hpp"
 #include "engine/notices.hpp"
-#include "prefs/secured_player_prefs.hpp"
 #include "presentation/scene_numbers.hpp"
 
 namespace bg {
@@ -64,7 +64,8 @@ bool CreateScreen::openCode(const std::string& code, bool play, std::string& mes
     s.editor.replace(read.draft);
     s.answer.reset();
     s.ownIndex = -1;
-    OwnLevels own(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
+    // Beside the save, and read-only with it while another copy of the game has the folder.
+    OwnLevels own = OwnLevels::besideTheSave();
     std::string error;
     own.load(error);
     error.clear();

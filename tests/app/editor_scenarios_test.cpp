@@ -10,6 +10,7 @@
 #include "app/scenario.hpp"
 #include "play/level_document.hpp"
 #include "play/statics.hpp"
+#include "prefs/prefs_file_system.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/scene_numbers.hpp"
 #include "scenario_run.hpp"
@@ -337,6 +338,32 @@ TEST(EditorScenario, ALinksCodeOpensItsLevelInTheGameAndABadOneTheCreateScreenWi
     EXPECT_NE(createSession().message.find("cannot be opened"), std::string::npos) << createSession().message;
     createSession() = CreateSession{};
     SecuredPlayerPrefs::resetInstance();
+    std::filesystem::remove_all(folder);
+}
+
+// Another copy of the game has the data folder: its store is read-only here, and so are the own levels. A
+// link still plays its level, but nothing is written over the other copy's list.
+TEST(EditorScenario, ALinkOpenedBesideAnotherCopyOfTheGameLeavesItsLevelsAlone) {
+    const auto shared = create(kTwoPairs + R"(, {"share": true})");
+    const std::string code = shared["editor"]["code"].get<std::string>();
+    const auto folder = std::filesystem::temp_directory_path() / ("bg-link-ro-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string error;
+    FolderLock other;
+    ASSERT_EQ(other.acquire(folder.string(), error), FolderLock::State::Held) << error;
+    SecuredPlayerPrefs::resetInstance();
+    SecuredPlayerPrefs::setDataFolder(folder.string());
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    ASSERT_TRUE(SecuredPlayerPrefs::isReadOnly());
+    createSession() = CreateSession{};
+    OwnLevelStatics::playing = false;
+    EXPECT_EQ(CreateScreen::openLink(code), scenes::Game);
+    EXPECT_FALSE(std::filesystem::exists(folder / editor::OwnLevels::FILE_NAME));
+    EXPECT_EQ(OwnLevelStatics::number, 0) << "not kept in this copy's list";
+    OwnLevelStatics::playing = false;
+    createSession() = CreateSession{};
+    SecuredPlayerPrefs::resetInstance();
+    other.release();
     std::filesystem::remove_all(folder);
 }
 
