@@ -107,7 +107,7 @@ void CreateScreen::onImport(const std::string& code) {
     }
     loadOwn();
     postNotice(message.empty() ? "Level imported - prove it to know it can be won" : message);
-    setText("shareNote", "Imported");
+    setText("shareNote", message.empty() ? "Imported" : message);
     refresh();
 }
 

@@ -280,11 +280,13 @@ TEST(EditorScenario, ACodeOpenedAgainShowsTheLevelHeldNotACopy) {
     const auto shared = create(kTwoPairs + R"(, {"share": true})");
     const std::string code = shared["editor"]["code"].get<std::string>();
     const std::string import = R"({"import": ")" + code + R"("})";
-    const auto twice = create(import + ", " + import);
+    const auto twice = create(import + ", " + import, R"(, "inspect": ["shareNote"])");
     ASSERT_EQ(twice["editor"]["own"].size(), 1u) << twice["editor"]["own"];
     EXPECT_EQ(twice["editor"]["ownIndex"], 0);
     EXPECT_EQ(twice["editor"]["xml"], shared["editor"]["xml"]);
     EXPECT_TRUE(noticed(twice, "already")) << twice["notices"];
+    EXPECT_NE(twice["objects"]["shareNote"]["text"].get<std::string>().find("already"), std::string::npos)
+        << twice["objects"]["shareNote"];
     // Built here, shared and pasted back: the player's own level, not an imported copy of it.
     const auto own = create(kTwoPairs + R"(, {"call": "onKeep"}, )" + import);
     ASSERT_EQ(own["editor"]["own"].size(), 1u) << own["editor"]["own"];
