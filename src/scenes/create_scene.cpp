@@ -109,7 +109,7 @@ void buildPanels(Scene& s, float H) {
     kit::text(s, "shareCode", "", {0, 170, -1}, 30, true, share, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    kit::text(s, "shareNote", "", {0, 20, -1}, 24, false, share, parts::kInk)
+    kit::text(s, "shareNote", "", {0, 45, -1}, 24, false, share, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
     parts::wideButton(s, "shareCopy", "Copy", {0, -70, -1}, "onCopy", share);

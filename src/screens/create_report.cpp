@@ -3,6 +3,7 @@
 
 #include "editor/draft_xml.hpp"
 #include "engine/scene.hpp"
+#include "engine/visuals.hpp"
 #include "screens/create_screen_parts.hpp"
 
 namespace bg {
@@ -90,6 +91,10 @@ nlohmann::json CreateScreen::report() const {
     }
     out["proof"] = proof;
     out["code"] = s.code;
+    // The share panel's note: what it says of the code shown, copied, pasted or refused.
+    const SceneObject* note = scene().find("shareNote");
+    const TextMesh* noteText = note ? note->getComponent<TextMesh>() : nullptr;
+    out["shareNote"] = noteText ? noteText->text : "";
     out["ownIndex"] = s.ownIndex;
     nlohmann::json own = nlohmann::json::array();
     if (own_)

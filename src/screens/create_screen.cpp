@@ -70,6 +70,10 @@ void CreateScreen::start() {
     for (const char* name : {"settingsPanel", "proofPanel", "sharePanel", "ownPanel", "panelBackdrop"})
         if (auto* o = scene().find(name)) o->setActive(false);
     refresh();
+    if (!s.linkRefused.empty()) {
+        showRefusal(s.linkRefused);
+        s.linkRefused.clear();
+    }
 }
 
 void CreateScreen::onDestroy() {
@@ -137,7 +141,9 @@ void CreateScreen::refresh() {
     setText("statusLine", status);
     if (auto* o = scene().find("statusLine"))
         if (auto* t = o->getComponent<TextMesh>())
-            t->color = problems_.empty() ? Color{1.0f, 0.96f, 0.86f, 1} : Color{1.0f, 0.62f, 0.55f, 1};
+            t->color = problems_.empty() || d.ballCount() + d.holderCount() == 0
+                           ? Color{1.0f, 0.96f, 0.86f, 1}
+                           : Color{1.0f, 0.62f, 0.55f, 1};
     // A stock or a setting at fault marks the settings button.
     bool settingsFault = false;
     for (const auto& p : problems_)

@@ -24,14 +24,40 @@ std::string wrap(const std::string& code, std::size_t width) {
     return out;
 }
 
+// Words to lines of at most `width` bytes (a longer word keeps a line of its own).
+std::string wrapWords(const std::string& text, std::size_t width) {
+    std::string out, line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += (out.empty() ? "" : "\n") + line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+    return out;
+}
+
+// What the share panel's note holds in a line.
+constexpr std::size_t kNoteLine = 38;
+
 } // namespace
 
 void CreateScreen::onShare() {
     CreateSession& s = createSession();
     s.code = encodeShareCode(s.editor.draft());
     setText("shareCode", wrap(s.code, 26));
-    setText("shareNote", problems_.empty() ? "Copy it, or paste a code you were given"
-                                           : "This level has problems still: " + problems_.front().text);
+    if (auto* o = scene().find("shareCopy")) o->setActive(true);
+    setText("shareNote",
+            wrapWords(problems_.empty() ? "Copy it, or paste a code you were given"
+                                        : "This level has problems still: " + problems_.front().text,
+                      kNoteLine));
     openPanel("sharePanel");
 }
 
@@ -92,22 +118,32 @@ bool CreateScreen::openCode(const std::string& code, bool play, std::string& mes
 int CreateScreen::openLink(const std::string& code) {
     std::string message;
     if (openCode(code, true, message)) return scenes::Game;
-    createSession().message = "This link's level cannot be opened: " + message;
-    debugLog(createSession().message);
+    createSession().message = "This link's level cannot be opened";
+    createSession().linkRefused = message;
+    debugLog(createSession().message + ": " + message);
     return scenes::Create;
+}
+
+void CreateScreen::showRefusal(const std::string& why) {
+    openPanel("sharePanel");
+    // No code of this level is shown, so there is none to copy.
+    createSession().code.clear();
+    setText("shareCode", "");
+    if (auto* o = scene().find("shareCopy")) o->setActive(false);
+    setText("shareNote", wrapWords(why, kNoteLine));
 }
 
 void CreateScreen::onImport(const std::string& code) {
     std::string message;
     if (!openCode(code, false, message)) {
-        setText("shareNote", message);
-        postNotice(message);
+        postNotice("This code cannot be opened");
+        showRefusal(message);
         debugLog("share code refused: " + message);
         return;
     }
     loadOwn();
     postNotice(message.empty() ? "Level imported - prove it to know it can be won" : message);
-    setText("shareNote", message.empty() ? "Imported" : message);
+    setText("shareNote", wrapWords(message.empty() ? "Imported" : message, kNoteLine));
     refresh();
 }
 

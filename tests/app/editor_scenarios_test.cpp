@@ -267,11 +267,16 @@ TEST(EditorScenario, ACodeCopiedAndPastedGivesTheSameLevelAndADamagedOneIsRefuse
     // One character changed: refused with a message, the draft untouched.
     std::string damaged = code;
     damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
-    const auto refused = create(kTwoPairs + R"(, {"import": ")" + damaged + R"("})");
+    const auto refused =
+        create(kTwoPairs + R"(, {"import": ")" + damaged + R"("})", R"(, "inspect": ["shareNote"])");
     EXPECT_EQ(refused["editor"]["xml"], shared["editor"]["xml"]);
     EXPECT_EQ(refused["editor"]["own"].size(), 0u);
     ASSERT_EQ(refused["notices"].size(), 1u) << refused["notices"];
     EXPECT_FALSE(refused["notices"][0].get<std::string>().empty());
+    // The reason in full on the share panel.
+    EXPECT_EQ(refused["editor"]["panel"], "sharePanel");
+    EXPECT_NE(refused["objects"]["shareNote"]["text"].get<std::string>().find("damaged"), std::string::npos)
+        << refused["objects"]["shareNote"];
 }
 
 // The same code pasted twice shows the level the player holds, not a second copy; once they have painted on
