@@ -187,6 +187,12 @@ bool DraftEditor::setNote(const std::string& note) {
     return commit(next);
 }
 
+bool LevelDraft::sameBoard(const LevelDraft& o) const {
+    LevelDraft here = o;
+    here.world = world;
+    return here == *this;
+}
+
 bool DraftEditor::setWorld(int world) {
     if (world < 1 || world > kWorlds) return false;
     LevelDraft next = draft_;

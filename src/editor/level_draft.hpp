@@ -98,6 +98,8 @@ struct LevelDraft {
     int ballCount() const;
     int holderCount() const;
     bool operator==(const LevelDraft& o) const = default;
+    // The same level in any world: what a proof stands for.
+    bool sameBoard(const LevelDraft& o) const;
 };
 inline constexpr std::size_t kMaxNoteBytes = 200;
 // The note as a level file can carry it: one line of printable text, no "--", at most kMaxNoteBytes.

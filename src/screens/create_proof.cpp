@@ -66,7 +66,7 @@ void CreateScreen::refreshProof() {
     if (running) {
         line = "Searching for a line... " + std::to_string(int(std::lround(progress * 100))) + "%";
         detail = "The game keeps playing while the solver works";
-    } else if (s.answer && s.answered == s.editor.draft()) {
+    } else if (s.answer && s.answered.sameBoard(s.editor.draft())) {
         const ProofAnswer& a = *s.answer;
         if (a.status == ProofAnswer::Status::Winnable) {
             line = "Winnable in " + std::to_string(a.shots.size()) + " shots";
@@ -113,7 +113,8 @@ void CreateScreen::onProveCancel() {
 
 void CreateScreen::onWatchLine() {
     const CreateSession& s = createSession();
-    if (!s.answer || s.answer->status != ProofAnswer::Status::Winnable || !(s.answered == s.editor.draft())) {
+    if (!s.answer || s.answer->status != ProofAnswer::Status::Winnable ||
+        !s.answered.sameBoard(s.editor.draft())) {
         postNotice("Prove the level first: then its line can be watched");
         return;
     }

@@ -73,7 +73,7 @@ nlohmann::json CreateScreen::report() const {
     proof["running"] = proof_ != nullptr;
     proof["progress"] = proof_ ? proof_->progress() : (s.answer ? 1.0f : 0.0f);
     proof["threaded"] = BackgroundProof::threaded();
-    if (s.answer && s.answered == d) {
+    if (s.answer && s.answered.sameBoard(d)) {
         const ProofAnswer& a = *s.answer;
         proof["status"] = statusName(a.status);
         proof["shots"] = a.shots.size();

@@ -129,7 +129,7 @@ void CreateScreen::refresh() {
     else if (!problems_.empty())
         status = problems_.front().text +
                  (problems_.size() > 1 ? " (+" + std::to_string(problems_.size() - 1) + " more)" : "");
-    else if (s.answer && s.answered == d)
+    else if (s.answer && s.answered.sameBoard(d))
         status = s.answer->status == ProofAnswer::Status::Winnable
                      ? "Winnable in " + std::to_string(s.answer->shots.size()) + " shots"
                      : "Not winnable";

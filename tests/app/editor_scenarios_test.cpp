@@ -172,6 +172,23 @@ TEST(EditorScenario, AnOwnLevelPlaysInTheWorldChosenForIt) {
     }
 }
 
+// The world is where the board is played, not the board: a proof stands when the world changes after it,
+// and its line is watched in the world chosen since.
+TEST(EditorScenario, AProofStandsWhenTheWorldChanges) {
+    const std::string proven = kTwoPairs + R"(, {"prove": true, "timeout": 120}, {"call": "onClosePanel"},
+        {"call": "onWorldMore"}, {"call": "onWorldMore"})";
+    const auto r = create(proven, R"(, "inspect": ["statusLine"])");
+    ASSERT_TRUE(r["editor"].is_object());
+    EXPECT_EQ(r["editor"]["proof"]["status"], "winnable") << r["editor"]["proof"];
+    EXPECT_EQ(r["objects"]["statusLine"]["text"], "Winnable in 2 shots");
+    EXPECT_EQ(r["editor"]["own"][0]["proof"], "winnable");
+    const auto watched = create(proven + R"(, {"watch": true}, {"until": "won", "timeout": 60})",
+                                R"(, "inspect": ["Background"])");
+    EXPECT_EQ(watched["scene"], 1);
+    EXPECT_EQ(watched["state"], "won");
+    EXPECT_EQ(watched["objects"]["Background"]["sprite"], "bg_world3");
+}
+
 TEST(EditorScenario, ALevelThatCannotBeWonIsReportedSo) {
     // Two colours on the board and a single ball of one of them to shoot.
     const auto r = create(R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [2, 1], "kind": "ball1"},

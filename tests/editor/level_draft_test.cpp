@@ -124,8 +124,12 @@ TEST(LevelDraft, TheWorldIsOneOfTheSix) {
         EXPECT_FALSE(e.setWorld(w)) << w;
     EXPECT_FALSE(e.setWorld(1)); // nothing changes: no step
     EXPECT_FALSE(e.canUndo());
+    const LevelDraft first = e.draft();
     for (int w = 1; w <= kWorlds; ++w) {
         e.setWorld(w);
         EXPECT_EQ(e.draft().world, w);
+        EXPECT_TRUE(e.draft().sameBoard(first)) << "another world, the same board";
     }
+    e.paint({1, 1}, "ball1");
+    EXPECT_FALSE(e.draft().sameBoard(first));
 }
