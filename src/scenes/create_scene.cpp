@@ -126,7 +126,7 @@ void buildPanels(Scene& s, float H) {
     for (int r = 1; r <= CreateScreen::kOwnPageRows; ++r) {
         const std::string n = std::to_string(r);
         auto* row =
-            parts::button(s, "ownRow" + n, "tip_tag", {0, 250 - 72 * float(r), -1}, "onOwnOpen", "", own);
+            parts::button(s, "ownRow" + n, "tip_tag", {0, 245 - 68 * float(r), -1}, "onOwnOpen", "", own);
         row->localScale = {1.55f, 1, 1};
         auto* name = kit::text(s, "ownRowName" + n, "", {-150, 12, -0.1f}, 26, true, row, parts::kInk);
         name->localScale = {1 / 1.55f, 1, 1};
@@ -137,15 +137,15 @@ void buildPanels(Scene& s, float H) {
         info->getComponent<TextMesh>()->align = TextAlign::Left;
         info->getComponent<TextMesh>()->shadow = false;
     }
-    parts::button(s, "ownPrevious", "btn_prev", {-230, -247, -1}, "onOwnPrevious", {}, own)->localScale = {
-        0.6f, 0.6f, 1};
-    kit::text(s, "ownPageText", "", {0, -247, -1}, 26, true, own, parts::kInk)
+    parts::button(s, "ownPrevious", "btn_prev", {-230, -232, -1}, "onOwnPrevious", {}, own)->localScale = {
+        0.55f, 0.55f, 1};
+    kit::text(s, "ownPageText", "", {0, -232, -1}, 26, true, own, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "ownNext", "btn_next", {230, -247, -1}, "onOwnNext", {}, own)->localScale = {0.6f, 0.6f,
-                                                                                                  1};
-    tagButton(s, "ownKeep", "Keep this one", {-140, -310, -1}, 0.75f, "onKeep", "", own);
-    tagButton(s, "ownNew", "New level", {140, -310, -1}, 0.75f, "onNew", "", own);
+    parts::button(s, "ownNext", "btn_next", {230, -232, -1}, "onOwnNext", {}, own)->localScale = {0.55f,
+                                                                                                  0.55f, 1};
+    tagButton(s, "ownKeep", "Keep this one", {-140, -298, -1}, 0.75f, "onKeep", "", own);
+    tagButton(s, "ownNew", "New level", {140, -298, -1}, 0.75f, "onNew", "", own);
     parts::button(s, "ownClose", "btn_yes", {230, 300, -1}, "onClosePanel", {}, own)->localScale = {0.5f,
                                                                                                     0.5f, 1};
 }
