@@ -1,6 +1,10 @@
 // The end of a level: stars by the clock, the score display, the level-complete sequence, the bottle.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
 #include "play/level_count.hpp"
 #include "play/play_helpers.hpp"
 #include "presentation/scene_numbers.hpp"
@@ -390,4 +394,61 @@ TEST(Bottle, AReplayRefillsItToHalf) {
     EXPECT_EQ(g.engine.scene().findAll("bottle").size(), 1u);
     g.frames(30);
     EXPECT_EQ(mp->scoresObtained, 99) << "the tick goes on";
+}
+
+// How a removal looks: a ball that leaves pops once, however many times the removal names it (a bomb is named
+// once for every neighbour), and the word for a big group counts the balls that burst, not the entries that
+// score them.
+namespace {
+
+// Six generated rows of one colour: a shot straight up lands under the middle of the lowest row, here between
+// two balls of the level file.
+const char* kOneColour =
+    R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="0" shootsIntervalRowsPopup="-1"/>)"
+    R"(<ball type="ball1" xPos="4" yPos="7"/><ball type="ball1" xPos="6" yPos="7"/></l>)";
+
+std::size_t distinctBalls(const BallList& list) {
+    std::set<const Sprite*> seen;
+    for (const SpriteRef& b : list)
+        if (b) seen.insert(b.get());
+    return seen.size();
+}
+
+} // namespace
+
+TEST(BurstLooks, EachLeavingBallPopsOnceAndTheCheerCountsBalls) {
+    struct Case {
+        const char* what;
+        const char* shot;
+        bool duplicates; // whether the removal names a ball more than once
+    };
+    const Case cases[] = {
+        // Four neighbours: eight entries (worth 80 points) for five balls, too few for a word.
+        {"a bomb, named once for each neighbour", "ball7", true},
+        {"a plain group", "ball1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture g;
+        auto* mp = g.start(kOneColour, 7, {}, true);
+        ASSERT_TRUE(mp && mp->readyToAim());
+        mp->ballShoot->setRefName(c.shot);
+        mp->checkEffect(mp->ballShoot);
+        shootUp(g);
+        framesUntil(g, [&] { return !mp->lastDestroyed.empty(); }, 300);
+        const BallList& gone = mp->lastDestroyed;
+        ASSERT_FALSE(gone.empty());
+        EXPECT_EQ(distinctBalls(gone) < gone.size(), c.duplicates) << gone.size() << " entries";
+        // Every ball that left pops once, at its place.
+        EXPECT_EQ(g.engine.scene().findAll("burstPop").size(), distinctBalls(gone));
+        // A word only for a group of six balls or more that burst (here the landing bursts all it takes: one
+        // colour hangs from the top row, so nothing falls).
+        const bool cheered = !g.engine.scene().findAll("cheerWord").empty();
+        EXPECT_EQ(cheered, distinctBalls(gone) >= 6) << distinctBalls(gone) << " balls";
+        for (SceneObject* w : g.engine.scene().findAll("cheerWord")) {
+            const auto* t = w->getComponent<TextMesh>();
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->text, MainProject::cheerWord(int(distinctBalls(gone))));
+        }
+    }
 }
