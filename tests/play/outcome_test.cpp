@@ -435,7 +435,8 @@ TEST(BurstLooks, EachLeavingBallPopsOnceAndTheCheerCountsBalls) {
         mp->ballShoot->setRefName(c.shot);
         mp->checkEffect(mp->ballShoot);
         shootUp(g);
-        framesUntil(g, [&] { return !mp->lastDestroyed.empty(); }, 300);
+        framesUntil(
+            g, [&] { return !mp->lastDestroyed.empty(); }, 300);
         const BallList& gone = mp->lastDestroyed;
         ASSERT_FALSE(gone.empty());
         EXPECT_EQ(distinctBalls(gone) < gone.size(), c.duplicates) << gone.size() << " entries";
