@@ -122,7 +122,7 @@ LevelContext contextOf(const fs::path& root, int level) {
     ctx.level = level;
     ctx.file = (root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string();
     ctx.desc = readLevelFile(ctx.file);
-    ctx.firstPlay = ctx.desc.type == "arcade" && ctx.desc.scoresRequired > 0;
+    ctx.firstPlay = ctx.desc.type == LevelType::Arcade && ctx.desc.scoresRequired > 0;
     return ctx;
 }
 
@@ -172,7 +172,8 @@ class ModelSearches {
 nlohmann::json solveOne(const LevelContext& ctx, ModelSearches& searches, std::size_t index,
                         const SolverOptions& opt, const fs::path& root) {
     const int level = ctx.level;
-    nlohmann::json rep = {{"level", level}, {"type", ctx.desc.type}, {"kinds", kindsText(ctx.desc)}};
+    nlohmann::json rep = {
+        {"level", level}, {"type", levelTypeName(ctx.desc.type)}, {"kinds", kindsText(ctx.desc)}};
     const auto problems = checkLevel(ctx.desc, readSpriteNames(opt.spritesManifest));
     if (!problems.empty()) {
         rep["won"] = false;
@@ -262,8 +263,8 @@ void writeReadme(const fs::path& root) {
             readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
         std::ifstream in(p);
         if (!in) {
-            md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
-               << " | | | unsolved | | | | |\n";
+            md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << levelTypeName(d.type) << " | "
+               << kindsText(d) << " | | | unsolved | | | | |\n";
             continue;
         }
         const auto j = nlohmann::json::parse(in, nullptr, false);
@@ -275,7 +276,7 @@ void writeReadme(const fs::path& root) {
         std::string branch;
         if (wins >= 0) {
             char buf[64];
-            if (d.type == "arcade") {
+            if (d.type == LevelType::Arcade) {
                 std::snprintf(buf, sizeof buf, "%d of %d seeds, %.0f shots", wins, of,
                               s.value("bot_mean_shots", 0.0));
                 // The spread of the bot's wins: a line far below it is a lucky board, not the level's usual
@@ -296,10 +297,11 @@ void writeReadme(const fs::path& root) {
         char fastS[32], humanS[32];
         std::snprintf(fastS, sizeof fastS, "%.1f", s["fast_seconds"].get<double>());
         std::snprintf(humanS, sizeof humanS, "%.1f", s["human_seconds"].get<double>());
-        md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
-           << " | " << queue << " | " << j["seed"].get<unsigned>() << " | " << s["shots"].get<int>() << " | "
-           << fastS << " | " << humanS << " | " << s["stars"]["fast"].get<int>() << " / "
-           << s["stars"]["human"].get<int>() << " | " << branch << " |\n";
+        md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << levelTypeName(d.type) << " | "
+           << kindsText(d) << " | " << queue << " | " << j["seed"].get<unsigned>() << " | "
+           << s["shots"].get<int>() << " | " << fastS << " | " << humanS << " | "
+           << s["stars"]["fast"].get<int>() << " / " << s["stars"]["human"].get<int>() << " | " << branch
+           << " |\n";
     }
     std::ofstream(root / "data/solutions/README.md") << md.str();
 }
