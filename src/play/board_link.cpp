@@ -61,6 +61,10 @@ void MainProject::ballsBurst(int entries) {
 }
 
 void MainProject::scoreTargetReached() {
+    if (levelEnded()) return;
+    // Rated by the level's clock like a cleared board: left alone, the stars would be whatever the level won
+    // before in this run of the game earned (2 in a new run), whatever the time.
+    rateWin();
     winLevel();
 }
 

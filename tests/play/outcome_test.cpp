@@ -195,24 +195,39 @@ TEST(LevelComplete, ASoundAWaitThenTheLevelCompleteScreen) {
     EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
 }
 
-TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
-    GameFixture g;
-    auto* mp = play(g, kTarget);
-    LevelCompleteStatics::gotStars = 3;
-    mp->scoresObtained = 199;
-    ASSERT_GE(mp->balls.size(), 2u);
-    mp->destroyList({mp->balls.front()});
-    EXPECT_TRUE(mp->levelWon);
-    EXPECT_FALSE(mp->levelStarted);
-    // The same landing may also clear the board: the level is already won, nothing is rated or begun again.
-    clearBoard(*mp);
-    mp->onBallFinished();
-    mp->destroyList({});
-    EXPECT_EQ(LevelCompleteStatics::gotStars, 3);
-    EXPECT_FALSE(g.logHas("secondsToFinish"));
-    EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
-    g.frames(3 * 30);
-    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
+TEST(LevelComplete, TheScoreTargetWinIsRatedByItsTimeAndEndsOnce) {
+    // A level won by its count earns its stars by the clock, as a cleared board does: not whatever the last
+    // level won in this run of the game earned. Level 7: three stars up to 43 s, two up to 86 s.
+    struct Case {
+        int frames;
+        int stars;
+    };
+    for (const Case c : {Case{30, 3}, Case{45 * 30, 2}, Case{90 * 30, 1}}) {
+        GameFixture g;
+        auto* mp = play(g, kTarget);
+        LevelCompleteStatics::gotStars = c.stars == 1 ? 3 : 1;
+        g.frames(c.frames);
+        mp->scoresObtained = 199;
+        ASSERT_GE(mp->balls.size(), 2u);
+        mp->destroyList({mp->balls.front()});
+        EXPECT_TRUE(mp->levelWon);
+        EXPECT_FALSE(mp->levelStarted);
+        EXPECT_EQ(LevelCompleteStatics::gotStars, c.stars) << c.frames;
+        // The same landing may also clear the board: the level is already won, nothing is rated or begun
+        // again.
+        LevelCompleteStatics::gotStars = 0;
+        clearBoard(*mp);
+        mp->onBallFinished();
+        mp->destroyList({});
+        EXPECT_EQ(LevelCompleteStatics::gotStars, 0) << "rated once";
+        int rated = 0;
+        for (const auto& l : logLines())
+            rated += l.text.rfind("secondsToFinish", 0) == 0;
+        EXPECT_EQ(rated, 1);
+        EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
+        g.frames(3 * 30);
+        EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
+    }
 }
 
 // The landing's play-out tells the controller the balls burst; the controller pops once a removal.
@@ -352,7 +367,7 @@ TEST(Bottle, ReachingTwoHundredWins) {
     mp->scoresObtained = 198;
     mp->destroyList({mp->balls[0], mp->balls[1]});
     EXPECT_TRUE(mp->levelWon);
-    EXPECT_EQ(LevelCompleteStatics::gotStars, 1);
+    EXPECT_EQ(LevelCompleteStatics::gotStars, 3) << "rated by its time (three stars up to 500 s)";
     g.frames(30);
     EXPECT_EQ(mp->scoresObtained, 200) << "the bottle stops once the level is won";
 }
