@@ -1,6 +1,6 @@
-// sdl_startup_test.cpp -- what the window leaves until it has something to show: the pictures a frame shows for
-// the first time are decoded side by side (and come out exactly as when loaded one at a time), and the pads are
-// looked for once the first frame is up.
+// sdl_startup_test.cpp -- what the window leaves until it has something to show: the pictures a frame shows
+// for the first time are decoded side by side (and come out exactly as when loaded one at a time), and the
+// pads are looked for once the first frame is up.
 #include <SDL.h>
 
 #include <thread>

@@ -48,6 +48,27 @@ TEST(MenuFlow, TheMenuButtonsLeadToTheirScreens) {
     }
 }
 
+TEST(MenuFlow, TheTitleAndTheButtonsPopInOneAfterTheOtherAndSettleWithinTwoThirdsOfASecond) {
+    ScreensEngine g;
+    g.load(scenes::MainMenu);
+    const char* order[] = {"titleLogo", "playBtn", "levelsBtn", "createBtn", "highScoresBtn", "helpBtn"};
+    // The first frame: everything is there, smaller, the later buttons no further on than the earlier ones.
+    float before = 2;
+    for (const char* name : order) {
+        const float k = g.find(name)->localScale.x;
+        EXPECT_GE(k, 0.5f) << name;
+        EXPECT_LT(k, 0.9f) << name;
+        if (std::string(name) != "titleLogo") EXPECT_LE(k, before) << name;
+        if (std::string(name) != "titleLogo") before = k;
+    }
+    // Two frames later the first button has grown past the last, which still waits its turn.
+    g.frames(3);
+    EXPECT_GT(g.find("playBtn")->localScale.x, g.find("helpBtn")->localScale.x + 0.05f);
+    g.seconds(0.55);
+    for (const char* name : order)
+        EXPECT_NEAR(g.find(name)->localScale.x, 1.0f, 0.04f) << name << " settled (the play button breathes)";
+}
+
 TEST(MenuFlow, AButtonTappedWhileItPopsInLeadsToItsScreen) {
     // The menu's first frame: the buttons have only begun to grow, some still wait their turn.
     const struct {
