@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #ifndef __EMSCRIPTEN__
+#include <system_error>
 #include <thread>
 #endif
 
@@ -264,10 +265,10 @@ void TextureCache::load(const std::vector<std::string>& names) {
     lastLoadThreads_ = 0;
     if (wanted.empty()) return;
     std::vector<Decoded> decoded(wanted.size());
+#ifndef __EMSCRIPTEN__
     const unsigned cores = std::thread::hardware_concurrency();
     const std::size_t threads =
         std::min<std::size_t>({wanted.size(), std::size_t(cores > 1 ? cores : 1), kDecodeThreads});
-#ifndef __EMSCRIPTEN__
     if (threads > 1) {
         // Each picture is decoded (and resampled) by whichever thread is free; the renderer, which only this
         // thread may touch, gets them afterwards in the order they were asked for.
@@ -277,12 +278,16 @@ void TextureCache::load(const std::vector<std::string>& names) {
                 decoded[k] = decode(wanted[k]);
         };
         std::vector<std::thread> pool;
-        for (std::size_t t = 1; t < threads; ++t)
-            pool.emplace_back(work);
+        try {
+            for (std::size_t t = 1; t < threads; ++t)
+                pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those there are share the work.
+        }
         work();
         for (std::thread& t : pool)
             t.join();
-        lastLoadThreads_ = int(threads);
+        lastLoadThreads_ = int(pool.size() + 1);
     }
 #endif
     if (lastLoadThreads_ == 0) {
