@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -21,6 +23,7 @@
 #include "geometry/projection_path.hpp"
 #include "solver/level_start.hpp"
 #include "solver/model_game.hpp"
+#include "solver/workers.hpp"
 
 namespace bg::solver {
 
@@ -49,90 +52,40 @@ std::uint64_t floatBits(float f) {
     return b;
 }
 
-// Workers that trace the aims of one probe side by side: each aim's trace is written to its own place, so
-// the answer is the same with any number of them. (The browser build has none: there the run is cut into
-// slices of frames instead.)
-class TracePool {
-  public:
-    explicit TracePool(int threads) {
-#ifndef __EMSCRIPTEN__
-        for (int i = 1; i < threads; ++i)
-            workers_.emplace_back([this] { work(); });
-#else
-        (void)threads;
-#endif
-    }
-    ~TracePool() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : workers_)
-            t.join();
-    }
-    bool parallel() const {
-        return !workers_.empty();
-    }
-    // Calls f(i) for every i below n, on the workers and this thread, and returns when all are done.
-    void run(std::size_t n, const std::function<void(std::size_t)>& f) {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            job_ = &f;
-            count_ = n;
-            next_ = 0;
-            busy_ = int(workers_.size());
-            ++generation_;
-        }
-        wake_.notify_all();
-        drain();
-        std::unique_lock<std::mutex> lock(m_);
-        done_.wait(lock, [this] { return busy_ == 0; });
-        job_ = nullptr;
-    }
-
-  private:
-    void drain() {
-        for (std::size_t i; (i = next_.fetch_add(1)) < count_;)
-            (*job_)(i);
-    }
-    void work() {
-        long seen = 0;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(m_);
-                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-                if (stop_) return;
-                seen = generation_;
-            }
-            drain();
-            {
-                std::lock_guard<std::mutex> lock(m_);
-                --busy_;
-            }
-            done_.notify_one();
-        }
-    }
-    std::vector<std::thread> workers_;
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    const std::function<void(std::size_t)>* job_ = nullptr;
-    std::size_t count_ = 0;
-    std::atomic<std::size_t> next_{0};
-    int busy_ = 0;
-    long generation_ = 0;
-    bool stop_ = false;
-};
-
-// What every part of a run shares: the level, the options, the grids and the count of shots tried.
-struct Context {
+// What every part of a run reads: the level, the options, the grids.
+struct Level {
     LevelSpec spec;
     RunOptions opt;
     std::vector<Target> grid, coarse;
     std::vector<int> coarseInGrid; // each aim of the coarse grid as an index of the fine one
+};
+
+// A part of a run at work: what it reads, and its count of shots tried. Work shared out to the workers is
+// counted in parts of its own, each added back in the order the run would have done it in one thread.
+struct Context {
+    Context(const Level& l, Workers* w)
+        : spec(l.spec), opt(l.opt), grid(l.grid), coarse(l.coarse), coarseInGrid(l.coarseInGrid), workers(w) {
+    }
+    const LevelSpec& spec;
+    const RunOptions& opt;
+    const std::vector<Target>&grid, &coarse;
+    const std::vector<int>& coarseInGrid;
+    Workers* workers; // null or none: everything in turn on this thread
     long long work = 0;
     long long tracesChecked = 0, traceMismatches = 0; // RunOptions::checkTraces
-    std::unique_ptr<TracePool> pool;                  // RunOptions::threads
+
+    bool parallel() const { return workers && workers->size() > 0; }
+    // A part with counts of its own, for work done beside this one.
+    Context part() const {
+        Context c = *this;
+        c.work = c.tracesChecked = c.traceMismatches = 0;
+        return c;
+    }
+    void add(const Context& part) {
+        work += part.work;
+        tracesChecked += part.tracesChecked;
+        traceMismatches += part.traceMismatches;
+    }
 };
 
 // The real-shot traces of one board's launcher over the fine grid, made as they are needed and shared by
@@ -182,8 +135,8 @@ std::vector<const TraceResult*> tracesOf(Context& cx, const BoardModel& board, T
         const Target& t = cx.grid[i];
         set.fine[i] = GamePlayUtils::traceShot(board, "ball1", home, {float(t.x), float(t.y), 0}, false);
     };
-    if (cx.pool && cx.pool->parallel() && missing.size() >= 32) {
-        cx.pool->run(missing.size(), trace);
+    if (cx.parallel() && missing.size() >= 32) {
+        cx.workers->run(missing.size(), trace);
     } else {
         for (std::size_t k = 0; k < missing.size(); ++k)
             trace(k);
@@ -536,25 +489,41 @@ Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& re
         if (!traces) traces = std::make_shared<TraceSet>();
         plain = tracesOf(cx, g.board, *traces, nullptr);
     }
-    for (const AimGroup& group :
-         candidates(probeAims(cx, g.board, kind, cx.grid, plain.empty() ? nullptr : &plain), req)) {
-        ChildEval c;
+    const std::vector<AimGroup> shots =
+        candidates(probeAims(cx, g.board, kind, cx.grid, plain.empty() ? nullptr : &plain), req);
+    // Each candidate shot on a copy of its own (side by side where there are workers), kept in their order.
+    std::vector<ChildEval> played(shots.size());
+    std::vector<char> flew(shots.size(), 0);
+    std::vector<Context> parts(shots.size(), cx.part());
+    auto play = [&](std::size_t k) {
+        Context& pc = parts[k];
+        const AimGroup& group = shots[k];
+        ChildEval& c = played[k];
         c.game = g;
         if (!req.padKind.empty()) {
             c.game.queueNext(req.padKind);
             c.padded = true;
         }
-        cx.work += 1;
-        if (!shoot(c.game, {float(group.aim.x), float(group.aim.y), 0}).flew) continue;
-        c.traces = traces && !(c.game.won || c.game.lost) ? inheritTraces(cx, g.board, *traces, c.game.board)
+        pc.work += 1;
+        if (!shoot(c.game, {float(group.aim.x), float(group.aim.y), 0}).flew) return;
+        flew[k] = 1;
+        c.traces = traces && !(c.game.won || c.game.lost) ? inheritTraces(pc, g.board, *traces, c.game.board)
                                                           : std::make_shared<TraceSet>();
         c.move.front = req.pendingFront;
         c.move.aim = group.aim;
         c.count = group.count;
         c.group = group;
         // The look ahead only ranks positions: the coarser grid does.
-        c.sum = summarize(cx, c.game, req.waitingFrom, req.lookKinds, *c.traces);
-        e.children.push_back(std::move(c));
+        c.sum = summarize(pc, c.game, req.waitingFrom, req.lookKinds, *c.traces);
+    };
+    if (cx.parallel() && shots.size() > 1)
+        cx.workers->run(shots.size(), play);
+    else
+        for (std::size_t k = 0; k < shots.size(); ++k)
+            play(k);
+    for (std::size_t k = 0; k < shots.size(); ++k) {
+        cx.add(parts[k]);
+        if (flew[k]) e.children.push_back(std::move(played[k]));
     }
     return e;
 }
@@ -649,13 +618,25 @@ class BeamSearch {
 
     void step() {
         if (done_) return;
+        // With workers a step is a whole depth, its positions expanded side by side.
+        if (cx_.parallel() && index_ == 0) {
+            stepDepth();
+            return;
+        }
         if (outOfWork()) {
             done_ = true;
             return;
         }
-        expandNode(beam_[index_]);
+        std::vector<int> open;
+        const ExpandRequest req = requestFor(beam_[index_], open);
+        mergeExpansion(beam_[index_], open, expand(cx_, beam_[index_].game, req, beam_[index_].traces));
         if (++index_ < beam_.size()) return;
-        // The depth is done: the shortest win ends the search, else the best positions go on.
+        endDepth();
+    }
+
+  private:
+    // The depth is done: the shortest win ends the search, else the best positions go on.
+    void endDepth() {
         if (best_.found) {
             done_ = true;
             return;
@@ -671,11 +652,90 @@ class BeamSearch {
         if (depth_ >= maxShots_ || beam_.empty()) done_ = true;
     }
 
-  private:
-    void expandNode(const Node& node) {
+    // Every position of the depth expanded on the workers, then taken in order as one thread takes them: the
+    // same children, the same count of shots tried before each position, the same end when the work runs out.
+    void stepDepth() {
+        const std::size_t n = beam_.size();
+        std::vector<ExpandRequest> reqs(n);
+        std::vector<std::vector<int>> opens(n);
+        for (std::size_t i = 0; i < n; ++i)
+            reqs[i] = requestFor(beam_[i], opens[i]);
+        // Positions that differ only by the next pick share their board's traces, which the first of them to
+        // be expanded makes: they are made first, all side by side, and counted to that position.
+        std::vector<long long> made(n, 0);
+        struct Fill {
+            TraceSet* set;
+            const BoardModel* board;
+            std::vector<std::size_t> missing;
+        };
+        std::vector<Fill> fills;
+        std::map<const TraceSet*, std::size_t> claimed; // each set's maker
+        for (std::size_t i = 0; i < n; ++i) {
+            const Node& node = beam_[i];
+            if (!node.traces) continue;
+            ModelGame g = node.game;
+            if (!reqs[i].pendingFront.empty() && !g.bringFront(reqs[i].pendingFront)) continue;
+            if (g.won || g.lost || g.board.launcher == kNoSlot) continue;
+            const std::string kind = g.launcherKind();
+            if (kind == kinds::LASER || kind == kinds::WATER_LASER) continue;
+            if (!claimed.emplace(node.traces.get(), i).second) continue;
+            TraceSet& set = *node.traces;
+            if (set.fine.empty()) {
+                set.fine.resize(cx_.grid.size());
+                set.have.assign(cx_.grid.size(), 0);
+            }
+            Fill f{&set, &node.game.board, {}};
+            for (std::size_t k = 0; k < set.have.size(); ++k)
+                if (!set.have[k]) f.missing.push_back(k);
+            made[i] = (long long)f.missing.size();
+            if (!f.missing.empty()) fills.push_back(std::move(f));
+        }
+        // A position before the maker of its set (one with a beam in the launcher) sees the set as it was:
+        // it expands from a copy made before they are traced.
+        std::vector<Traces> seen(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            seen[i] = beam_[i].traces;
+            if (!seen[i]) continue;
+            const auto maker = claimed.find(seen[i].get());
+            if (maker != claimed.end() && maker->second > i) seen[i] = std::make_shared<TraceSet>(*seen[i]);
+        }
+        std::vector<std::pair<std::size_t, std::size_t>> traces; // (fill, missing aim)
+        for (std::size_t f = 0; f < fills.size(); ++f)
+            for (std::size_t k = 0; k < fills[f].missing.size(); ++k)
+                traces.emplace_back(f, k);
+        cx_.workers->run(traces.size(), [&](std::size_t t) {
+            const Fill& f = fills[traces[t].first];
+            const std::size_t i = f.missing[traces[t].second];
+            const ModelBall& launcher = f.board->at(f.board->launcher);
+            const Target& aim = cx_.grid[i];
+            f.set->fine[i] = GamePlayUtils::traceShot(*f.board, "ball1", {launcher.x, launcher.y, 0},
+                                                      {float(aim.x), float(aim.y), 0}, false);
+        });
+        for (const Fill& f : fills)
+            for (std::size_t i : f.missing)
+                f.set->have[i] = 1;
+
+        std::vector<Expansion> expansions(n);
+        std::vector<Context> parts(n, cx_.part());
+        cx_.workers->run(n, [&](std::size_t i) {
+            expansions[i] = expand(parts[i], beam_[i].game, reqs[i], seen[i]);
+        });
+        for (index_ = 0; index_ < n; ++index_) {
+            if (outOfWork()) {
+                done_ = true;
+                return;
+            }
+            cx_.work += made[index_];
+            cx_.add(parts[index_]);
+            mergeExpansion(beam_[index_], opens[index_], expansions[index_]);
+        }
+        endDepth();
+    }
+
+    // What expanding `node` asks for; `open` gets the stock buttons its next pick may press.
+    ExpandRequest requestFor(const Node& node, std::vector<int>& open) const {
         ExpandRequest req;
         req.pendingFront = node.line.pendingFront;
-        std::vector<int> open;
         if (!fixed_) {
             open = openButtons(st_, node.line.picks);
             if (!open.empty()) req.padKind = st_.kinds[std::size_t(open.front() - 1)];
@@ -685,7 +745,11 @@ class BeamSearch {
             // The queue is the solution's: the next ball is whatever it brings.
             req.lookKinds.insert(st_.kinds[std::size_t(node.line.picks[node.line.moves.size() + 1] - 1)]);
         }
-        const Expansion e = expand(cx_, node.game, req, node.traces);
+        return req;
+    }
+
+    // The children of an expanded position joined to the next depth (or a win kept), in their order.
+    void mergeExpansion(const Node& node, const std::vector<int>& open, const Expansion& e) {
         if (!e.ok) return;
         for (const ChildEval& c : e.children) {
             Line base = node.line;
@@ -765,9 +829,53 @@ const AimGroup* greedyChoice(const std::vector<AimGroup>& groups) {
 // ---------------------------------------------------------------------------------------------------------
 // The run.
 
+// An arcade level's bot on one seed, a shot at a time.
+struct BotGame {
+    unsigned seed = 0;
+    std::optional<ModelGame> game;
+    Traces traces; // of `board`, the board the bot last aimed on
+    BoardModel board;
+    Line line;
+
+    void start(const Context& cx, unsigned s) {
+        seed = s;
+        Random stream;
+        game = arcadeStart(cx.spec, seed, stream, cx.opt.stageHeight);
+        traces.reset();
+        game->arcade->bottleDrains = cx.opt.scoreBottle && cx.spec.scoresRequired > 0;
+        if (cx.opt.firstPlay && !cx.opt.scoreBottle) game->arcade->scoresObtained = 0;
+        line = Line{};
+    }
+    // One shot of the bot; false once the game is over (won, lost or out of shots).
+    bool shot(Context& cx) {
+        ModelGame& g = *game;
+        if (g.won || g.lost || g.shots >= cx.opt.arcadeMaxShots) return false;
+        const std::string kind = g.launcherKind();
+        std::vector<const TraceResult*> plain;
+        if (kind != kinds::LASER && kind != kinds::WATER_LASER) {
+            // What the shot before left of its traces, then the rest.
+            traces = traces ? inheritTraces(cx, board, *traces, g.board) : std::make_shared<TraceSet>();
+            board = g.board;
+            plain = tracesOf(cx, g.board, *traces, nullptr);
+        } else {
+            traces.reset();
+        }
+        const auto groups = probeAims(cx, g.board, kind, cx.grid, plain.empty() ? nullptr : &plain);
+        const AimGroup* best = greedyChoice(groups);
+        if (!best) return false;
+        cx.work += 1;
+        if (!shoot(g, {float(best->aim.x), float(best->aim.y), 0}).flew) return false;
+        line.moves.push_back({"", best->aim});
+        return true;
+    }
+};
+
 struct SolverRun::State {
     enum class Phase { Search, Branching, Arcade, Done };
-    Context cx;
+    Level level;
+    std::unique_ptr<Workers> ownWorkers; // RunOptions::threads, when no workers are lent
+    std::shared_ptr<Workers> lentWorkers;
+    Context cx{level, nullptr};
     RunResult result;
     Phase phase = Phase::Done;
     double shown = 0; // the progress reported so far
@@ -780,12 +888,9 @@ struct SolverRun::State {
     std::size_t branch = 0;
     std::unique_ptr<BeamSearch> branchSearch;
     long long branchEnd = 0;
-    // Arcade: the seed in play and its game.
+    // Arcade: the last seed begun and its game.
     unsigned seed = 0;
-    std::optional<ModelGame> game;
-    Traces botTraces; // of `botBoard`, the board the bot last aimed on
-    BoardModel botBoard;
-    Line seedLine;
+    BotGame bot;
     int seedWins = 0;
     double shotSum = 0;
     ArcadeAccept accept = nullptr;
@@ -808,6 +913,12 @@ struct SolverRun::State {
     void stepPuzzle();
     void stepBranching();
     void stepArcade();
+    void stepBranchingSideBySide();
+    void stepArcadeSideBySide();
+    // Whether the seed after `seed` is played; else the run ends.
+    bool seedsGoOn(unsigned next) const;
+    void endSeeds();
+    void settleSeed(unsigned seed, const BotGame& game);
     double progress() const;
 };
 
@@ -855,6 +966,10 @@ void SolverRun::State::stepPuzzle() {
 }
 
 void SolverRun::State::stepBranching() {
+    if (cx.parallel() && !branchSearch && branch == 0) {
+        stepBranchingSideBySide();
+        return;
+    }
     if (branchSearch) {
         branchSearch->step();
         if (!branchSearch->done()) return;
@@ -888,66 +1003,137 @@ void SolverRun::State::stepBranching() {
                                                 std::max(0LL, branchEnd - cx.work));
 }
 
-void SolverRun::State::stepArcade() {
+// Every branch's search at once on the workers, then counted in order as one thread counts them: a branch
+// is searched only while the figure's work lasts, and with what is left of it. A branch whose search took
+// more than that is searched again, alone, from its traces as they were.
+void SolverRun::State::stepBranchingSideBySide() {
+    const std::size_t n = branches.size();
+    auto searched = [&](const ChildEval& c) {
+        return !(c.sum.status == 1 || c.move.aim == result.line.moves.front().aim) && c.sum.status == 0;
+    };
+    std::vector<char> found(n, 0);
+    std::vector<Context> parts(n, cx.part());
+    std::vector<std::vector<std::uint8_t>> had(n);
+    auto start = [&](std::size_t b) {
+        Node node;
+        node.line.picks = result.line.picks;
+        node.line.moves = {branches[b].move};
+        node.game = branches[b].game;
+        node.traces = branches[b].traces;
+        return node;
+    };
+    cx.workers->run(n, [&](std::size_t b) {
+        if (!searched(branches[b])) return;
+        if (branches[b].traces) had[b] = branches[b].traces->have;
+        BeamSearch search(parts[b], {start(b)}, cx.opt.branchingBeam, int(result.line.picks.size()) + 2, true,
+                          std::numeric_limits<long long>::max() / 4);
+        while (!search.done())
+            search.step();
+        found[b] = search.outcome().found;
+    });
+    for (branch = 0; branch < n; ++branch) {
+        const ChildEval& c = branches[branch];
+        if (c.sum.status == 1 || c.move.aim == result.line.moves.front().aim) {
+            result.branchingWins += c.count;
+            continue;
+        }
+        if (c.sum.status != 0 || cx.work > branchEnd) continue;
+        const long long allowed = std::max(0LL, branchEnd - cx.work);
+        if (parts[branch].work > allowed) {
+            if (c.traces) c.traces->have = had[branch];
+            BeamSearch again(cx, {start(branch)}, cx.opt.branchingBeam, int(result.line.picks.size()) + 2,
+                             true, allowed);
+            while (!again.done())
+                again.step();
+            found[branch] = again.outcome().found;
+        } else {
+            cx.add(parts[branch]);
+        }
+        if (found[branch]) result.branchingWins += c.count;
+    }
+    finishRun();
+}
+
+bool SolverRun::State::seedsGoOn(unsigned next) const {
     const int seeds = std::max(cx.opt.arcadeSeeds, 1);
     const unsigned lastSeed = unsigned(std::max(cx.opt.maxSeeds, seeds));
-    if (!game) {
-        ++seed;
-        if (seed > lastSeed || (result.winnable && int(seed) > seeds)) {
-            result.branchingWins = seedWins;
-            result.branchingTotal = int(std::min<unsigned>(seed - 1, unsigned(seeds)));
-            result.meanShots = seedWins ? shotSum / seedWins : 0;
-            finishRun(result.winnable ? "" : "the bot won no seed");
-            return;
-        }
-        Random stream;
-        game = arcadeStart(cx.spec, seed, stream, cx.opt.stageHeight);
-        botTraces.reset();
-        game->arcade->bottleDrains = cx.opt.scoreBottle && cx.spec.scoresRequired > 0;
-        if (cx.opt.firstPlay && !cx.opt.scoreBottle) game->arcade->scoresObtained = 0;
-        seedLine = Line{};
-        return;
-    }
-    ModelGame& g = *game;
-    bool over = g.won || g.lost || g.shots >= cx.opt.arcadeMaxShots;
-    if (!over) {
-        const AimGroup* best = nullptr;
-        const std::string kind = g.launcherKind();
-        std::vector<const TraceResult*> plain;
-        if (kind != kinds::LASER && kind != kinds::WATER_LASER) {
-            // What the shot before left of its traces, then the rest.
-            botTraces =
-                botTraces ? inheritTraces(cx, botBoard, *botTraces, g.board) : std::make_shared<TraceSet>();
-            botBoard = g.board;
-            plain = tracesOf(cx, g.board, *botTraces, nullptr);
-        } else {
-            botTraces.reset();
-        }
-        const auto groups = probeAims(cx, g.board, kind, cx.grid, plain.empty() ? nullptr : &plain);
-        best = greedyChoice(groups);
-        if (best) {
-            cx.work += 1;
-            if (shoot(g, {float(best->aim.x), float(best->aim.y), 0}).flew) {
-                seedLine.moves.push_back({"", best->aim});
-                return;
-            }
-        }
-        over = true;
-    }
-    if (int(seed) <= seeds) {
+    return !(next > lastSeed || (result.winnable && int(next) > seeds));
+}
+
+void SolverRun::State::endSeeds() {
+    const int seeds = std::max(cx.opt.arcadeSeeds, 1);
+    result.branchingWins = seedWins;
+    result.branchingTotal = int(std::min<unsigned>(seed - 1, unsigned(seeds)));
+    result.meanShots = seedWins ? shotSum / seedWins : 0;
+    finishRun(result.winnable ? "" : "the bot won no seed");
+}
+
+// A seed's game over: its figure, and its line kept when it is the first won one the tool accepts.
+void SolverRun::State::settleSeed(unsigned s, const BotGame& b) {
+    const int seeds = std::max(cx.opt.arcadeSeeds, 1);
+    const ModelGame& g = *b.game;
+    if (int(s) <= seeds) {
         result.seedShots.push_back(g.won ? g.shots : -g.shots);
         if (g.won) {
             ++seedWins;
             shotSum += g.shots;
         }
     }
-    if (!result.winnable && g.won && (!accept || accept(acceptUser, seed, seedLine))) {
+    if (!result.winnable && g.won && (!accept || accept(acceptUser, s, b.line))) {
         result.winnable = true;
         result.note.clear();
-        result.line = seedLine;
-        result.seed = seed;
+        result.line = b.line;
+        result.seed = s;
     }
-    game.reset();
+}
+
+void SolverRun::State::stepArcade() {
+    if (cx.parallel()) {
+        stepArcadeSideBySide();
+        return;
+    }
+    if (!bot.game) {
+        ++seed;
+        if (!seedsGoOn(seed)) {
+            endSeeds();
+            return;
+        }
+        bot.start(cx, seed);
+        return;
+    }
+    if (bot.shot(cx)) return;
+    settleSeed(seed, bot);
+    bot.game.reset();
+}
+
+// Seeds played side by side: the figure's and one more first, then as many at a time as there are workers;
+// each settled in seed order, as one thread settles them, and none after the run's end counted.
+void SolverRun::State::stepArcadeSideBySide() {
+    const int seeds = std::max(cx.opt.arcadeSeeds, 1);
+    const unsigned first = seed + 1;
+    if (!seedsGoOn(first)) {
+        seed = first;
+        endSeeds();
+        return;
+    }
+    const unsigned count =
+        int(first) <= seeds ? unsigned(seeds) - first + 2 : unsigned(std::max(cx.workers->size(), 1));
+    std::vector<BotGame> games(count);
+    std::vector<Context> parts(count, cx.part());
+    cx.workers->run(count, [&](std::size_t k) {
+        games[k].start(parts[k], first + unsigned(k));
+        while (games[k].shot(parts[k])) {
+        }
+    });
+    for (unsigned k = 0; k < count; ++k) {
+        seed = first + k;
+        if (!seedsGoOn(seed)) {
+            endSeeds();
+            return;
+        }
+        cx.add(parts[k]);
+        settleSeed(seed, games[k]);
+    }
 }
 
 double SolverRun::State::progress() const {
@@ -966,7 +1152,7 @@ double SolverRun::State::progress() const {
     }
     case Phase::Arcade: {
         const int seeds = std::max(cx.opt.arcadeSeeds, 1);
-        const double inSeed = game ? std::min(1.0, double(game->shots) / 100.0) * 0.9 : 0;
+        const double inSeed = bot.game ? std::min(1.0, double(bot.game->shots) / 100.0) * 0.9 : 0;
         return std::min(1.0, (double(seed > 0 ? seed - 1 : 0) + inSeed) / seeds);
     }
     }
@@ -975,25 +1161,29 @@ double SolverRun::State::progress() const {
 
 SolverRun::SolverRun(const std::string& xml, const RunOptions& options) : s_(std::make_unique<State>()) {
     State& s = *s_;
-    s.cx.opt = options;
-    s.cx.spec = readLevelSpec(xml);
-    s.result.type = s.cx.spec.read ? levelTypeName(s.cx.spec.type) : s.cx.spec.typeText;
-    if (!s.cx.spec.read) {
-        s.finishRun(s.cx.spec.problem);
+    Level& lv = s.level;
+    lv.opt = options;
+    lv.spec = readLevelSpec(xml);
+    s.result.type = lv.spec.read ? levelTypeName(lv.spec.type) : lv.spec.typeText;
+    if (!lv.spec.read) {
+        s.finishRun(lv.spec.problem);
         return;
     }
-    if (options.threads > 1) s.cx.pool = std::make_unique<TracePool>(options.threads);
-    s.cx.grid = aimGrid(options.stageHeight);
-    s.cx.coarse = aimGrid(options.stageHeight, 1.0f);
-    // The coarse grid's aims are aims of the fine one (every fourth angle): their traces serve both.
-    std::vector<Target> coarse;
-    for (const Target& t : s.cx.coarse) {
-        const auto at = std::find(s.cx.grid.begin(), s.cx.grid.end(), t);
-        if (at == s.cx.grid.end()) continue;
-        coarse.push_back(t);
-        s.cx.coarseInGrid.push_back(int(at - s.cx.grid.begin()));
+    if (options.workers) {
+        s.lentWorkers = options.workers;
+        s.cx.workers = options.workers.get();
+    } else if (options.threads > 1) {
+        s.ownWorkers = std::make_unique<Workers>(options.threads - 1);
+        s.cx.workers = s.ownWorkers.get();
     }
-    s.cx.coarse = std::move(coarse);
+    lv.grid = aimGrid(options.stageHeight);
+    // The coarse grid's aims are aims of the fine one (every fourth angle): their traces serve both.
+    for (const Target& t : aimGrid(options.stageHeight, 1.0f)) {
+        const auto at = std::find(lv.grid.begin(), lv.grid.end(), t);
+        if (at == lv.grid.end()) continue;
+        lv.coarse.push_back(t);
+        lv.coarseInGrid.push_back(int(at - lv.grid.begin()));
+    }
     if (s.cx.spec.isArcade()) {
         if (s.cx.spec.typePicks.empty()) {
             s.finishRun("the launcher has no kind to deal");
