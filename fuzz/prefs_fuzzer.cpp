@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/log.hpp"
-#include "fuzz/memory_file_system.hpp"
+#include "memory_file_system.hpp"
 #include "prefs/device_key.hpp"
 #include "prefs/prefs_crypto.hpp"
 #include "prefs/prefs_json.hpp"

@@ -6,7 +6,7 @@
 
 #include "app/scenario.hpp"
 #include "base/log.hpp"
-#include "fuzz/memory_file_system.hpp"
+#include "memory_file_system.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "tree_paths.hpp"
 

@@ -5,32 +5,19 @@
 // The first byte says what the rest is: 0 the code's text as pasted; 1 a compressed stream, framed by the
 // target with the right mark, version and checksum; 2 the draft's bytes, compressed and framed by the target.
 // Mutations of a text code almost never pass its checksum, and 1 and 2 take the search past it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "base/log.hpp"
 #include "editor/byte_pack.hpp"
 #include "editor/draft_check.hpp"
 #include "editor/draft_xml.hpp"
 #include "editor/share_code.hpp"
-#include "engine/random.hpp"
-#include "fuzz/memory_file_system.hpp"
-#include "platform/headless/headless_driver.hpp"
-#include "play/main_project.hpp"
-#include "prefs/secured_player_prefs.hpp"
-#include "scenes/scene_table.hpp"
-#include "tree_paths.hpp"
+#include "level_game.hpp"
 
 using namespace bg;
 
 namespace {
-
-std::string levelPath;
 
 std::string framed(const std::string& stream) {
     std::string f;
@@ -45,57 +32,22 @@ std::string framed(const std::string& stream) {
 
 // The level a code held, set up by the game scene: the queue filled and started in a puzzle level, a few
 // frames, one shot and its landing.
-void play(const editor::LevelDraft& d, std::uint32_t h) {
-    {
-        std::ofstream out(levelPath, std::ios::binary | std::ios::trunc);
-        out << editor::toXml(d);
-    }
-    static const float kHeights[] = {1024, 1365, 1708};
-    const float H = kHeights[h % 3];
-    HeadlessDriver g(H);
-    Engine& engine = g.engine;
-    registerScenes(engine);
-    for (int other : {scenes::Boot, scenes::LevelSelection, scenes::LevelComplete, scenes::HighScores,
-                      scenes::End, scenes::Help, scenes::MainMenu})
-        engine.setSceneBuilder(other, [](Scene&) {});
-    engine.loadScene(scenes::Game);
-    engine.applyPendingLoad();
-    if (MainProject* mp = MainProject::find(engine.scene())) mp->treatHintsAsDismissed();
+void play(std::uint32_t h) {
+    fuzz::LevelGame g(h);
+    if (MainProject* mp = g.controller()) mp->treatHintsAsDismissed();
     g.frame();
-    MainProject* mp = MainProject::find(engine.scene());
+    MainProject* mp = g.controller();
     if (!mp) return;
     // A level the check passed is a level the game reads.
     if (!mp->levelReadOk) std::abort();
-    if (mp->levelType != LevelType::Arcade) {
-        const std::vector<std::string> stock = mp->inventarTypes;
-        for (std::size_t i = 0; i < stock.size() && i < 3; ++i)
-            mp->callHandler("inventarBallSelectEx", stock[i]);
-        mp->callHandler("startGame", "");
-    }
-    g.frames(3);
-    g.tap(40.0f + float((h >> 8) % 690), 500.0f + float((h >> 20) % 500));
-    g.runUntil(
-        [&engine] {
-            MainProject* now = MainProject::find(engine.scene());
-            return !now || now->readyToAim() || now->levelEnded();
-        },
-        60);
+    g.startPuzzle();
+    g.shootOnce(h);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("BG_ASSET_DIR", bg::treeDataFolder().c_str(), 0);
-    std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                    : std::filesystem::temp_directory_path();
-    dir /= "bg-fuzz-code-" + std::to_string(::getpid());
-    std::filesystem::create_directories(dir);
-    levelPath = (dir / "level.xml").string();
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(levelPath).parent_path(), ignored);
-    });
-    setLogEcho(std::getenv("BG_FUZZ_LOG") != nullptr);
+    fuzz::initialiseLevelFile("code");
     return 0;
 }
 
@@ -130,23 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const editor::CodeRead again = editor::decodeShareCode(editor::encodeShareCode(r.draft));
     if (!again.ok() || editor::toXml(again.draft) != xml) std::abort();
 
-    std::uint32_t h = 2166136261u;
-    for (std::size_t i = 0; i < size; ++i)
-        h = (h ^ data[i]) * 16777619u;
-    clearLog();
-    seedRandom(h);
-    SelectLevelStatics::levelSelected = 1 + int(h % 52);
-    LevelCompleteStatics::gotScores = 0;
-    MainProject::setLevelFileOverride(levelPath);
-    fuzz::MemoryFileSystem files;
-    SecuredPlayerPrefs::resetInstance();
-    SecuredPlayerPrefs::setFileSystem(&files);
-    SecuredPlayerPrefs::setDataFolder("/save");
-    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
-    play(r.draft, h);
-    SecuredPlayerPrefs::resetInstance();
-    SecuredPlayerPrefs::setFileSystem(nullptr);
-    MainProject::setLevelFileOverride("");
-    clearLog();
+    fuzz::writeLevelFile(xml);
+    const std::uint32_t h = fuzz::hashOf(data, size);
+    fuzz::playInput(1 + int(h % 52), h, [h] { play(h); });
     return 0;
 }

@@ -26,6 +26,11 @@ inline constexpr float ROW_TOLERANCE = 7.0f;
 inline constexpr float TOP_ROW_SLACK = 5.0f;
 // A ball covers a holder when it is less than this away on both axes.
 inline constexpr float HOLDER_REACH = 4.0f;
+// Where a new ball waits in the launcher: at the middle of the stage's width (768 whatever the screen; only
+// the height follows its aspect) and this high above the stage's bottom edge.
+inline constexpr float LAUNCHER_X = 384.0f;
+inline constexpr int LAUNCHER_Y = HALF_WIDTH + 52;
+static_assert(LAUNCHER_Y == 91);
 
 // The cells of a row: odd rows hold nine, even rows eight, half a ball further right.
 constexpr int rowCells(int yPos) {

@@ -88,7 +88,9 @@ bool MainProject::updateFocusKeys() {
 }
 
 Vec3 MainProject::keyAimPoint() const {
-    const Vec3 from = ballShoot ? ballShoot->position() : Vec3{stage ? stage->width() * 0.5f : 384.0f, 91, 0};
+    const Vec3 from =
+        ballShoot ? ballShoot->position()
+                  : Vec3{stage ? stage->width() * 0.5f : lattice::LAUNCHER_X, float(lattice::LAUNCHER_Y), 0};
     const float w = stage ? stage->width() : 768.0f, h = stage ? stage->height() : 1024.0f;
     const float rad = keyAimAngle * GamePlayUtils::kPi / 180.0f;
     const float dx = steady::cos(rad), dy = steady::sin(rad);

@@ -21,7 +21,7 @@ SpriteRef MainProject::newShootBall(const std::string& type, bool mainShootingBa
     if (newName.empty()) newName = "ball" + std::to_string(ballsCounter);
     auto sp = Sprite::make(scene(), newName, type, mainAtlas);
     sp->setX((stage ? stage->width() : 768.0f) * 0.5f);
-    sp->setY(float(BALL_WIDTH / 2 + 52));
+    sp->setY(float(lattice::LAUNCHER_Y));
     checkEffect(sp);
     if (!mainShootingBall) return sp;
     ballShoot = sp;

@@ -48,7 +48,7 @@ LevelSpec readLevelSpec(const std::string& xml);
 
 // The cells are placed with the lattice's formulas (board/lattice.hpp), as the game places them.
 // Where a new launcher ball sits.
-inline constexpr float kLauncherX = 384.0f, kLauncherY = float(lattice::HALF_WIDTH + 52);
+inline constexpr float kLauncherX = lattice::LAUNCHER_X, kLauncherY = float(lattice::LAUNCHER_Y);
 
 // A puzzle level as it stands when play begins with `queue` picked from the book (in order): the board's
 // balls and holders, its neighbour cache, the first pick in the launcher, the queue as the book holds it.

@@ -65,8 +65,8 @@ TEST_P(EveryLevel, ReadsIntoTheGameWithoutAnErrorAndPassesTheChecker) {
     for (const auto& l : logLines())
         EXPECT_FALSE(l.error) << "level" << level << " logs an error: " << l.text;
     EXPECT_EQ(out["scene"], 1) << "the game scene stays up";
-    EXPECT_EQ(out["levelType"], d.type);
-    if (d.type == "arcade") {
+    EXPECT_EQ(out["levelType"], levelTypeName(d.type));
+    if (d.type == LevelType::Arcade) {
         // The six generated rows, the file's own balls below them and the launcher ball.
         EXPECT_EQ(out["balls"].size(), 51u + d.balls.size() + 1u);
         EXPECT_TRUE(out["flags"]["levelStarted"].get<bool>());
@@ -124,14 +124,14 @@ TEST(LevelSet, EachSpecialKindFirstComesOnTheLevelWhosePageExplainsIt) {
 TEST(LevelSet, TheTeachingLevelsBringWhatTheirPagesTeach) {
     auto level = [](int n) { return readLevelFile(levelPath(n)); };
     // Level 1 deals its balls itself: aiming and bursting come before the book.
-    EXPECT_EQ(level(1).type, "arcade");
+    EXPECT_EQ(level(1).type, LevelType::Arcade);
     // Level 3: the book, with five stock entries and the first twice over for the tutorial's six picks.
     const LevelDesc l3 = level(3);
-    EXPECT_EQ(l3.type, "puzzle1");
+    EXPECT_EQ(l3.type, LevelType::Puzzle1);
     ASSERT_EQ(l3.stock.size(), 5u);
     EXPECT_TRUE(l3.stock[0].amount == "infinite" || std::stoi(l3.stock[0].amount) >= 2);
     // Level 5: rings.
-    EXPECT_EQ(level(5).type, "puzzle2");
+    EXPECT_EQ(level(5).type, LevelType::Puzzle2);
     EXPECT_FALSE(level(5).holders.empty());
     // Level 11: a bomb and a sweeper on the board to collect.
     EXPECT_TRUE(boardKinds(level(11)).count("ball7"));
@@ -157,17 +157,17 @@ TEST(LevelSet, TheTeachingLevelsBringWhatTheirPagesTeach) {
     // the bottle and a target.
     for (int n = 1; n < 37; ++n) {
         const LevelDesc d = level(n);
-        if (d.type == "arcade") {
+        if (d.type == LevelType::Arcade) {
             EXPECT_EQ(d.rowInterval, -1) << "level " << n << " brings rows before 37";
         }
     }
     const LevelDesc l37 = level(37), l39 = level(39), l53 = level(53);
-    EXPECT_EQ(l37.type, "arcade");
+    EXPECT_EQ(l37.type, LevelType::Arcade);
     EXPECT_GT(l37.rowInterval, 0);
     EXPECT_EQ(l37.scoresRequired, 0);
-    EXPECT_EQ(l39.type, "arcade");
+    EXPECT_EQ(l39.type, LevelType::Arcade);
     EXPECT_GT(l39.scoresRequired, 0);
-    EXPECT_EQ(l53.type, "arcade");
+    EXPECT_EQ(l53.type, LevelType::Arcade);
     EXPECT_EQ(l53.scoresRequired, 200) << "the bottle starts half full, at half the target";
 }
 
@@ -175,7 +175,7 @@ TEST(LevelSet, LevelOneAndTheEvenLevelsAreArcadeAndMostOddLevelsPuzzles) {
     for (int n = 1; n <= LEVEL_COUNT; ++n) {
         const LevelDesc d = readLevelFile(levelPath(n));
         if (n == 1 || n % 2 == 0) {
-            EXPECT_EQ(d.type, "arcade") << "level " << n;
+            EXPECT_EQ(d.type, LevelType::Arcade) << "level " << n;
         } else if (n != 37 && n != 39 && n != 53) {
             EXPECT_TRUE(d.isPuzzle()) << "level " << n;
         }

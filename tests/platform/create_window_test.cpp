@@ -3,82 +3,27 @@
 // its answer, and the player's own levels; a screenshot of each under screenshots/.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include "engine/engine.hpp"
-#include "engine/sprite_collection.hpp"
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
 #include "game_window.hpp"
-#include "platform/sdl/sdl_platform.hpp"
-#include "prefs/secured_player_prefs.hpp"
-#include "presentation/input_util.hpp"
 #include "presentation/scene_numbers.hpp"
-#include "scenes/scene_table.hpp"
 #include "screens/create_screen.hpp"
 
 using namespace bg;
+using namespace bg::test;
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-struct CreateWindow {
-    SdlPlatform platform{assetDir()};
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path data;
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    test::HeldPointer held;
-
-    CreateWindow() {
-        data = std::filesystem::temp_directory_path() / ("bg-create-window-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        SecuredPlayerPrefs::resetInstance();
-        SecuredPlayerPrefs::setDataFolder(data.string());
-        SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
-        std::filesystem::create_directories("screenshots");
-        createSession() = CreateSession{};
-    }
-    ~CreateWindow() {
-        engine.reset();
-        SecuredPlayerPrefs::resetInstance();
-        std::filesystem::remove_all(data);
-    }
+struct CreateWindow : GameWindow {
+    CreateWindow() : GameWindow(Pointer::Test, "create") { createSession() = CreateSession{}; }
     bool open() {
-        if (!platform.ok()) return false;
-        InputUtil::resetForTests();
-        engine = std::make_unique<Engine>(platform);
-        registerScenes(*engine);
-        engine->loadScene(scenes::Create);
-        engine->applyPendingLoad();
+        if (!GameWindow::open(scenes::Create)) return false;
         frames(5);
         return true;
-    }
-    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h, &held); }
-    void pointer(float x, float y) {
-        const DrawList list = engine->drawList();
-        const StageViewport v =
-            letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
-        held.x = v.offsetX + x * v.scale;
-        held.y = v.offsetY + y * v.scale;
-    }
-    SceneObject* find(const std::string& name) { return engine->scene().find(name); }
-    void tap(const std::string& name) {
-        SceneObject* o = find(name);
-        ASSERT_NE(o, nullptr) << name;
-        pointer(o->position().x, o->position().y);
-        held.down = true;
-        frames(2);
-        held.down = false;
-        frames(2);
     }
     // A drag of the mouse over the named cells, one frame on each.
     void drag(const std::vector<std::string>& cells) {
@@ -92,30 +37,15 @@ struct CreateWindow {
         held.down = false;
         frames(2);
     }
-    Rgb at(float x, float y) const {
-        const DrawList list = engine->drawList();
-        const StageViewport v = letterbox(w, h, list.stageWidth, list.stageHeight);
-        const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
-        if (px < 0 || py < 0 || px >= w || py >= h) return {};
-        const auto* p = rgba.data() + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4;
-        return {p[0], p[1], p[2]};
-    }
     Rgb atObject(const std::string& name, float dx = 0, float dy = 0) {
         SceneObject* o = find(name);
         return o ? at(o->position().x + dx, o->position().y + dy) : Rgb{};
-    }
-    void shot(const std::string& name) {
-        EXPECT_TRUE(platform.saveScreenshot("screenshots/" + name + ".png")) << name;
     }
     nlohmann::json report() {
         auto* screen = dynamic_cast<CreateScreen*>(ScreenController::find(engine->scene()));
         return screen ? screen->report() : nlohmann::json();
     }
 };
-
-std::string str(Rgb c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
 
 } // namespace
 

@@ -4,35 +4,23 @@
 // Screenshots are kept under screenshots/feel/; the checks read telling pixels.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <memory>
+#include <string>
 
-#include "engine/engine.hpp"
 #include "engine/random.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
 #include "game_window.hpp"
-#include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
 #include "prefs/secured_player_prefs.hpp"
-#include "presentation/input_util.hpp"
-#include "scenes/scene_table.hpp"
-#include "screens/level_complete.hpp"
+#include "presentation/scene_numbers.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg;
+using namespace bg::test;
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int sum() const { return r + g + b; }
-};
 
 // Rows 1 and 2 hold eight "ball1" in the middle; a shot straight up lands beside them and bursts nine. Under
 // them hang three "ball4" that fall; the rest hang from the top and stay.
@@ -55,90 +43,15 @@ const char* kWinBoard = R"(<l><config levleType="puzzle2"/>
   <inventarBall type="ball3" ammount="infinite"/>
 </l>)";
 
-struct Window {
-    SdlPlatform platform{assetDir()};
-    std::unique_ptr<Engine> engine;
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    bool mouseDown = false;
-    float mouseX = 0, mouseY = 0;
-    std::filesystem::path data, levelFile;
-
-    Window() {
-        data = std::filesystem::temp_directory_path() / ("bg-feel-window-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        SecuredPlayerPrefs::resetInstance();
-        SecuredPlayerPrefs::setDataFolder(data.string());
-        SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
-        std::filesystem::create_directories("screenshots/feel");
+struct Window : GameWindow {
+    Window() : GameWindow(Pointer::Test, "feel") {
+        shotFolder = "screenshots/feel";
         seedRandom(5);
     }
-    ~Window() {
-        engine.reset();
-        MainProject::setLevelFileOverride("");
-        SecuredPlayerPrefs::resetInstance();
-        std::filesystem::remove_all(data);
-    }
     bool openScene(int scene, float stageHeight = 0) {
-        if (!platform.ok()) return false;
-        InputUtil::resetForTests();
-        engine = std::make_unique<Engine>(platform);
-        engine->stageHeightOverride = stageHeight;
-        registerScenes(*engine);
-        engine->loadScene(scene);
-        engine->applyPendingLoad();
+        if (!open(scene, stageHeight)) return false;
         frames(2);
         return true;
-    }
-    // Level `level` from `xml` (or its own file), as after its pages unless `pages`.
-    bool openLevel(int level, const char* xml, bool pages = false) {
-        SelectLevelStatics::levelSelected = level;
-        if (xml) {
-            levelFile = data / "level.xml";
-            std::ofstream(levelFile) << xml;
-        }
-        MainProject::setLevelFileOverride(xml ? levelFile.string() : "");
-        if (!platform.ok()) return false;
-        InputUtil::resetForTests();
-        engine = std::make_unique<Engine>(platform);
-        registerScenes(*engine);
-        engine->loadScene(1);
-        engine->applyPendingLoad();
-        if (!pages)
-            if (MainProject* mp = game()) mp->treatHintsAsDismissed();
-        frames(2);
-        return game() != nullptr;
-    }
-    void frames(int n) {
-        const test::HeldPointer held{mouseDown, mouseX, mouseY};
-        test::playFrames(platform, *engine, n, rgba, w, h, &held);
-    }
-    StageViewport view() {
-        const DrawList list = engine->drawList();
-        return letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
-    }
-    void pointer(float x, float y) {
-        const StageViewport v = view();
-        mouseX = v.offsetX + x * v.scale;
-        mouseY = v.offsetY + y * v.scale;
-    }
-    Rgb at(float x, float y) const {
-        const DrawList list = engine->drawList();
-        const StageViewport v = letterbox(w, h, list.stageWidth, list.stageHeight);
-        const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
-        if (px < 0 || py < 0 || px >= w || py >= h) return {};
-        const auto* p = rgba.data() + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4;
-        return {p[0], p[1], p[2]};
-    }
-    MainProject* game() { return engine ? MainProject::find(engine->scene()) : nullptr; }
-    SceneObject* find(const std::string& name) { return engine->scene().find(name); }
-    void shot(const std::string& name) {
-        EXPECT_TRUE(platform.saveScreenshot("screenshots/feel/" + name + ".png")) << name;
-    }
-    void call(const std::string& handler, const std::string& arg = "") {
-        ASSERT_TRUE(game()->callHandler(handler, arg)) << handler;
-        frames(1);
     }
     // Fills the queue with `n` balls of the stock's first kind and starts.
     void queueAndStart(int n) {
@@ -153,7 +66,7 @@ struct Window {
     // A press above the launcher, a drag to (x, y), held.
     void aimAt(float x, float y) {
         pointer(384, 260);
-        mouseDown = true;
+        held.down = true;
         frames(2);
         for (int k = 1; k <= 6; ++k) {
             pointer(384 + (x - 384) * float(k) / 6, 260 + (y - 260) * float(k) / 6);
@@ -162,7 +75,7 @@ struct Window {
         frames(3);
     }
     void release() {
-        mouseDown = false;
+        held.down = false;
         frames(1);
     }
     int countNamed(const std::string& name) {
@@ -177,7 +90,7 @@ struct Window {
 
 TEST(FeelWindow, ABurstPopsShowsItsPointsAndABigGroupIsCheered) {
     Window win;
-    ASSERT_TRUE(win.openLevel(8, kBurstBoard));
+    ASSERT_TRUE(win.playLevel(8, kBurstBoard, true));
     win.queueAndStart(3);
     MainProject* mp = win.game();
     ASSERT_TRUE(mp->readyToAim());
@@ -207,7 +120,7 @@ TEST(FeelWindow, TheWinCelebratesAndTheLevelCompleteSaysNewBest) {
     Window win;
     SecuredPlayerPrefs::SetInt("LevelStars13", 2);
     SecuredPlayerPrefs::SetInt("LevelScore13", 1500);
-    ASSERT_TRUE(win.openLevel(13, kWinBoard));
+    ASSERT_TRUE(win.playLevel(13, kWinBoard, true));
     win.queueAndStart(2);
     MainProject* mp = win.game();
     ASSERT_TRUE(mp->readyToAim());
@@ -221,9 +134,9 @@ TEST(FeelWindow, TheWinCelebratesAndTheLevelCompleteSaysNewBest) {
     EXPECT_EQ(win.find("winBannerWords")->getComponent<TextMesh>()->text, "Rings filled!");
     EXPECT_GE(win.countNamed("burstPop"), 1) << "the balls left pop for the win";
     win.shot("win_celebration");
-    for (int i = 0; i < 120 && win.engine->scene().buildIndex() != 3; ++i)
+    for (int i = 0; i < 120 && win.scene() != scenes::LevelComplete; ++i)
         win.frames(1);
-    ASSERT_EQ(win.engine->scene().buildIndex(), 3);
+    ASSERT_EQ(win.scene(), scenes::LevelComplete);
     win.frames(150);
     EXPECT_TRUE(win.find("newBest")->activeInHierarchy()) << "three stars beat the saved two";
     EXPECT_EQ(win.find("wellDone")->getComponent<TextMesh>()->text, "Perfect: three stars!");
@@ -236,7 +149,7 @@ TEST(FeelWindow, TheAimLineReadsOnEveryWorldsSky) {
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (int world = 1; world <= 6; ++world) {
         Window win;
-        ASSERT_TRUE(win.openLevel(9 * (world - 1) + 2, xml.c_str()));
+        ASSERT_TRUE(win.playLevel(9 * (world - 1) + 2, xml.c_str(), true));
         MainProject* mp = win.game();
         ASSERT_TRUE(mp->readyToAim()) << world;
         win.frames(1);
@@ -271,7 +184,7 @@ TEST(FeelWindow, TheLoseShadeDimsTheWholeStage) {
     const std::string board = bg::testDataFolder() + "/scenarios/arcade_long.xml";
     std::ifstream in(board);
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(win.openLevel(2, xml.c_str()));
+    ASSERT_TRUE(win.playLevel(2, xml.c_str(), true));
     win.frames(5);
     const Rgb score = win.at(150, 60), top = win.at(384, 900);
     win.call("onLevelFailed");
@@ -284,7 +197,7 @@ TEST(FeelWindow, TheLoseShadeDimsTheWholeStage) {
 
 TEST(FeelWindow, AHintPageCountsItself) {
     Window win;
-    ASSERT_TRUE(win.openLevel(1, nullptr, true));
+    ASSERT_TRUE(win.playLevel(1, nullptr, false));
     win.frames(70);
     ASSERT_TRUE(win.find("hint1")->activeInHierarchy());
     EXPECT_EQ(win.find("hintCounter")->getComponent<TextMesh>()->text, "1 / 5");
@@ -294,7 +207,7 @@ TEST(FeelWindow, AHintPageCountsItself) {
 
 TEST(FeelWindow, TheEndsOfHelpAndHighScoresOnBothStageHeights) {
     for (float H : {1024.0f, 1708.0f})
-        for (int scene : {4, 6}) {
+        for (int scene : {scenes::HighScores, scenes::Help}) {
             Window win;
             for (int n = 1; n <= 54; ++n) {
                 SecuredPlayerPrefs::SetInt("LevelStars" + std::to_string(n), 1 + n % 3);
@@ -302,29 +215,30 @@ TEST(FeelWindow, TheEndsOfHelpAndHighScoresOnBothStageHeights) {
             }
             ASSERT_TRUE(win.openScene(scene, H));
             win.pointer(384, 300);
-            win.mouseDown = true;
+            win.held.down = true;
             win.frames(2);
             for (float y = 320; y <= 300 + 3000; y += 40) {
                 win.pointer(384, y);
                 win.frames(1);
             }
-            win.mouseDown = false;
+            win.held.down = false;
             win.frames(3);
-            win.shot(std::string(scene == 4 ? "high_scores" : "help") + "_bottom_" + std::to_string(int(H)));
+            win.shot(std::string(scene == scenes::HighScores ? "high_scores" : "help") + "_bottom_" +
+                     std::to_string(int(H)));
         }
 }
 
 TEST(FeelWindow, ALockedLevelsTapSaysWhichWinOpensIt) {
     Window win;
     SecuredPlayerPrefs::SetInt("levelsLoaded", 3);
-    ASSERT_TRUE(win.openScene(2));
+    ASSERT_TRUE(win.openScene(scenes::LevelSelection));
     win.frames(20);
     SceneObject* tile = win.find("level6");
     ASSERT_NE(tile, nullptr);
     win.pointer(tile->position().x, tile->position().y);
-    win.mouseDown = true;
+    win.held.down = true;
     win.frames(2);
-    win.mouseDown = false;
+    win.held.down = false;
     win.frames(4);
     EXPECT_TRUE(win.find("lockedNote")->activeInHierarchy());
     EXPECT_NE(win.find("lock6")->localRotation, 0.0f);

@@ -21,12 +21,10 @@
 #include "engine/random.hpp"
 #include "engine/sound_gain.hpp"
 #include "engine/sprite_collection.hpp"
+#include "game_window.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
-#include "prefs/secured_player_prefs.hpp"
 #include "presentation/audio_manager.hpp"
-#include "presentation/input_util.hpp"
-#include "scenes/scene_table.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg;
@@ -113,17 +111,15 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
     const std::string restoreDriver = oldDriver ? oldDriver : "";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    SecuredPlayerPrefs::resetInstance();
-    SecuredPlayerPrefs::setDataFolder(dir.string());
-    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
     SoundGain::set(1, 1);
-    InputUtil::resetForTests();
     seedRandom(3);
 
     std::vector<float> track, otherTrack, burst;
     double musicStart = -1, audibleAt = -1, burstAt = -1;
     {
-        SdlPlatform platform(assetDir());
+        // The window with the disk driver set above, its save in a folder of its own.
+        test::GameWindow win(test::GameWindow::Pointer::Test, "audio");
+        SdlPlatform& platform = win.platform;
         ASSERT_TRUE(platform.ok());
         int freq = 0, channels = 0;
         Uint16 format = 0;
@@ -139,22 +135,17 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
         ASSERT_FALSE(track.empty());
         ASSERT_FALSE(burst.empty());
 
-        auto engine = std::make_unique<Engine>(platform);
-        registerScenes(*engine);
-        SelectLevelStatics::levelSelected = 1;
-        MainProject::setLevelFileOverride(bg::testDataFolder() + "/scenarios/pair.xml");
-        engine->loadScene(1);
-        engine->applyPendingLoad();
+        ASSERT_TRUE(win.openLevel(1, bg::testDataFolder() + "/scenarios/pair.xml", false));
         // As a replay: no title or hint pages before play.
-        if (MainProject* mp = MainProject::find(engine->scene())) mp->firstTimeStarting = false;
+        if (MainProject* mp = win.game()) mp->firstTimeStarting = false;
+        Engine* engine = win.engine.get();
         // The game as the window runs it, in real time: a frame, then a wait for the next.
-        InputFrame script;
         auto frame = [&] {
             InputFrame in;
             platform.pollInput(in);
-            in.mouseDown = script.mouseDown;
-            in.mouseX = script.mouseX;
-            in.mouseY = script.mouseY;
+            in.mouseDown = win.held.down;
+            in.mouseX = win.held.x;
+            in.mouseY = win.held.y;
             engine->frame(1.0 / 30.0, in);
             platform.render(engine->drawList());
             platform.waitFrame(30);
@@ -166,37 +157,27 @@ TEST(GameAudio, TheWorldsMusicAndABurstReachTheOutput) {
             MainProject* mp = MainProject::find(engine->scene());
             if (burstAt < 0 && mp && !mp->lastDestroyed.empty()) burstAt = platform.realSeconds();
         };
-        auto toScreen = [&](float x, float y) {
-            const DrawList list = engine->drawList();
-            const StageViewport v =
-                letterbox(platform.screenWidth(), platform.screenHeight(), list.stageWidth, list.stageHeight);
-            script.mouseX = v.offsetX + x * v.scale;
-            script.mouseY = v.offsetY + y * v.scale;
-        };
         while ((audibleAt < 0 || platform.realSeconds() < audibleAt + 0.6) && platform.realSeconds() < 30)
             frame();
         MainProject* mp = MainProject::find(engine->scene());
         ASSERT_NE(mp, nullptr);
         ASSERT_TRUE(mp->readyToAim());
         // A shot straight up into the board of one colour.
-        toScreen(384, 600);
-        script.mouseDown = true;
+        win.pointer(384, 600);
+        win.held.down = true;
         frame();
-        toScreen(386, 700);
+        win.pointer(386, 700);
         frame();
-        script.mouseDown = false;
+        win.held.down = false;
         frame();
         const double end = platform.realSeconds() + 2.0;
         while (platform.realSeconds() < end)
             frame();
-        engine.reset();
-        MainProject::setLevelFileOverride("");
     }
     if (restoreDriver.empty())
         unsetenv("SDL_AUDIODRIVER");
     else
         setenv("SDL_AUDIODRIVER", restoreDriver.c_str(), 1);
-    SecuredPlayerPrefs::resetInstance();
 
     ASSERT_GE(musicStart, 0) << "the level's music object started";
     ASSERT_GE(audibleAt, musicStart) << "the music faded in";

@@ -4,29 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <set>
+#include <string>
 
-#include "engine/engine.hpp"
 #include "engine/scene.hpp"
-#include "engine/sprite_collection.hpp"
 #include "engine/visuals.hpp"
 #include "game_window.hpp"
-#include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
-#include "presentation/input_util.hpp"
-#include "scenes/scene_table.hpp"
 #include "screens/tutorial_hint_boxes.hpp"
 
 using namespace bg;
+using namespace bg::test;
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
 
 // A puzzle level with a full stock: five kinds, one of them unlimited.
 const char* kStockLevel = R"(<l><config levleType="puzzle1"/>
@@ -40,62 +30,6 @@ const char* kStockLevel = R"(<l><config levleType="puzzle1"/>
   <inventarBall type="ball5" ammount="5"/><inventarBall type="ball6" ammount="2"/>
 </l>)";
 
-struct Window {
-    SdlPlatform platform{assetDir()};
-    std::unique_ptr<Engine> engine;
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-    std::string levelFile;
-
-    ~Window() { MainProject::setLevelFileOverride(""); }
-
-    // Level `level`, from `xml` when given; as after its pages when `afterPages`.
-    bool open(int level, const char* xml, bool afterPages) {
-        if (!platform.ok()) return false;
-        InputUtil::resetForTests();
-        engine = std::make_unique<Engine>(platform);
-        registerScenes(*engine);
-        SelectLevelStatics::levelSelected = level;
-        if (xml) {
-            levelFile = (std::filesystem::temp_directory_path() /
-                         ("bg_inventory_window_" + std::to_string(::getpid()) + ".xml"))
-                            .string();
-            std::ofstream(levelFile) << xml;
-        }
-        MainProject::setLevelFileOverride(xml ? levelFile : "");
-        engine->loadScene(1);
-        engine->applyPendingLoad();
-        if (afterPages)
-            if (MainProject* mp = game()) mp->treatHintsAsDismissed();
-        frames(2);
-        return game() != nullptr;
-    }
-    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h); }
-    MainProject* game() { return MainProject::find(engine->scene()); }
-    SceneObject* find(const std::string& name) { return engine->scene().find(name); }
-    Rgb atStage(float x, float y) const {
-        const DrawList list = engine->drawList();
-        const StageViewport v = letterbox(w, h, list.stageWidth, list.stageHeight);
-        const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
-        const auto* p = rgba.data() + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4;
-        return {p[0], p[1], p[2]};
-    }
-    void shot(const std::string& name) {
-        std::filesystem::create_directories("screenshots");
-        EXPECT_TRUE(platform.saveScreenshot("screenshots/" + name));
-    }
-    void call(const std::string& handler, const std::string& arg = "") {
-        ASSERT_TRUE(game()->callHandler(handler, arg)) << handler;
-        frames(1);
-    }
-};
-
-bool near(Rgb a, Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-std::string str(Rgb c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
-}
 bool reddish(Rgb c) {
     return c.r > c.g + 60 && c.r > c.b + 60;
 }
@@ -103,8 +37,8 @@ bool reddish(Rgb c) {
 } // namespace
 
 TEST(InventoryWindow, TheBookOpenWithAHalfFilledQueue) {
-    Window win;
-    ASSERT_TRUE(win.open(8, kStockLevel, true));
+    GameWindow win;
+    ASSERT_TRUE(win.playLevel(8, kStockLevel, true));
     win.call("onInventar");
     win.frames(20);
     for (const char* k : {"1", "2", "2", "3", "5", "4", "1", "6", "5", "3"})
@@ -115,14 +49,14 @@ TEST(InventoryWindow, TheBookOpenWithAHalfFilledQueue) {
     // Slot 1 holds a ball1 (red): its colour shows on the page, as on its stock button; slot 15 is an empty
     // wooden socket.
     const Vec3 slot1 = win.find("useBall1")->position();
-    EXPECT_TRUE(reddish(win.atStage(slot1.x + 8, slot1.y - 8))) << str(win.atStage(slot1.x + 8, slot1.y - 8));
+    EXPECT_TRUE(reddish(win.at(slot1.x + 8, slot1.y - 8))) << str(win.at(slot1.x + 8, slot1.y - 8));
     const Vec3 stock1 = win.find("btnBall1")->position();
-    EXPECT_TRUE(reddish(win.atStage(stock1.x + 12, stock1.y - 12))) << "the stock shows its ball";
+    EXPECT_TRUE(reddish(win.at(stock1.x + 12, stock1.y - 12))) << "the stock shows its ball";
     const Vec3 slot15 = win.find("useBall15")->position();
-    const Rgb socket = win.atStage(slot15.x, slot15.y + 26);
+    const Rgb socket = win.at(slot15.x, slot15.y + 26);
     EXPECT_TRUE(socket.r > socket.b + 40 && socket.r < 240) << "wood " << str(socket);
     EXPECT_GE(mp->startBtn->alpha(), 0.98f);
-    win.shot("inventory_panel.png");
+    win.shot("inventory_panel");
 
     // In play the book folds to the queue page.
     win.call("startGame");
@@ -132,39 +66,39 @@ TEST(InventoryWindow, TheBookOpenWithAHalfFilledQueue) {
     win.frames(20);
     EXPECT_FALSE(win.find("grid")->activeInHierarchy());
     EXPECT_TRUE(win.find("inventarStrip")->activeInHierarchy());
-    win.shot("inventory_in_play.png");
+    win.shot("inventory_in_play");
 }
 
 TEST(InventoryWindow, TwoHintPages) {
-    Window win;
-    ASSERT_TRUE(win.open(1, kStockLevel, false));
+    GameWindow win;
+    ASSERT_TRUE(win.playLevel(1, kStockLevel, false));
     win.frames(10);
     EXPECT_TRUE(win.find("title3")->activeInHierarchy());
-    win.shot("hint_title.png");
+    win.shot("hint_title");
     win.frames(60);
     ASSERT_TRUE(win.find("hint1")->activeInHierarchy());
     // The picture's sky, then the page's paper below it.
     const Vec3 card = win.find("hint1")->findChild("hintCard")->position();
-    const Rgb sky = win.atStage(card.x - 200, card.y + 100);
+    const Rgb sky = win.at(card.x - 200, card.y + 100);
     EXPECT_TRUE(sky.b > sky.r + 20) << "sky " << str(sky);
-    const Rgb paper = win.atStage(card.x - 262, card.y);
+    const Rgb paper = win.at(card.x - 262, card.y);
     EXPECT_TRUE(near(paper, {249, 236, 205}, 40)) << "paper " << str(paper);
-    win.shot("hint_page_aim.png");
+    win.shot("hint_page_aim");
     win.call("onHintOk");
     win.frames(30);
     ASSERT_TRUE(win.find("hint3")->activeInHierarchy());
-    win.shot("hint_page_match.png");
+    win.shot("hint_page_match");
     // A page from further on: the bomb.
-    Window later;
-    ASSERT_TRUE(later.open(11, kStockLevel, false));
+    GameWindow later;
+    ASSERT_TRUE(later.playLevel(11, kStockLevel, false));
     later.frames(70);
     ASSERT_TRUE(later.find("hint11")->activeInHierarchy());
-    later.shot("hint_page_bomb.png");
+    later.shot("hint_page_bomb");
 }
 
 TEST(InventoryWindow, ATutorialBoxOnLevelThree) {
-    Window win;
-    ASSERT_TRUE(win.open(3, nullptr, false));
+    GameWindow win;
+    ASSERT_TRUE(win.playLevel(3, nullptr, false));
     win.frames(70);
     MainProject* mp = win.game();
     while (mp->hintGraphicsExists()) {
@@ -178,18 +112,18 @@ TEST(InventoryWindow, ATutorialBoxOnLevelThree) {
     EXPECT_EQ(t->lastHint->name(), "selectorBook");
     // The hand's glove is drawn over the board, just above the book.
     const Vec3 hand = t->lastHint->findChild("tutorialHand")->position();
-    const Rgb glove = win.atStage(hand.x, hand.y + 8);
+    const Rgb glove = win.at(hand.x, hand.y + 8);
     EXPECT_GT(glove.r + glove.g + glove.b, 600) << "glove " << str(glove);
-    win.shot("tutorial_book.png");
+    win.shot("tutorial_book");
     win.call("onInventar");
     win.frames(50);
     EXPECT_EQ(t->lastHint->name(), "selectorInventarTop1");
-    win.shot("tutorial_stock.png");
+    win.shot("tutorial_stock");
 }
 
 TEST(InventoryWindow, EveryHintPageOfTheTable) {
-    Window win;
-    ASSERT_TRUE(win.open(8, kStockLevel, false));
+    GameWindow win;
+    ASSERT_TRUE(win.playLevel(8, kStockLevel, false));
     // Level 8 has no pages of its own: its title is called off and each page of the table is shown in turn.
     win.engine->scene().scheduler().stop(win.game()->life().watch(), "showHint");
     for (const char* t : {"title1", "title2", "title3"})
@@ -197,7 +131,6 @@ TEST(InventoryWindow, EveryHintPageOfTheTable) {
     win.find("hintsDarkBackground")->setActive(true);
     SceneObject* frame = win.find("HintGraphics");
     ASSERT_NE(frame, nullptr);
-    std::filesystem::create_directories("screenshots/hint_pages");
     std::set<int> all;
     for (int level = 1; level <= 54; ++level)
         for (int n : MainProject::hintPagesOf(level))
@@ -209,17 +142,17 @@ TEST(InventoryWindow, EveryHintPageOfTheTable) {
             win.find("hint" + std::to_string(m))->setActive(m == n);
         win.frames(2);
         const Vec3 card = win.find("hint" + std::to_string(n))->findChild("hintCard")->position();
-        const Rgb sky = win.atStage(card.x - 220, card.y + 110);
+        const Rgb sky = win.at(card.x - 220, card.y + 110);
         EXPECT_TRUE(sky.b > sky.r + 20) << "hint" << n << " sky " << str(sky);
-        EXPECT_TRUE(win.platform.saveScreenshot("screenshots/hint_pages/hint" + std::to_string(n) + ".png"));
+        win.shot("hint_pages/hint" + std::to_string(n));
     }
 }
 
 // The level-3 tutorial walked to its boxes on the queue and on the three buttons: each caption lies on its
 // tag, and no box covers the band's close and pause buttons or the control it points at.
 TEST(InventoryWindow, TheTutorialBoxesOfTheQueueAndTheButtons) {
-    Window win;
-    ASSERT_TRUE(win.open(3, nullptr, false));
+    GameWindow win;
+    ASSERT_TRUE(win.playLevel(3, nullptr, false));
     win.frames(70);
     MainProject* mp = win.game();
     while (mp->hintGraphicsExists()) {
@@ -278,15 +211,15 @@ TEST(InventoryWindow, TheTutorialBoxesOfTheQueueAndTheButtons) {
         win.call("inventarBallSelect", k);
         win.frames(45);
     }
-    checkBox("selectorInventarUndo", "tutorial_undo.png");
+    checkBox("selectorInventarUndo", "tutorial_undo");
     win.call("undoInventar");
     win.frames(5);
-    checkBox("selectorInventarHide", "tutorial_hide.png");
+    checkBox("selectorInventarHide", "tutorial_hide");
     win.call("hideInventar");
     win.frames(80);
     win.call("onInventar");
     win.frames(45);
-    checkBox("selectorInventarNum4", "tutorial_queue.png");
+    checkBox("selectorInventarNum4", "tutorial_queue");
     for (const char* s : {"4", "5", "3", "5"}) {
         win.call("useThisBalll", s);
         win.frames(5);
@@ -299,5 +232,5 @@ TEST(InventoryWindow, TheTutorialBoxesOfTheQueueAndTheButtons) {
         win.call("useThisBalll", s);
         win.frames(5);
     }
-    checkBox("selectorInventarStart", "tutorial_start.png");
+    checkBox("selectorInventarStart", "tutorial_start");
 }

@@ -2,20 +2,12 @@
 // draws the aim line, the release shoots, and the board changes. Screenshots are kept in screenshots/.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/engine.hpp"
-#include "engine/sprite_collection.hpp"
+#include "engine/random.hpp"
 #include "engine/visuals.hpp"
 #include "game_window.hpp"
-#include "platform/sdl/sdl_platform.hpp"
 #include "play/main_project.hpp"
-#include "presentation/input_util.hpp"
-#include "scenes/scene_table.hpp"
 #include "tree_paths.hpp"
 
 using namespace bg;
@@ -26,59 +18,26 @@ std::string run(const std::string& command) {
     return test::runCommand(command);
 }
 
-struct DragFixture {
-    SdlPlatform platform{assetDir()};
-    std::unique_ptr<Engine> engine;
-    std::string window;
-    std::vector<std::uint8_t> rgba;
-    int w = 0, h = 0;
-
+struct DragFixture : test::GameWindow {
     bool open(const std::string& levelFile) {
-        if (!platform.ok()) return false;
-        InputUtil::resetForTests();
         seedRandom(3);
-        engine = std::make_unique<Engine>(platform);
-        registerScenes(*engine);
-        SelectLevelStatics::levelSelected = 7;
-        MainProject::setLevelFileOverride(levelFile);
-        engine->loadScene(1);
-        engine->applyPendingLoad();
         // Level 7 opens with hint pages; play as after them.
-        if (MainProject* mp = MainProject::find(engine->scene())) mp->treatHintsAsDismissed();
+        if (!openLevel(7, levelFile)) return false;
         frames(3);
-        // The newest window of that name: a window an earlier test closed may still be listed.
-        window = run("xdotool search --onlyvisible --name 'Bubble Grove' | sort -n | tail -1");
-        if (window.empty()) return false;
-        // Give the new window the focus and let its first events arrive before the test presses anything.
-        run("xdotool windowfocus --sync " + window);
-        frames(3);
+        if (!focus()) return false;
         // A first click below the launcher (where a press starts nothing) settles which window has the
         // pointer.
-        pointer(260, 30, "click 1");
+        mouse(260, 30, "click 1");
         frames(3);
         return true;
     }
-    ~DragFixture() { MainProject::setLevelFileOverride(""); }
-    void frames(int n) { test::playFrames(platform, *engine, n, rgba, w, h); }
-    StageViewport view() const {
-        const DrawList list = engine->drawList();
-        return letterbox(w, h, list.stageWidth, list.stageHeight);
-    }
     // Moves the real pointer to a stage point, in window pixels (top-left origin).
-    void pointer(float x, float y, const char* then = "") {
+    void mouse(float x, float y, const char* then = "") {
         const StageViewport v = view();
         const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
         run("xdotool mousemove --window " + window + " " + std::to_string(px) + " " + std::to_string(py) +
             " " + then);
     }
-    int brightness(float x, float y) const {
-        const StageViewport v = view();
-        const int px = int(v.offsetX + x * v.scale), py = int(h - (v.offsetY + y * v.scale));
-        if (px < 0 || py < 0 || px >= w || py >= h) return 0;
-        const auto* p = rgba.data() + (std::size_t(py) * std::size_t(w) + std::size_t(px)) * 4;
-        return p[0] + p[1] + p[2];
-    }
-    MainProject* game() { return MainProject::find(engine->scene()); }
 };
 
 } // namespace
@@ -94,9 +53,9 @@ TEST(MouseDrag, DrawsTheAimLineShootsAndChangesTheBoard) {
     const std::size_t ballsBefore = mp->balls.size();
 
     // Aim low at the right wall: the line rebounds up and to the left.
-    f.pointer(500, 160, "mousedown 1");
+    f.mouse(500, 160, "mousedown 1");
     f.frames(3);
-    f.pointer(720, 260);
+    f.mouse(720, 260);
     f.frames(6);
     ASSERT_TRUE(mp->targeting) << "the press above the launcher starts a drag";
     ASSERT_TRUE(mp->pathLine) << "the aim line is drawn";
@@ -110,11 +69,10 @@ TEST(MouseDrag, DrawsTheAimLineShootsAndChangesTheBoard) {
         const StageViewport v = f.view();
         const int px = int(v.offsetX + x * v.scale), py = int(f.h - (v.offsetY + y * v.scale));
         const auto* old = before.data() + (std::size_t(py) * std::size_t(f.w) + std::size_t(px)) * 4;
-        if (f.brightness(x, y) > old[0] + old[1] + old[2] + 60) ++brighter;
+        if (f.at(x, y).sum() > old[0] + old[1] + old[2] + 60) ++brighter;
     }
     EXPECT_GT(brighter, samples / 4) << brighter << " of " << samples;
-    std::filesystem::create_directories("screenshots");
-    EXPECT_TRUE(f.platform.saveScreenshot("screenshots/aim_line_rebound.png"));
+    f.shot("aim_line_rebound");
 
     run("xdotool mouseup --window " + f.window + " 1");
     f.frames(2);
@@ -132,9 +90,9 @@ TEST(MouseDrag, ABurstSeenMidFlight) {
     ASSERT_TRUE(f.open(bg::testDataFolder() + "/scenarios/pair.xml"));
     MainProject* mp = f.game();
     ASSERT_NE(mp, nullptr);
-    f.pointer(384, 600, "mousedown 1");
+    f.mouse(384, 600, "mousedown 1");
     f.frames(2);
-    f.pointer(390, 700);
+    f.mouse(390, 700);
     f.frames(2);
     EXPECT_TRUE(mp->targeting) << "mouse " << f.engine->input().mouseDown << " at "
                                << f.engine->input().mouseX << "," << f.engine->input().mouseY << " ready "
@@ -147,6 +105,5 @@ TEST(MouseDrag, ABurstSeenMidFlight) {
     f.frames(6); // 0.2 s into the burst: the balls hop and fade
     EXPECT_FALSE(mp->lastPath.empty()) << "the release shot (window " << f.window << ")";
     EXPECT_FALSE(mp->lastDestroyed.empty()) << "one kind on the board: the shot bursts its group";
-    std::filesystem::create_directories("screenshots");
-    EXPECT_TRUE(f.platform.saveScreenshot("screenshots/burst.png"));
+    f.shot("burst");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "board/lattice.hpp"
 #include "engine/scene.hpp"
 #include "play/main_project.hpp"
 #include "presentation/press_handler.hpp"
@@ -128,7 +129,7 @@ void Bot::tapObject(const std::string& name, bool touch) {
 void Bot::shot(Driver& d, bool busy) {
     const float H = d.stageHeight();
     // Where the launcher ball waits, also while the shot in flight is `ballShoot`.
-    const float launcherY = float(BoardState::BALL_WIDTH / 2 + 52);
+    const float launcherY = float(lattice::LAUNCHER_Y);
     const bool touch = chance(0.5);
     // Mostly above the launcher; now and then below it (refused) or along the band of buttons.
     float x = float(uniform(10, 758));

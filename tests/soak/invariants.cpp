@@ -93,7 +93,7 @@ bool isLauncherBall(const MainProject& mp, const SpriteRef& b) {
     // In flight, or waiting in the launcher. A shot that landed too low stays `ballShoot` through the loss,
     // but it lies on the board.
     const bool flying = mp.ballTween && !mp.ballTween->finished;
-    const bool inLauncher = std::fabs(b->y() - float(BoardState::BALL_WIDTH / 2 + 52)) < 1.0f &&
+    const bool inLauncher = std::fabs(b->y() - float(lattice::LAUNCHER_Y)) < 1.0f &&
                             std::fabs(b->x() - (mp.stage ? mp.stage->width() : 768.0f) * 0.5f) < 1.0f;
     return flying || inLauncher;
 }

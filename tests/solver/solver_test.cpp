@@ -17,7 +17,7 @@ LevelContext contextOf(int level, const std::string& file = "") {
     ctx.level = level;
     ctx.file = file.empty() ? bg::sourceTree() + "/data/levels/level" + std::to_string(level) + ".xml" : file;
     ctx.desc = readLevelFile(ctx.file);
-    ctx.firstPlay = ctx.desc.type == "arcade" && ctx.desc.scoresRequired > 0;
+    ctx.firstPlay = ctx.desc.type == LevelType::Arcade && ctx.desc.scoresRequired > 0;
     return ctx;
 }
 

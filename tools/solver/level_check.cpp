@@ -65,8 +65,8 @@ LevelDesc readLevelText(const std::string& xml) {
         } else if (name == "shootPicks") {
             d.deals.push_back(split(n.attribute("types").value(), '|'));
         } else if (name == "config") {
-            d.type = n.attribute("levleType").value();
-            if (d.type == "arcade") {
+            d.type = levelTypeOf(n.attribute("levleType").value());
+            if (d.type == LevelType::Arcade) {
                 const bool all = n.attribute("useBalls") && n.attribute("scoresRequired") &&
                                  n.attribute("shootsIntervalRowsPopup");
                 d.hasArcadeConfig = all &&
@@ -108,7 +108,7 @@ std::vector<LevelCell> unsupportedAtSetUp(const LevelDesc& level) {
     // The lattice: neighbours along the row, and in the rows above and below the two cells that overlap
     // (an odd row lies half a cell left of an even one).
     std::map<std::pair<int, int>, std::string> at;
-    if (level.type == "arcade")
+    if (level.type == LevelType::Arcade)
         for (int y = 1; y <= 6; ++y)
             for (int x = 1; x <= lattice::rowCells(y); ++x)
                 at[{x, y}] = "generated"; // a plain colour of useBalls
@@ -156,7 +156,7 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
         problem("the document cannot be read: " + level.parseError);
         return problems;
     }
-    const bool arcade = level.type == "arcade";
+    const bool arcade = level.type == LevelType::Arcade;
     // What the game itself refuses (the game's own checker): attributes, cells, kinds, deals, the level type.
     {
         pugi::xml_document doc;
@@ -184,7 +184,7 @@ std::vector<std::string> checkLevel(const LevelDesc& level, const std::set<std::
                 problem("arcade ball " + cellText(b) + " would be dealt to the launcher");
         if (!level.holders.empty()) problem("an arcade level has no holders to cover");
     }
-    if (level.type == "puzzle2" && level.holders.empty())
+    if (level.type == LevelType::Puzzle2 && level.holders.empty())
         problem("a puzzle2 level without holders is won at once");
 
     // Nothing floats at set-up: cut-off balls fall after the first removal, so a ball that no support holds

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/level_type.hpp"
+
 namespace bg::levels {
 
 struct LevelCell {
@@ -22,7 +24,8 @@ struct LevelDesc {
     bool read = false;      // the document parsed
     std::string parseError; // why it did not
     std::string text;       // the document as read, for the checks the game makes on it
-    std::string type;       // "puzzle1", "puzzle2", "arcade" ("" without a config)
+    // The config's type: Other without one, or for a type the game does not play.
+    LevelType type = LevelType::Other;
     std::vector<LevelCell> balls, holders;
     std::vector<StockEntry> stock;
     // The launcher's deal: "useBalls" of an arcade config, then every "shootPicks" in document order.
@@ -31,7 +34,7 @@ struct LevelDesc {
     int rowInterval = -1;
     bool hasArcadeConfig = false; // all four arcade attributes present and whole numbers
 
-    bool isPuzzle() const { return type == "puzzle1" || type == "puzzle2"; }
+    bool isPuzzle() const { return bg::isPuzzle(type); }
     // Every kind the level names anywhere.
     std::set<std::string> kinds() const;
 };

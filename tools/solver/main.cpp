@@ -105,7 +105,7 @@ LevelContext contextOf(const fs::path& root, int level) {
     ctx.level = level;
     ctx.file = (root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string();
     ctx.desc = readLevelFile(ctx.file);
-    ctx.firstPlay = ctx.desc.type == "arcade" && ctx.desc.scoresRequired > 0;
+    ctx.firstPlay = ctx.desc.type == LevelType::Arcade && ctx.desc.scoresRequired > 0;
     return ctx;
 }
 
@@ -213,7 +213,7 @@ class LevelFinish {
     LevelFinish(const LevelContext& ctx, const SolverOptions& opt, const fs::path& root,
                 ScenarioChecks& checks)
         : ctx_(ctx), opt_(opt), root_(root), checks_(checks) {
-        rep_ = {{"level", ctx.level}, {"type", ctx.desc.type}, {"kinds", kindsText(ctx.desc)}};
+        rep_ = {{"level", ctx.level}, {"type", levelTypeName(ctx.desc.type)}, {"kinds", kindsText(ctx.desc)}};
     }
 
     // The level checker's word; false when it refuses the level (the report says why).
@@ -230,7 +230,7 @@ class LevelFinish {
     void begin(ModelAnswer answer) {
         answer_ = std::move(answer);
         t0_ = std::chrono::steady_clock::now();
-        if (ctx_.desc.type != "arcade") {
+        if (ctx_.desc.type != LevelType::Arcade) {
             r_ = finishLevel(ctx_, opt_, answer_);
             if (!r_.won) {
                 conclude();
@@ -241,7 +241,7 @@ class LevelFinish {
             return;
         }
         r_.level = ctx_.level;
-        r_.type = ctx_.desc.type;
+        r_.type = levelTypeName(ctx_.desc.type);
         r_.modelSeconds = answer_.seconds;
         if (!opt_.spritesManifest.empty())
             r_.problems = checkLevel(ctx_.desc, readSpriteNames(opt_.spritesManifest));
@@ -438,8 +438,8 @@ void writeReadme(const fs::path& root) {
             readLevelFile((root / "data/levels" / ("level" + std::to_string(level) + ".xml")).string());
         std::ifstream in(p);
         if (!in) {
-            md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
-               << " | | | unsolved | | | | |\n";
+            md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << levelTypeName(d.type) << " | "
+               << kindsText(d) << " | | | unsolved | | | | |\n";
             continue;
         }
         const auto j = nlohmann::json::parse(in, nullptr, false);
@@ -451,7 +451,7 @@ void writeReadme(const fs::path& root) {
         std::string branch;
         if (wins >= 0) {
             char buf[64];
-            if (d.type == "arcade") {
+            if (d.type == LevelType::Arcade) {
                 std::snprintf(buf, sizeof buf, "%d of %d seeds, %.0f shots", wins, of,
                               s.value("bot_mean_shots", 0.0));
                 // The spread of the bot's wins: a line far below it is a lucky board, not the level's usual
@@ -472,10 +472,11 @@ void writeReadme(const fs::path& root) {
         char fastS[32], humanS[32];
         std::snprintf(fastS, sizeof fastS, "%.1f", s["fast_seconds"].get<double>());
         std::snprintf(humanS, sizeof humanS, "%.1f", s["human_seconds"].get<double>());
-        md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << d.type << " | " << kindsText(d)
-           << " | " << queue << " | " << j["seed"].get<unsigned>() << " | " << s["shots"].get<int>() << " | "
-           << fastS << " | " << humanS << " | " << s["stars"]["fast"].get<int>() << " / "
-           << s["stars"]["human"].get<int>() << " | " << branch << " |\n";
+        md << "| " << level << " | " << (level - 1) / 9 + 1 << " | " << levelTypeName(d.type) << " | "
+           << kindsText(d) << " | " << queue << " | " << j["seed"].get<unsigned>() << " | "
+           << s["shots"].get<int>() << " | " << fastS << " | " << humanS << " | "
+           << s["stars"]["fast"].get<int>() << " / " << s["stars"]["human"].get<int>() << " | " << branch
+           << " |\n";
     }
     std::ofstream(root / "data/solutions/README.md") << md.str();
 }

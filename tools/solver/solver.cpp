@@ -258,10 +258,10 @@ struct Collector {
 ModelAnswer searchModel(const LevelContext& ctx, const SolverOptions& opt) {
     const auto t0 = std::chrono::steady_clock::now();
     ModelAnswer a;
-    if (!ctx.desc.isPuzzle() && ctx.desc.type != "arcade") return a;
+    if (!ctx.desc.isPuzzle() && ctx.desc.type != LevelType::Arcade) return a;
     solver::SolverRun run(documentOf(ctx), runOptions(ctx, opt));
     Collector collect{std::max(opt.arcadeSeeds, 1), a.wins};
-    if (ctx.desc.type == "arcade") run.setArcadeAccept(&Collector::accept, &collect);
+    if (ctx.desc.type == LevelType::Arcade) run.setArcadeAccept(&Collector::accept, &collect);
     a.found = run.finish();
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return a;
@@ -272,15 +272,15 @@ SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& opt, const
     SolveReport r;
     if (!opt.spritesManifest.empty()) r.problems = checkLevel(ctx.desc, readSpriteNames(opt.spritesManifest));
     r.level = ctx.level;
-    r.type = ctx.desc.type;
+    r.type = levelTypeName(ctx.desc.type);
     r.seed = ctx.seed;
-    if (!ctx.desc.isPuzzle() && ctx.desc.type != "arcade") {
+    if (!ctx.desc.isPuzzle() && ctx.desc.type != LevelType::Arcade) {
         r.note = "not a level type the solver knows";
         return r;
     }
     solver::RunResult found = answer.found;
     r.modelSeconds = answer.seconds;
-    if (ctx.desc.type == "arcade") {
+    if (ctx.desc.type == LevelType::Arcade) {
         // The first won seed whose line the real game rates well enough; past the figure's seeds, the search
         // goes on with the game judging each win as it comes.
         ArcadeJudge judge{ctx, r};
@@ -307,7 +307,7 @@ SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& opt, const
         }
     }
     takeFound(ctx, found, r);
-    if (ctx.desc.type != "arcade" && r.won) {
+    if (ctx.desc.type != LevelType::Arcade && r.won) {
         r.fast = playLine(ctx, r.line, true);
         // The human pace of a puzzle's line only matters once the line is kept: bg_solver checks it through
         // the scenario runner (replayHuman plays it here for callers that do not).
@@ -329,7 +329,7 @@ void takeFound(const LevelContext& ctx, const solver::RunResult& found, SolveRep
     r.seedShots = found.seedShots;
     r.meanShots = found.meanShots;
     r.work = found.work;
-    if (ctx.desc.type == "arcade") {
+    if (ctx.desc.type == LevelType::Arcade) {
         if (r.won) {
             r.seed = found.seed;
             r.shots = r.fast.shots;
