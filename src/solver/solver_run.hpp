@@ -58,6 +58,9 @@ struct RunOptions {
     // own workers, or those lent by `workers` (one set may serve several runs at once).
     int threads = 1;
     std::shared_ptr<Workers> workers;
+    // Among runs sharing workers, the items of a run with a higher priority are taken first (the longest
+    // search, so that it is not the last one done); it changes when, never what, a run answers.
+    double priority = 0;
     // Tests: every trace a position takes over from the one before is traced again and compared.
     bool checkTraces = false;
 };

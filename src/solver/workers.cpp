@@ -1,5 +1,6 @@
-// workers.cpp -- the jobs' queue: the workers take the items of the oldest job with items left, the thread
-// that handed a job in takes them too, and it returns once no item of its job is left or in hand.
+// workers.cpp -- the jobs' queue: the workers take the items of the first job of the highest priority with
+// items left, the thread that handed a job in takes them too, and it returns once no item of its job is left
+// or in hand.
 #include "solver/workers.hpp"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace {
 struct Job {
     const std::function<void(std::size_t)>* item = nullptr;
     std::size_t count = 0;
+    double priority = 0;
     std::atomic<std::size_t> next{0};
     std::size_t done = 0; // items finished (under the lock)
     int helpers = 0;      // workers holding the job (under the lock)
@@ -39,13 +41,15 @@ struct Workers::State {
     std::deque<Job*> jobs;
     bool stop = false;
 
-    // Under the lock: the oldest job with items left (exhausted ones leave the queue).
+    // Under the lock: of the jobs with items left, the first of the highest priority (exhausted ones leave
+    // the queue).
     Job* open() {
         while (!jobs.empty() && jobs.front()->exhausted())
             jobs.pop_front();
+        Job* best = nullptr;
         for (Job* j : jobs)
-            if (!j->exhausted()) return j;
-        return nullptr;
+            if (!j->exhausted() && (!best || j->priority > best->priority)) best = j;
+        return best;
     }
 
     void work() {
@@ -88,7 +92,7 @@ int Workers::size() const {
     return int(s_->threads.size());
 }
 
-void Workers::run(std::size_t n, const std::function<void(std::size_t)>& item) {
+void Workers::run(std::size_t n, const std::function<void(std::size_t)>& item, double priority) {
     if (n == 0) return;
     if (s_->threads.empty() || n == 1) {
         for (std::size_t i = 0; i < n; ++i)
@@ -98,6 +102,7 @@ void Workers::run(std::size_t n, const std::function<void(std::size_t)>& item) {
     Job job;
     job.item = &item;
     job.count = n;
+    job.priority = priority;
     {
         std::lock_guard<std::mutex> lock(s_->m);
         s_->jobs.push_back(&job);

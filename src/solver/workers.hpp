@@ -20,8 +20,9 @@ class Workers {
 
     // The worker threads (0 in the browser build).
     int size() const;
-    // Calls item(i) for every i below n, here and on the workers, and returns once all are done.
-    void run(std::size_t n, const std::function<void(std::size_t)>& item);
+    // Calls item(i) for every i below n, here and on the workers, and returns once all are done. The workers
+    // take the items of the job with the highest `priority` first (of equals, the oldest).
+    void run(std::size_t n, const std::function<void(std::size_t)>& item, double priority = 0);
 
     struct State;
 

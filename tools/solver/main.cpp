@@ -566,8 +566,10 @@ int main(int argc, char** argv) {
     {
         ScenarioChecks checks(game, checkProcesses);
         std::vector<double> cost;
-        for (const LevelContext& c : contexts)
+        for (const LevelContext& c : contexts) {
             cost.push_back(searchCost(root, c.level));
+            opt.priority[c.level] = cost.back();
+        }
         ModelSearches searches(contexts, opt, searchThreads, cost);
         std::vector<std::unique_ptr<LevelFinish>> levelsOn; // begun, not yet through
         std::size_t next = 0;                               // every level before it has begun

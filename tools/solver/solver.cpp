@@ -137,6 +137,7 @@ solver::RunOptions runOptions(const LevelContext& ctx, const SolverOptions& o) {
     r.firstPlay = ctx.firstPlay;
     r.threads = o.threads;
     r.workers = o.workers;
+    if (o.priority.count(ctx.level)) r.priority = o.priority.at(ctx.level);
     return r;
 }
 

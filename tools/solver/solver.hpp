@@ -4,6 +4,7 @@
 // same win.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,7 @@ struct SolverOptions {
     bool noRebound = false;
     int threads = 1; // the search shared out to threads (the same answer with any number)
     std::shared_ptr<solver::Workers> workers; // lent to every level's search instead (one set for all)
+    std::map<int, double> priority;           // per level: its search's share of the workers (higher first)
     // Puzzles: play the line found at a human pace too (bg_solver leaves it to the scenario runner's check).
     bool replayHuman = true;
 };
