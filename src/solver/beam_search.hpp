@@ -1,6 +1,7 @@
 // beam_search.hpp -- a puzzle level's search: a beam over the book's picks and the aims of every shot,
 // shortest line first, stepped a position (or, with workers, a depth) at a time.
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,13 +64,18 @@ class BeamSearch {
             stepDepth();
             return;
         }
-        if (outOfWork()) {
-            done_ = true;
-            return;
+        // Else a step is a part of one position's expansion.
+        if (!expanding_) {
+            if (outOfWork()) {
+                done_ = true;
+                return;
+            }
+            const ExpandRequest req = requestFor(beam_[index_], open_);
+            expanding_ = std::make_unique<Expander>(beam_[index_].game, req, beam_[index_].traces);
         }
-        std::vector<int> open;
-        const ExpandRequest req = requestFor(beam_[index_], open);
-        mergeExpansion(beam_[index_], open, expand(cx_, beam_[index_].game, req, beam_[index_].traces));
+        if (!expanding_->step(cx_)) return;
+        mergeExpansion(beam_[index_], open_, expanding_->take());
+        expanding_.reset();
         if (++index_ < beam_.size()) return;
         endDepth();
     }
@@ -243,6 +249,8 @@ class BeamSearch {
     }
 
     Context& cx_;
+    std::unique_ptr<Expander> expanding_; // the position being expanded a part at a time
+    std::vector<int> open_;               // the stock buttons its next pick may press
     StockInfo st_;
     std::set<std::string> stockKinds_;
     std::vector<Node> beam_, next_;

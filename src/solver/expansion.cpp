@@ -80,16 +80,51 @@ std::vector<AimGroup> candidates(const std::vector<AimGroup>& groups, const Expa
     return keep;
 }
 
-// `traces`: those of the position's board made so far (null: none yet).
+namespace {
+
+// One candidate shot played on a copy of the position `g` (its launcher's kind brought to the front): false
+// when the aim does not fly.
+bool playShot(Context& cx, const ModelGame& g, const ExpandRequest& req, const Traces& traces,
+              const AimGroup& group, ChildEval& c) {
+    c.game = g;
+    if (!req.padKind.empty()) {
+        c.game.queueNext(req.padKind);
+        c.padded = true;
+    }
+    cx.work += 1;
+    if (!shoot(c.game, {float(group.aim.x), float(group.aim.y), 0}).flew) return false;
+    c.traces = traces && !(c.game.won || c.game.lost) ? inheritTraces(cx, g.board, *traces, c.game.board)
+                                                      : std::make_shared<TraceSet>();
+    c.move.front = req.pendingFront;
+    c.move.aim = group.aim;
+    c.count = group.count;
+    c.group = group;
+    // The look ahead only ranks positions: the coarser grid does.
+    c.sum = summarize(cx, c.game, req.waitingFrom, req.lookKinds, *c.traces);
+    return true;
+}
+
+bool isBeam(const std::string& kind) {
+    return kind == kinds::LASER || kind == kinds::WATER_LASER;
+}
+
+// The position with the request's special brought to the launcher; false when it cannot shoot.
+bool shooting(const ModelGame& position, const ExpandRequest& req, ModelGame& g) {
+    g = position;
+    if (!req.pendingFront.empty() && !g.bringFront(req.pendingFront)) return false;
+    return !(g.won || g.lost || g.board.launcher == kNoSlot);
+}
+
+} // namespace
+
 Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& req, Traces traces) {
     Expansion e;
-    ModelGame g = position;
-    if (!req.pendingFront.empty() && !g.bringFront(req.pendingFront)) return e;
-    if (g.won || g.lost || g.board.launcher == kNoSlot) return e;
+    ModelGame g;
+    if (!shooting(position, req, g)) return e;
     e.ok = true;
     const std::string kind = g.launcherKind();
     std::vector<const TraceResult*> plain;
-    if (kind != kinds::LASER && kind != kinds::WATER_LASER) {
+    if (!isBeam(kind)) {
         if (!traces) traces = std::make_shared<TraceSet>();
         plain = tracesOf(cx, g.board, *traces, nullptr);
     }
@@ -99,27 +134,7 @@ Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& re
     std::vector<ChildEval> played(shots.size());
     std::vector<char> flew(shots.size(), 0);
     std::vector<Context> parts(shots.size(), cx.part());
-    auto play = [&](std::size_t k) {
-        Context& pc = parts[k];
-        const AimGroup& group = shots[k];
-        ChildEval& c = played[k];
-        c.game = g;
-        if (!req.padKind.empty()) {
-            c.game.queueNext(req.padKind);
-            c.padded = true;
-        }
-        pc.work += 1;
-        if (!shoot(c.game, {float(group.aim.x), float(group.aim.y), 0}).flew) return;
-        flew[k] = 1;
-        c.traces = traces && !(c.game.won || c.game.lost) ? inheritTraces(pc, g.board, *traces, c.game.board)
-                                                          : std::make_shared<TraceSet>();
-        c.move.front = req.pendingFront;
-        c.move.aim = group.aim;
-        c.count = group.count;
-        c.group = group;
-        // The look ahead only ranks positions: the coarser grid does.
-        c.sum = summarize(pc, c.game, req.waitingFrom, req.lookKinds, *c.traces);
-    };
+    auto play = [&](std::size_t k) { flew[k] = playShot(parts[k], g, req, traces, shots[k], played[k]); };
     if (cx.parallel() && shots.size() > 1)
         cx.workers->run(shots.size(), play, cx.opt.priority);
     else
@@ -130,6 +145,60 @@ Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& re
         if (flew[k]) e.children.push_back(std::move(played[k]));
     }
     return e;
+}
+
+Expander::Expander(const ModelGame& position, const ExpandRequest& req, Traces traces)
+    : position_(position), req_(req), traces_(std::move(traces)) {}
+
+bool Expander::step(Context& cx) {
+    switch (stage_) {
+    case Stage::Begin: {
+        if (!shooting(position_, req_, g_)) {
+            stage_ = Stage::Done;
+            return true;
+        }
+        e_.ok = true;
+        kind_ = g_.launcherKind();
+        stage_ = Stage::Probe;
+        if (isBeam(kind_)) return false;
+        if (!traces_) traces_ = std::make_shared<TraceSet>();
+        const TraceSet& set = *traces_;
+        for (std::size_t i = 0; i < cx.grid.size(); ++i)
+            if (set.have.empty() || !set.have[i]) missing_.push_back(int(i));
+        stage_ = missing_.empty() ? Stage::Probe : Stage::Trace;
+        return false;
+    }
+    case Stage::Trace: {
+        const std::size_t end = std::min(missing_.size(), traced_ + kTracesAStep);
+        const std::vector<int> some(missing_.begin() + std::ptrdiff_t(traced_),
+                                    missing_.begin() + std::ptrdiff_t(end));
+        tracesOf(cx, g_.board, *traces_, &some);
+        traced_ = end;
+        if (traced_ >= missing_.size()) stage_ = Stage::Probe;
+        return false;
+    }
+    case Stage::Probe: {
+        std::vector<const TraceResult*> plain;
+        if (!isBeam(kind_)) plain = tracesOf(cx, g_.board, *traces_, nullptr);
+        shots_ = candidates(probeAims(cx, g_.board, kind_, cx.grid, plain.empty() ? nullptr : &plain), req_);
+        stage_ = Stage::Play;
+        return shots_.empty() ? (stage_ = Stage::Done, true) : false;
+    }
+    case Stage::Play: {
+        ChildEval c;
+        if (playShot(cx, g_, req_, traces_, shots_[played_], c)) e_.children.push_back(std::move(c));
+        if (++played_ < shots_.size()) return false;
+        stage_ = Stage::Done;
+        return true;
+    }
+    case Stage::Done:
+        return true;
+    }
+    return true;
+}
+
+Expansion Expander::take() {
+    return std::move(e_);
 }
 
 // The position after a padded shot with `kind` in the stand-in's place (the pick made for the next ball), or

@@ -57,6 +57,31 @@ std::vector<AimGroup> candidates(const std::vector<AimGroup>& groups, const Expa
 // `traces`: those of the position's board made so far (null: none yet).
 Expansion expand(Context& cx, const ModelGame& position, const ExpandRequest& req, Traces traces = nullptr);
 
+// expand() done a part at a time, each part's work counted as expand() counts it: the launcher's missing
+// traces a few at a time, the probe of the grid, then one candidate shot at a time. The browser's slices of
+// a frame step a run this way, so that no step takes much longer than its share.
+class Expander {
+  public:
+    static constexpr std::size_t kTracesAStep = 64;
+    Expander(const ModelGame& position, const ExpandRequest& req, Traces traces);
+    // Does the next part; true once the expansion is complete (then take it).
+    bool step(Context& cx);
+    Expansion take();
+
+  private:
+    enum class Stage { Begin, Trace, Probe, Play, Done };
+    Stage stage_ = Stage::Begin;
+    ModelGame position_, g_;
+    ExpandRequest req_;
+    Traces traces_;
+    std::string kind_;
+    std::vector<int> missing_;
+    std::size_t traced_ = 0;
+    std::vector<AimGroup> shots_;
+    std::size_t played_ = 0;
+    Expansion e_;
+};
+
 // The position after a padded shot with `kind` in the stand-in's place (the pick made for the next ball), or
 // with the stand-in taken away ("" : the next ball is a collected special brought through the book).
 ModelGame withNext(const ChildEval& c, const std::string& kind);

@@ -28,6 +28,7 @@ struct SolverRun::State {
     int pass = 0;
     std::unique_ptr<BeamSearch> search;
     long long searchEnd = 0;
+    std::unique_ptr<Expander> branchStart; // the first shots being played, a part a step
     std::vector<ChildEval> branches;
     std::size_t branch = 0;
     std::unique_ptr<BeamSearch> branchSearch;
@@ -54,6 +55,7 @@ struct SolverRun::State {
         if (!note.empty()) result.note = note;
     }
     void startBranching();
+    void beginBranches(Expansion firstShots);
     void stepPuzzle();
     void stepBranching();
     void stepArcade();
@@ -75,13 +77,20 @@ void SolverRun::State::startBranching() {
     // Every first-shot outcome with the solution's queue: does a win still follow?
     ExpandRequest req;
     req.filter = Filter::All;
-    Expansion e = expand(cx, whole, req);
+    phase = Phase::Branching;
+    // With workers at once; else a part a step, as the search expands a position.
+    if (cx.parallel())
+        beginBranches(expand(cx, whole, req));
+    else
+        branchStart = std::make_unique<Expander>(whole, req, nullptr);
+}
+
+void SolverRun::State::beginBranches(Expansion e) {
     branches = std::move(e.children);
     branch = 0;
     result.branchingTotal = int(cx.grid.size());
     result.branchingWins = 0;
     branchEnd = cx.work + cx.opt.branchingLimit;
-    phase = Phase::Branching;
 }
 
 void SolverRun::State::stepPuzzle() {
@@ -110,6 +119,12 @@ void SolverRun::State::stepPuzzle() {
 }
 
 void SolverRun::State::stepBranching() {
+    if (branchStart) {
+        if (!branchStart->step(cx)) return;
+        beginBranches(branchStart->take());
+        branchStart.reset();
+        return;
+    }
     if (cx.parallel() && !branchSearch && branch == 0) {
         stepBranchingSideBySide();
         return;

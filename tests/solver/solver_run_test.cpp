@@ -4,6 +4,7 @@
 // saying why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -44,6 +45,7 @@ RunOptions small() {
 struct Sliced {
     RunResult result;
     std::vector<double> progress;
+    long long mostInAStep = 0; // shots tried by the biggest step
 };
 
 Sliced runInSlices(int level, long long slice, int threads = 1) {
@@ -51,12 +53,21 @@ Sliced runInSlices(int level, long long slice, int threads = 1) {
     o.threads = threads;
     SolverRun run(levelText(level), o);
     Sliced out;
-    for (int guard = 0; guard < 10'000'000 && !run.step(slice); ++guard)
+    long long before = 0;
+    for (int guard = 0; guard < 10'000'000 && !run.step(slice); ++guard) {
         out.progress.push_back(run.progress());
+        out.mostInAStep = std::max(out.mostInAStep, run.result().work - before);
+        before = run.result().work;
+    }
+    out.mostInAStep = std::max(out.mostInAStep, run.result().work - before);
     out.progress.push_back(run.progress());
     out.result = run.result();
     return out;
 }
+
+// The most shots a step asked for one may try: the fine grid's aims probed (673), or a candidate shot and its
+// look ahead on the coarse grid for each kind the next ball may be (169 aims each).
+constexpr long long kMostInAStep = 1400;
 
 // A puzzle with holders (5), one with a laser (15), an arcade level (1).
 class SolverRunSlices : public ::testing::TestWithParam<int> {};
@@ -85,6 +96,9 @@ TEST_P(SolverRunSlices, GiveTheSameAnswerHoweverTheRunIsCut) {
     for (std::size_t i = 1; i < fine.progress.size(); ++i)
         ASSERT_GE(fine.progress[i], fine.progress[i - 1]) << "step " << i;
     EXPECT_EQ(fine.progress.back(), 1.0);
+    // A step asked for one shot does at most one part of the search: a few traces, one probe of the grid, or
+    // one candidate shot with its look ahead (about the grid's size), never a whole position's expansion.
+    EXPECT_LE(fine.mostInAStep, kMostInAStep) << "of " << fine.result.work;
     EXPECT_GT(whole.result.branchingWins, 0);
     EXPECT_LE(whole.result.branchingWins, whole.result.branchingTotal);
     EXPECT_GT(whole.result.share(), 0.0);
