@@ -41,11 +41,11 @@ void usage() {
            "  headless game, checks it through the scenario runner and writes data/solutions/levelN.json.\n"
            "  --search-threads N  search N levels on the model at a time, ahead of the game's plays (4;\n"
            "               0: one after another); the answers are the same\n"
-           "  --threads N  share each search out to N threads (the same answer; the machine's threads\n"
-           "               less three by default)\n"
+           "  --threads N  share each search out to N threads (the same answer; as many as the machine\n"
+           "               has by default)\n"
            "  --game PROGRAM  the game, whose scenario runner checks each solution in a process of its own\n"
            "               (this build's by default; a missing one: the checks run in this process)\n"
-           "  --check-processes N  checks running at a time (6)\n"
+           "  --check-processes N  checks and recordings running at a time (6)\n"
            "  --check   only run the level checker\n"
            "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
            "  --readme  write data/solutions/README.md from the solutions present\n";
@@ -204,8 +204,8 @@ double searchCost(const fs::path& root, int level) {
     return std::pow(1.6, s.value("shots", 0));
 }
 
-// One level on its way through the real game: the line recorded at the fast pace on this thread (the one
-// that runs the game), then checked through the scenario runner at both paces. An arcade level's won seeds
+// One level on its way through the real game: the line recorded at the fast pace (in a process of its own:
+// the game's state is the process's), then checked through the scenario runner at both paces. An arcade level's won seeds
 // are tried in turn: a seed whose fast line earns its stars waits for the check at a human pace, which is
 // also the solution's own check at that pace, and meanwhile the next level goes ahead.
 class LevelFinish {
@@ -231,13 +231,14 @@ class LevelFinish {
         answer_ = std::move(answer);
         t0_ = std::chrono::steady_clock::now();
         if (ctx_.desc.type != LevelType::Arcade) {
-            r_ = finishLevel(ctx_, opt_, answer_);
+            SolverOptions o = opt_;
+            o.playFound = false;
+            r_ = finishLevel(ctx_, o, answer_);
             if (!r_.won) {
                 conclude();
                 return;
             }
-            scen_ = scenarioOf(ctx_, r_);
-            startChecks(true);
+            recording_ = checks_.record(ctx_, r_.line);
             return;
         }
         r_.level = ctx_.level;
@@ -251,6 +252,20 @@ class LevelFinish {
     // Moves on once the checks asked for are in; true when the level is through.
     bool advance() {
         if (done_) return true;
+        if (recording_.valid()) {
+            if (!isIn(recording_)) return false;
+            const PlayResult fast = recording_.get();
+            recording_ = {};
+            if (ctx_.desc.type == LevelType::Arcade) {
+                judgeFastPace(fast);
+                return done_;
+            }
+            r_.fast = fast;
+            r_.shots = fast.shots;
+            scen_ = scenarioOf(ctx_, r_);
+            startChecks(true);
+            return false;
+        }
         if (!isIn(fastCheck_) || !isIn(humanCheck_)) return false;
         if (judging_) {
             judging_ = false;
@@ -284,7 +299,7 @@ class LevelFinish {
     const nlohmann::json& report() const { return rep_; }
 
   private:
-    static bool isIn(const std::shared_future<Verified>& f) {
+    template <class T> static bool isIn(const std::shared_future<T>& f) {
         return !f.valid() || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
 
@@ -309,20 +324,12 @@ class LevelFinish {
     // after the last, the search goes on with the game judging each win (as finishLevel does).
     void nextSeed() {
         found_ = answer_.found;
-        while (nextWin_ < answer_.wins.size()) {
+        if (nextWin_ < answer_.wins.size()) {
             const auto& [seed, line] = answer_.wins[nextWin_++];
             seedContext_ = ctx_;
             seedContext_.seed = seed;
-            seedFast_ = playLine(seedContext_, line, true);
-            if (!fastPaceKept(seedContext_, seedFast_, r_.note)) continue;
             seedLine_ = line;
-            SolveReport candidate = r_;
-            candidate.seed = seed;
-            candidate.fast = seedFast_;
-            candidate.shots = seedFast_.shots;
-            scen_ = scenarioOf(ctx_, candidate);
-            startChecks(true);
-            judging_ = true;
+            recording_ = checks_.record(seedContext_, line);
             return;
         }
         ModelAnswer rest = answer_;
@@ -334,6 +341,22 @@ class LevelFinish {
         } else {
             conclude();
         }
+    }
+
+    // An arcade seed's line as the game played it: on to the check at a human pace, or to the next seed.
+    void judgeFastPace(const PlayResult& fast) {
+        seedFast_ = fast;
+        if (!fastPaceKept(seedContext_, seedFast_, r_.note)) {
+            nextSeed();
+            return;
+        }
+        SolveReport candidate = r_;
+        candidate.seed = seedContext_.seed;
+        candidate.fast = seedFast_;
+        candidate.shots = seedFast_.shots;
+        scen_ = scenarioOf(ctx_, candidate);
+        startChecks(true);
+        judging_ = true;
     }
 
     // The report, and the solution file once both paces have won through the scenario runner.
@@ -390,6 +413,7 @@ class LevelFinish {
     solver::RunResult found_;
     nlohmann::json scen_;
     std::shared_future<Verified> fastCheck_, humanCheck_;
+    std::shared_future<PlayResult> recording_; // the line being played at the fast pace
     std::chrono::steady_clock::time_point t0_;
     // Arcade: the won seeds tried so far, and the one whose human pace is being checked.
     std::size_t nextWin_ = 0;
@@ -490,14 +514,15 @@ int main(int argc, char** argv) {
         levels.push_back(i);
     bool checkOnly = false, readme = false;
     SolverOptions opt;
-    // The search shared out to the machine's threads, but for a few: the game's thread and the checks'.
-    opt.threads = std::max(1, int(std::thread::hardware_concurrency()) - 3);
+    // The search shared out to as many threads as the machine has.
+    opt.threads = std::max(1, int(std::thread::hardware_concurrency()));
     // Levels searched on the model side by side, ahead of the game's plays (0: each in turn, by the game's
     // thread).
     int searchThreads = 4;
     // The solutions' checks through the scenario runner: in processes of the game, this many at a time.
     std::string game = BG_GAME_PROGRAM;
     int checkProcesses = 6;
+    std::string playLineJob; // --play-line FILE: record a line for another bg_solver, and nothing else
     // The human pace is checked through the scenario runner below.
     opt.replayHuman = false;
     for (int i = 1; i < argc; ++i) {
@@ -523,6 +548,8 @@ int main(int argc, char** argv) {
             opt.branching = false;
         else if (a == "--no-rebound")
             opt.noRebound = true;
+        else if (a == "--play-line")
+            playLineJob = next();
         else if (a == "--game")
             game = next();
         else if (a == "--check-processes")
@@ -535,6 +562,15 @@ int main(int argc, char** argv) {
             usage();
             return a == "--help" ? 0 : 2;
         }
+    }
+    if (!playLineJob.empty()) {
+        // A line recorded in the real game for the process that found it (ScenarioChecks::record).
+        std::ifstream in(playLineJob);
+        LevelContext ctx;
+        Line line;
+        fromLineJob(nlohmann::json::parse(in), ctx, line);
+        std::cout << playResultJson(playLine(ctx, line, true)).dump() << "\n";
+        return 0;
     }
     opt.spritesManifest = (root / "assets/sprites/manifest.txt").string();
     // One set of workers for every level searched at a time.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -46,8 +47,12 @@ struct ScenarioChecks::State {
     int running = 0;
     std::atomic<long> made{0};
 
-    // Runs the game on `scenario` in a process of its own; its result, or null when it gave none.
-    nlohmann::json runApart(const nlohmann::json& scenario) {
+    std::string self; // this tool, for the recordings
+
+    // Runs `program` on `input` (written to a file, whose name is the last argument) in a process of its own;
+    // what it printed, or null when it failed.
+    nlohmann::json runApart(const std::string& program, std::vector<std::string> args,
+                            const nlohmann::json& input) {
         {
             std::unique_lock<std::mutex> lock(m);
             freed.wait(lock, [&] { return running < processes; });
@@ -67,16 +72,20 @@ struct ScenarioChecks::State {
                                                                std::to_string(made.fetch_add(1))))
                                      .string();
         const std::string in = stem + ".json", outFile = stem + ".out";
-        std::ofstream(in) << scenario.dump();
+        std::ofstream(in) << input.dump();
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        std::string a0 = game, a1 = "--headless", a2 = "--scenario", a3 = in;
-        char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+        args.insert(args.begin(), program);
+        args.push_back(in);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_t pid = 0;
         nlohmann::json result;
-        if (posix_spawn(&pid, game.c_str(), &files, nullptr, argv, environ) == 0) {
+        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) == 0) {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
@@ -97,7 +106,11 @@ struct ScenarioChecks::State {
 
 ScenarioChecks::ScenarioChecks(const std::string& game, int processes) : s_(std::make_shared<State>()) {
     std::error_code ec;
-    if (!game.empty() && fs::is_regular_file(game, ec) && access(game.c_str(), X_OK) == 0) s_->game = game;
+    if (!game.empty() && fs::is_regular_file(game, ec) && access(game.c_str(), X_OK) == 0) {
+        s_->game = game;
+        s_->self = fs::read_symlink("/proc/self/exe", ec).string();
+        if (ec) s_->self.clear();
+    }
     s_->processes = std::max(1, processes);
 }
 
@@ -117,8 +130,26 @@ std::shared_future<Verified> ScenarioChecks::check(const nlohmann::json& scenari
         return here.get_future().share();
     }
     std::shared_ptr<State> s = s_;
+    return std::async(
+               std::launch::async,
+               [s, scenario, level] {
+                   return verdictOf(s->runApart(s->game, {"--headless", "--scenario"}, scenario), level);
+               })
+        .share();
+}
+
+std::shared_future<PlayResult> ScenarioChecks::record(const LevelContext& ctx, const Line& line) {
+    if (!apart() || s_->self.empty()) {
+        std::promise<PlayResult> here;
+        here.set_value(playLine(ctx, line, true));
+        return here.get_future().share();
+    }
+    std::shared_ptr<State> s = s_;
+    LevelContext c = ctx;
+    c.file = fs::absolute(ctx.file).string();
+    const nlohmann::json job = lineJob(c, line);
     return std::async(std::launch::async,
-                      [s, scenario, level] { return verdictOf(s->runApart(scenario), level); })
+                      [s, job] { return playResultOf(s->runApart(s->self, {"--play-line"}, job)); })
         .share();
 }
 

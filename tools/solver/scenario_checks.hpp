@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "solver.hpp"
+
 namespace bg::levels {
 
 struct Verified {
@@ -31,6 +33,9 @@ class ScenarioChecks {
     // Starts the check of `scenario` (its level file, if any, named by an absolute path). In this process
     // the check is done before this returns: only the thread that runs the game may ask for one then.
     std::shared_future<Verified> check(const nlohmann::json& scenario);
+    // Plays `line` through the real game at the fast pace and records it (playLine), in a process of this
+    // tool's own (`--play-line FILE`), or in this process when the checks run here.
+    std::shared_future<PlayResult> record(const LevelContext& ctx, const Line& line);
 
     struct State;
 

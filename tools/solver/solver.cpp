@@ -225,6 +225,50 @@ PlayResult playLine(const LevelContext& ctx, const Line& line, bool record) {
     return r;
 }
 
+nlohmann::json lineJob(const LevelContext& ctx, const Line& line) {
+    nlohmann::json moves = nlohmann::json::array();
+    for (const Move& m : line.moves)
+        moves.push_back({{"front", m.front}, {"aim", {m.aim.x, m.aim.y}}});
+    return {{"level", ctx.level},
+            {"file", ctx.file},
+            {"seed", ctx.seed},
+            {"first_play", ctx.firstPlay},
+            {"stage_height", ctx.stageHeight},
+            {"picks", line.picks},
+            {"moves", moves}};
+}
+
+void fromLineJob(const nlohmann::json& j, LevelContext& ctx, Line& line) {
+    ctx.level = j.at("level").get<int>();
+    ctx.file = j.at("file").get<std::string>();
+    ctx.desc = readLevelFile(ctx.file);
+    ctx.seed = j.at("seed").get<unsigned>();
+    ctx.firstPlay = j.at("first_play").get<bool>();
+    ctx.stageHeight = j.at("stage_height").get<float>();
+    line.picks = j.at("picks").get<std::vector<int>>();
+    for (const auto& m : j.at("moves"))
+        line.moves.push_back(
+            {m.at("front").get<std::string>(), {m.at("aim")[0].get<int>(), m.at("aim")[1].get<int>()}});
+}
+
+nlohmann::json playResultJson(const PlayResult& r) {
+    return {{"won", r.won},     {"lost", r.lost},   {"shots", r.shots},    {"elapsed", r.elapsed},
+            {"stars", r.stars}, {"rated", r.rated}, {"actions", r.actions}};
+}
+
+PlayResult playResultOf(const nlohmann::json& j) {
+    PlayResult r;
+    if (!j.is_object()) return r;
+    r.won = j.value("won", false);
+    r.lost = j.value("lost", false);
+    r.shots = j.value("shots", 0);
+    r.elapsed = j.value("elapsed", 0.0f);
+    r.stars = j.value("stars", 0);
+    r.rated = j.value("rated", false);
+    r.actions = j.value("actions", nlohmann::json::array());
+    return r;
+}
+
 PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions) {
     GameSession s(ctx.stageHeight);
     LevelCompleteStatics::gotStars = 2;
@@ -308,7 +352,7 @@ SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& opt, const
         }
     }
     takeFound(ctx, found, r);
-    if (ctx.desc.type != LevelType::Arcade && r.won) {
+    if (ctx.desc.type != LevelType::Arcade && r.won && opt.playFound) {
         r.fast = playLine(ctx, r.line, true);
         // The human pace of a puzzle's line only matters once the line is kept: bg_solver checks it through
         // the scenario runner (replayHuman plays it here for callers that do not).

@@ -50,6 +50,11 @@ using solver::aimGrid;
 // and 1.65 s between two releases, so that the auto-aim never looks back to the previous shot's aim.
 // Records the actions as applied when `record`.
 PlayResult playLine(const LevelContext& ctx, const Line& line, bool record);
+// A line to play and its level, as one process hands them to another (and the result of the play back).
+nlohmann::json lineJob(const LevelContext& ctx, const Line& line);
+void fromLineJob(const nlohmann::json& job, LevelContext& ctx, Line& line);
+nlohmann::json playResultJson(const PlayResult& r);
+PlayResult playResultOf(const nlohmann::json& j);
 // Replays recorded actions in a fresh session.
 PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions);
 
@@ -90,6 +95,8 @@ struct SolverOptions {
     std::map<int, double> priority;           // per level: its search's share of the workers (higher first)
     // Puzzles: play the line found at a human pace too (bg_solver leaves it to the scenario runner's check).
     bool replayHuman = true;
+    // Puzzles: play the line found at the fast pace (bg_solver records it in a process of its own instead).
+    bool playFound = true;
 };
 
 // The search on the model alone: no game runs, so any thread may run it (one level a thread).
