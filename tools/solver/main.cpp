@@ -205,9 +205,9 @@ double searchCost(const fs::path& root, int level) {
 }
 
 // One level on its way through the real game: the line recorded at the fast pace (in a process of its own:
-// the game's state is the process's), then checked through the scenario runner at both paces. An arcade level's won seeds
-// are tried in turn: a seed whose fast line earns its stars waits for the check at a human pace, which is
-// also the solution's own check at that pace, and meanwhile the next level goes ahead.
+// the game's state is the process's), then checked through the scenario runner at both paces. An arcade
+// level's won seeds are tried in turn: a seed whose fast line earns its stars waits for the check at a human
+// pace, which is also the solution's own check at that pace, and meanwhile the next level goes ahead.
 class LevelFinish {
   public:
     LevelFinish(const LevelContext& ctx, const SolverOptions& opt, const fs::path& root,
