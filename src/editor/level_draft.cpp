@@ -187,6 +187,19 @@ bool DraftEditor::setNote(const std::string& note) {
     return commit(next);
 }
 
+bool LevelDraft::sameBoard(const LevelDraft& o) const {
+    LevelDraft here = o;
+    here.world = world;
+    return here == *this;
+}
+
+bool DraftEditor::setWorld(int world) {
+    if (world < 1 || world > kWorlds) return false;
+    LevelDraft next = draft_;
+    next.world = world;
+    return commit(next);
+}
+
 bool DraftEditor::replace(const LevelDraft& d) {
     return commit(d);
 }

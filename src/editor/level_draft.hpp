@@ -10,6 +10,7 @@
 
 #include "board/lattice.hpp"
 #include "board/level_type.hpp"
+#include "play/level_count.hpp"
 
 namespace bg::editor {
 
@@ -75,6 +76,9 @@ struct ArcadeSettings {
 inline constexpr int kMaxDealKinds = 18;
 inline constexpr int kMaxScoresRequired = 1000000;
 inline constexpr int kMaxRowInterval = 99;
+// The game's worlds, each with its backdrop and music; a level of the player's own plays in the one chosen
+// for it.
+inline constexpr int kWorlds = WORLD_COUNT;
 
 struct LevelDraft {
     LevelType type = LevelType::Puzzle1;
@@ -85,12 +89,17 @@ struct LevelDraft {
     ArcadeSettings arcade;         // arcade levels
     // The line of text the level file opens with (its comment); empty for none.
     std::string note;
+    // The world it plays in, 1 to kWorlds. Not the level file's: the file is the board, the world is where
+    // the player set it (kept beside the file and in the share code).
+    int world = 1;
 
     const std::string& ballAt(Cell c) const;
     const std::string& holderAt(Cell c) const;
     int ballCount() const;
     int holderCount() const;
     bool operator==(const LevelDraft& o) const = default;
+    // The same level in any world: what a proof stands for.
+    bool sameBoard(const LevelDraft& o) const;
 };
 inline constexpr std::size_t kMaxNoteBytes = 200;
 // The note as a level file can carry it: one line of printable text, no "--", at most kMaxNoteBytes.
@@ -116,6 +125,8 @@ class DraftEditor {
     bool setStock(const std::vector<StockEntry>& stock);
     bool setArcade(const ArcadeSettings& settings);
     bool setNote(const std::string& note);
+    // A world outside 1 to kWorlds is refused.
+    bool setWorld(int world);
     // Replaces the whole draft (an import, a loaded level): one step.
     bool replace(const LevelDraft& d);
 

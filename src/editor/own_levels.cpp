@@ -53,6 +53,7 @@ nlohmann::json toJson(const OwnLevel& l) {
     nlohmann::json j;
     j["name"] = l.name;
     j["level"] = toXml(l.draft);
+    j["world"] = l.draft.world;
     j["imported"] = l.imported;
     j["proof"] = {{"status", statusKey(l.proof.status)},
                   {"shots", l.proof.shots},
@@ -125,6 +126,9 @@ bool OwnLevels::load(std::string& error) {
             OwnLevel l;
             l.name = cleanName(field<std::string>(e, "name", ""));
             l.draft = x.draft;
+            // Written before worlds were kept: the first world, where such a level played.
+            const int world = field(e, "world", 1);
+            l.draft.world = world >= 1 && world <= kWorlds ? world : 1;
             l.imported = field(e, "imported", false);
             if (e.contains("proof")) {
                 const auto& pr = e["proof"];
@@ -192,11 +196,12 @@ bool OwnLevels::update(std::size_t i, const LevelDraft& draft, std::string& erro
         return false;
     }
     auto next = levels_;
-    if (!(next[i].draft == draft)) {
-        next[i].draft = draft;
+    // The proof and the best are the board's: another world keeps them.
+    if (toXml(next[i].draft) != toXml(draft)) {
         next[i].proof = Proof{};
         next[i].best = Best{};
     }
+    next[i].draft = draft;
     return write(next, error);
 }
 
@@ -252,13 +257,30 @@ bool OwnLevels::recordResult(std::size_t i, bool won, int score, int stars, std:
     return write(next, error);
 }
 
-bool OwnLevels::importCode(const std::string& code, std::string& error) {
+int OwnLevels::holding(const LevelDraft& draft) const {
+    // Compared as kept: the level document and the world (what the file keeps of a draft; a draft read back
+    // from the file is the same level).
+    const std::string xml = toXml(draft);
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        if (levels_[i].draft.world == draft.world && toXml(levels_[i].draft) == xml) return int(i);
+    return -1;
+}
+
+bool OwnLevels::importCode(const std::string& code, std::string& error, std::size_t* index, bool* added) {
     const CodeRead r = decodeShareCode(code);
     if (!r.ok()) {
         error = r.message;
         return false;
     }
-    return add(r.draft.note.empty() ? "Shared level" : r.draft.note, r.draft, error, true);
+    const int held = holding(r.draft);
+    if (added) *added = held < 0;
+    if (held >= 0) {
+        if (index) *index = std::size_t(held);
+        return true;
+    }
+    if (!add(r.draft.note.empty() ? "Shared level" : r.draft.note, r.draft, error, true)) return false;
+    if (index) *index = levels_.size() - 1;
+    return true;
 }
 
 } // namespace bg::editor

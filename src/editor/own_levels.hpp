@@ -62,7 +62,8 @@ class OwnLevels {
     // Each writes the file; false with `error` when the change is refused or the write fails (the list is
     // then as before). add: a new level at the end, refused past kMaxOwnLevels.
     bool add(const std::string& name, const LevelDraft& draft, std::string& error, bool imported = false);
-    // A changed draft drops the proof (a proof stands only for the draft it was made on).
+    // A changed board drops the proof and the best (a proof stands only for the board it was made on); a
+    // changed world keeps them.
     bool update(std::size_t i, const LevelDraft& draft, std::string& error);
     bool rename(std::size_t i, const std::string& name, std::string& error);
     bool remove(std::size_t i, std::string& error);
@@ -70,8 +71,14 @@ class OwnLevels {
     bool setProof(std::size_t i, const LevelDraft& proved, const Proof& proof, std::string& error);
     // Keeps the better of the recorded and the new result.
     bool recordResult(std::size_t i, bool won, int score, int stars, std::string& error);
-    // A code pasted in: a new own level, unproven whatever the sender claimed.
-    bool importCode(const std::string& code, std::string& error);
+    // A code opened (pasted in, a link): the level the list holds already when it has this one (the same
+    // level, whether imported or made here), else a new own level, unproven whatever the sender claimed. A
+    // copy edited since is not the level shared: the code then adds the level as it was shared. `index` (when
+    // given) is the level's place in the list and `added` whether it is new.
+    bool importCode(const std::string& code, std::string& error, std::size_t* index = nullptr,
+                    bool* added = nullptr);
+    // The place of the level in the list that is the same level as `draft`, or -1.
+    int holding(const LevelDraft& draft) const;
 
   private:
     bool write(const std::vector<OwnLevel>& next, std::string& error);

@@ -25,6 +25,11 @@ unsigned char kindByte(const std::string& kind) {
     return 0;
 }
 
+// The version a draft needs: the first, unless it names a world beyond the first.
+int versionOf(const LevelDraft& d) {
+    return d.world > 1 && d.world <= kWorlds ? 2 : 1;
+}
+
 std::string payloadOf(const LevelDraft& d) {
     std::string b;
     b += char(d.type);
@@ -58,6 +63,7 @@ std::string payloadOf(const LevelDraft& d) {
     const std::string note = cleanNote(d.note);
     b += char(note.size());
     b += note;
+    if (versionOf(d) >= 2) b += char(d.world);
     return b;
 }
 
@@ -98,7 +104,7 @@ class Reader {
     std::size_t i_ = 0;
 };
 
-bool draftOf(const std::string& payload, LevelDraft& d) {
+bool draftOf(const std::string& payload, unsigned version, LevelDraft& d) {
     Reader r(payload);
     unsigned type = 0;
     if (!r.byte(type) || type > unsigned(LevelType::Arcade)) return false;
@@ -132,6 +138,12 @@ bool draftOf(const std::string& payload, LevelDraft& d) {
         }
     }
     if (!r.text(d.note, kMaxNoteBytes) || cleanNote(d.note) != d.note) return false;
+    d.world = 1;
+    if (version >= 2) {
+        unsigned world = 0;
+        if (!r.byte(world) || world < 1 || world > unsigned(kWorlds)) return false;
+        d.world = int(world);
+    }
     return r.atEnd();
 }
 
@@ -151,7 +163,7 @@ CodeRead refuse(CodeRead::Status status, std::string message) {
 std::string encodeShareCode(const LevelDraft& draft) {
     std::string framed;
     framed += char(kMark);
-    framed += char(kShareCodeVersion);
+    framed += char(versionOf(draft));
     framed += pack::compress(payloadOf(draft));
     const std::uint32_t crc = pack::crc32(framed);
     for (int shift = 24; shift >= 0; shift -= 8)
@@ -197,7 +209,7 @@ CodeRead decodeShareCode(const std::string& text) {
     if (version < 1) return refuse(S::Foreign, "This is not a Bubble Grove level code.");
     std::string payload;
     LevelDraft d;
-    if (!pack::decompress(framed.substr(2), kMaxPayloadBytes, payload) || !draftOf(payload, d))
+    if (!pack::decompress(framed.substr(2), kMaxPayloadBytes, payload) || !draftOf(payload, version, d))
         return refuse(S::Damaged, "This code does not hold a level the game can read.");
     const auto problems = checkDraft(d);
     if (!problems.empty())

@@ -10,8 +10,9 @@
 
 namespace bg::editor {
 
-// The version written; a code of a later version is refused with a message saying so.
-inline constexpr int kShareCodeVersion = 1;
+// The latest version; a code of a later version is refused with a message saying so. Version 2 adds the
+// level's world; a level of the first world is still written as version 1, which every game reads.
+inline constexpr int kShareCodeVersion = 2;
 // No level's code comes near this (the largest draft packs to about 620 characters); a longer code is
 // refused undecoded, and a pasted text longer than kMaxShareTextChars (a link, spaces) is refused unread.
 inline constexpr std::size_t kMaxShareCodeChars = 1024;

@@ -99,6 +99,24 @@ void Tweens::stopTagged(SceneObject* obj, const std::string& tag) {
         if (t->owner == obj && t->spec.tag == tag) t->dead = true;
 }
 
+void Tweens::finishTagged(SceneObject* obj, const std::string& tag) {
+    auto snapshot = tweens_; // callbacks may add or stop tweens
+    for (auto& t : snapshot) {
+        if (t->dead || t->owner != obj || t->spec.tag != tag) continue;
+        if (t->owner && t->ownerLife.expired()) {
+            t->dead = true;
+            continue;
+        }
+        if (!t->started) {
+            t->started = true;
+            if (t->onStart) t->onStart();
+        }
+        t->dead = true;
+        if (t->spec.onStep) t->spec.onStep(t->spec.to);
+        if (t->spec.onComplete && !(t->owner && t->ownerLife.expired())) t->spec.onComplete();
+    }
+}
+
 void Tweens::stop(TweenId id) {
     for (auto& t : tweens_)
         if (t->id == id) t->dead = true;

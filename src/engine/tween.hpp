@@ -41,6 +41,9 @@ class Tweens {
 
     void stopAll(SceneObject* obj);
     void stopTagged(SceneObject* obj, const std::string& tag);
+    // Runs the object's tweens of that tag to their end now, those still waiting out a delay too: each takes
+    // its last step (exactly `to`) and completes, in the order they were made.
+    void finishTagged(SceneObject* obj, const std::string& tag);
     void stop(TweenId id);
     bool anyRunning(SceneObject* obj) const;
     // Whether a tween of that tag ("move", "fade", "punch") is on the object, waiting out its delay or

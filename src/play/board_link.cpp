@@ -46,7 +46,11 @@ LandingResult MainProject::resolveShotLanding(const SpriteRef& touched) {
     };
     if (burst > 0) floatScore(10 * int(burst), middle(0, burst));
     if (fallen > 0) floatScore(10 * int(fallen), middle(burst, n) + Vec3{0, -30, 0});
-    if (!cheerWord(int(burst)).empty()) cheerGroup(int(burst));
+    // A big group is a count of balls: a bomb named once for each neighbour is still one ball.
+    BallList bursting;
+    for (std::size_t i = 0; i < r.destroyed.size() - std::min(r.fallen, r.destroyed.size()); ++i)
+        if (!containsBall(bursting, r.destroyed[i])) bursting.push_back(r.destroyed[i]);
+    if (!cheerWord(int(bursting.size())).empty()) cheerGroup(int(bursting.size()));
     return r;
 }
 
@@ -57,6 +61,10 @@ void MainProject::ballsBurst(int entries) {
 }
 
 void MainProject::scoreTargetReached() {
+    if (levelEnded()) return;
+    // Rated by the level's clock like a cleared board: left alone, the stars would be whatever the level won
+    // before in this run of the game earned (2 in a new run), whatever the time.
+    rateWin();
     winLevel();
 }
 

@@ -81,10 +81,15 @@ void MainProject::ballsLeaving(const BallList& list) {
         leavingAt_.clear();
         firstNew = 0;
     }
-    for (const SpriteRef& b : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const SpriteRef& b = list[i];
         if (!b || !b->gameObject()) continue;
         const Vec3 at = b->gameObject()->position();
+        // Every entry scores, so each has its place for the points; the ball itself pops once, however many
+        // entries name it (a bomb is named once for every neighbour).
         leavingAt_.push_back(at);
+        if (std::find(list.begin(), list.begin() + std::ptrdiff_t(i), b) != list.begin() + std::ptrdiff_t(i))
+            continue;
         // A collected special flies to the launcher whole: it does not pop.
         const bool collected = kinds::isCollectable(b->refName()) && (!ballShoot || b != ballShoot);
         if (!collected) popBall(b->refName(), at);

@@ -6,5 +6,9 @@
 namespace bg {
 
 inline constexpr int LEVEL_COUNT = 54;
+// The worlds, each with its backdrop and music: levels 1-9 are the first, 10-18 the second...
+inline constexpr int WORLD_COUNT = 6;
+inline constexpr const char* WORLD_NAMES[WORLD_COUNT] = {"Meadow",       "Orchard",      "Lake",
+                                                         "Autumn Hills", "Crystal Cave", "Night Sky"};
 
 } // namespace bg

@@ -94,10 +94,12 @@ void MainProject::showLevelPlate(int level) {
 }
 
 void MainProject::dressWorld() {
-    const int world = worldOfLevel(SelectLevelStatics::levelSelected);
+    // A level of the player's own plays in the world chosen for it.
+    const int world =
+        OwnLevelStatics::playing ? OwnLevelStatics::world : worldOfLevel(SelectLevelStatics::levelSelected);
     SceneObject* center = scene().find("Center");
     SceneObject* background = nullptr;
-    if (world > 0) {
+    if (world > 0 && world <= WORLD_COUNT) {
         background = scene().instantiate(sceneData.backgroundTemplates[std::size_t(world - 1)]);
         // The world's music object starts its track when it is made.
         if (scene().hasTemplate(sceneData.musicTemplates[std::size_t(world - 1)]))

@@ -10,6 +10,7 @@
 #include "geometry/plane_math.hpp"
 #include "geometry/projection_path.hpp"
 #include "geometry/steady_trig.hpp"
+#include "play/ball_list.hpp"
 #include "play/board_snapshot.hpp"
 #include "play/game_play_utils.hpp"
 #include "play/live_trace.hpp"
@@ -341,7 +342,10 @@ void MainProject::onBallFinished() {
         return;
     }
     if (!balls.empty()) {
-        SpriteRef last = balls.back();
+        // The ball that settled: the shot, when it stayed on the board. The last of the list is the shot too,
+        // except right after a row came in, whose balls were listed after the ball then put in the launcher:
+        // a shot settled below the line then would stay there until the next row.
+        SpriteRef last = ballShoot && containsBall(balls, ballShoot) ? ballShoot : balls.back();
         if (last->y() < 50 && isPuzzle(levelType)) {
             removeBall(*this, last);
             if (last->gameObject()) scene().destroy(last->gameObject());

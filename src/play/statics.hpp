@@ -33,6 +33,8 @@ struct OwnLevelStatics {
     // Its place in the player's list (1 to 30), the number on the game scene's "MY LEVEL" plate; 0 when it
     // has none there (the list full).
     static inline int number = 0;
+    // The world it plays in (its backdrop and music), 1 to 6, chosen on the Create screen.
+    static inline int world = 1;
     // The end of the last play: 0 left unfinished, 1 won, 2 lost; the score of a win. Its stars stay 0: the
     // star times belong to the 54 levels, so an own level's best result is its score alone.
     static inline int outcome = 0;

@@ -44,36 +44,44 @@ void buildPanels(Scene& s, float H) {
     tagButton(s, "type_puzzle1", "Puzzle", {-190, 225, -1}, 0.52f, "onType", "puzzle1", settings);
     tagButton(s, "type_puzzle2", "Holders", {0, 225, -1}, 0.52f, "onType", "puzzle2", settings);
     tagButton(s, "type_arcade", "Arcade", {190, 225, -1}, 0.52f, "onType", "arcade", settings);
-    kit::text(s, "stockTitle", "", {0, 160, -1}, 26, true, settings, parts::kInk)
+    // The world the level plays in: its backdrop is the screen's while the level is made.
+    kit::text(s, "worldText", "", {0, 155, -1}, 28, true, settings, parts::kInk)
+        ->getComponent<TextMesh>()
+        ->shadow = false;
+    parts::button(s, "worldLess", "btn_prev", {-235, 155, -1}, "onWorldLess", {}, settings)->localScale = {
+        0.5f, 0.5f, 1};
+    parts::button(s, "worldMore", "btn_next", {235, 155, -1}, "onWorldMore", {}, settings)->localScale = {
+        0.5f, 0.5f, 1};
+    kit::text(s, "stockTitle", "", {0, 103, -1}, 26, true, settings, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
     const auto& kinds = paletteKinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        const float x = -225 + 90 * float(i % 6), y = 95 - 112 * float(i / 6);
+        const float x = -225 + 90 * float(i % 6), y = 50 - 96 * float(i / 6);
         auto* b =
             parts::button(s, "stock_" + kinds[i], kinds[i], {x, y, -1}, "onStockTap", kinds[i], settings);
-        b->localScale = {0.8f, 0.8f, 1};
+        b->localScale = {0.76f, 0.76f, 1};
         auto* t = kit::text(s, "stockCount_" + kinds[i], "", {0, -52, -0.2f}, 26, true, b, parts::kInk);
-        t->localScale = {1.25f, 1.25f, 1};
+        t->localScale = {1 / 0.76f, 1 / 0.76f, 1};
         t->getComponent<TextMesh>()->shadow = false;
     }
     auto* arcade = s.create("arcadeSettings", settings);
     arcade->localPosition = {0, 0, 0};
-    kit::text(s, "targetText", "", {0, -222, -1}, 26, true, arcade, parts::kInk)
+    kit::text(s, "targetText", "", {0, -250, -1}, 26, true, arcade, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "scoreLess", "btn_prev", {-235, -222, -1}, "onScoreLess", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    parts::button(s, "scoreMore", "btn_next", {235, -222, -1}, "onScoreMore", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    kit::text(s, "rowsText", "", {0, -277, -1}, 26, true, arcade, parts::kInk)
+    parts::button(s, "scoreLess", "btn_prev", {-235, -250, -1}, "onScoreLess", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    parts::button(s, "scoreMore", "btn_next", {235, -250, -1}, "onScoreMore", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    kit::text(s, "rowsText", "", {0, -302, -1}, 26, true, arcade, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "rowsLess", "btn_prev", {-235, -277, -1}, "onRowsLess", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    parts::button(s, "rowsMore", "btn_next", {235, -277, -1}, "onRowsMore", {}, arcade)->localScale = {
-        0.5f, 0.5f, 1};
-    kit::text(s, "settingsProblem", "", {0, -175, -1}, 22, true, settings, {0.75f, 0.15f, 0.1f, 1})
+    parts::button(s, "rowsLess", "btn_prev", {-235, -302, -1}, "onRowsLess", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    parts::button(s, "rowsMore", "btn_next", {235, -302, -1}, "onRowsMore", {}, arcade)->localScale = {
+        0.45f, 0.45f, 1};
+    kit::text(s, "settingsProblem", "", {0, -212, -1}, 22, true, settings, {0.75f, 0.15f, 0.1f, 1})
         ->getComponent<TextMesh>()
         ->shadow = false;
     parts::button(s, "settingsDone", "btn_yes", {230, 300, -1}, "onClosePanel", {}, settings)->localScale = {
@@ -101,7 +109,7 @@ void buildPanels(Scene& s, float H) {
     kit::text(s, "shareCode", "", {0, 170, -1}, 30, true, share, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    kit::text(s, "shareNote", "", {0, 20, -1}, 24, false, share, parts::kInk)
+    kit::text(s, "shareNote", "", {0, 45, -1}, 24, false, share, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
     parts::wideButton(s, "shareCopy", "Copy", {0, -70, -1}, "onCopy", share);
@@ -118,7 +126,7 @@ void buildPanels(Scene& s, float H) {
     for (int r = 1; r <= CreateScreen::kOwnPageRows; ++r) {
         const std::string n = std::to_string(r);
         auto* row =
-            parts::button(s, "ownRow" + n, "tip_tag", {0, 250 - 72 * float(r), -1}, "onOwnOpen", "", own);
+            parts::button(s, "ownRow" + n, "tip_tag", {0, 245 - 68 * float(r), -1}, "onOwnOpen", "", own);
         row->localScale = {1.55f, 1, 1};
         auto* name = kit::text(s, "ownRowName" + n, "", {-150, 12, -0.1f}, 26, true, row, parts::kInk);
         name->localScale = {1 / 1.55f, 1, 1};
@@ -129,15 +137,15 @@ void buildPanels(Scene& s, float H) {
         info->getComponent<TextMesh>()->align = TextAlign::Left;
         info->getComponent<TextMesh>()->shadow = false;
     }
-    parts::button(s, "ownPrevious", "btn_prev", {-230, -247, -1}, "onOwnPrevious", {}, own)->localScale = {
-        0.6f, 0.6f, 1};
-    kit::text(s, "ownPageText", "", {0, -247, -1}, 26, true, own, parts::kInk)
+    parts::button(s, "ownPrevious", "btn_prev", {-230, -232, -1}, "onOwnPrevious", {}, own)->localScale = {
+        0.55f, 0.55f, 1};
+    kit::text(s, "ownPageText", "", {0, -232, -1}, 26, true, own, parts::kInk)
         ->getComponent<TextMesh>()
         ->shadow = false;
-    parts::button(s, "ownNext", "btn_next", {230, -247, -1}, "onOwnNext", {}, own)->localScale = {0.6f, 0.6f,
-                                                                                                  1};
-    tagButton(s, "ownKeep", "Keep this one", {-140, -310, -1}, 0.75f, "onKeep", "", own);
-    tagButton(s, "ownNew", "New level", {140, -310, -1}, 0.75f, "onNew", "", own);
+    parts::button(s, "ownNext", "btn_next", {230, -232, -1}, "onOwnNext", {}, own)->localScale = {0.55f,
+                                                                                                  0.55f, 1};
+    tagButton(s, "ownKeep", "Keep this one", {-140, -298, -1}, 0.75f, "onKeep", "", own);
+    tagButton(s, "ownNew", "New level", {140, -298, -1}, 0.75f, "onNew", "", own);
     parts::button(s, "ownClose", "btn_yes", {230, 300, -1}, "onClosePanel", {}, own)->localScale = {0.5f,
                                                                                                     0.5f, 1};
 }
@@ -146,7 +154,7 @@ void buildPanels(Scene& s, float H) {
 
 void buildCreateScene(Scene& s) {
     const float H = parts::stageHeight(s);
-    kit::sprite(s, "Background", "bg_world3", {384, 854, 40});
+    kit::sprite(s, "Background", "bg_world1", {384, 854, 40});
 
     // Every cell of the lattice, where the game puts a ball of the level file; the screen moves them for an
     // arcade level's rows and shows what is painted on each.
@@ -169,7 +177,9 @@ void buildCreateScene(Scene& s) {
               parts::kCream);
     veil->setActive(false);
 
-    // What the live check says, over the top of the board.
+    // What the live check says, over the top of the board, on a shaded band behind the top row: the pale
+    // skies of the first worlds would swallow its cream (and its red) letters.
+    kit::box(s, "statusBand", "dim", {384, H - 17, 25}, 768, 34, 0.45f);
     kit::text(s, "statusLine", "", {384, H - 18, 5}, 24, true, nullptr, parts::kCream);
 
     // The tray: two rows of the palette and a row of tools.

@@ -2,6 +2,7 @@
 // buttons on one strip ("levelsHolder") that slides to show a page; arrows, page dots and the menu below.
 #include "engine/scene.hpp"
 #include "engine/visuals.hpp"
+#include "play/level_count.hpp"
 #include "presentation/scene_kit.hpp"
 #include "scenes/screen_parts.hpp"
 #include "scenes/screen_scenes.hpp"
@@ -10,7 +11,6 @@
 namespace bg {
 
 namespace {
-const char* const kWorldNames[6] = {"Meadow", "Orchard", "Lake", "Autumn Hills", "Crystal Cave", "Night Sky"};
 // The buttons of a page: three by three, this far apart.
 constexpr float kColumnPitch = 210;
 constexpr float kRowPitch = 230;
@@ -21,7 +21,7 @@ void buildLevelSelectionScene(Scene& s) {
     for (int p = 1; p <= 6; ++p) {
         const std::string n = std::to_string(p);
         kit::sprite(s, "Background" + n, "bg_world" + n, {384, 854, 40 + 0.01f * float(p)});
-        parts::banner(s, "title" + n, kWorldNames[p - 1], {384, H - 110, 6});
+        parts::banner(s, "title" + n, WORLD_NAMES[p - 1], {384, H - 110, 6});
     }
 
     // On the strip, page p's middle lies where the strip's x for that page puts it at the stage's middle.

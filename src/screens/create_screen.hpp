@@ -31,8 +31,10 @@ struct CreateSession {
     std::string code;            // the last share code shown
     // A code handed in from outside (a link, the page's paste box), opened at the next frame.
     std::string pendingCode;
-    // A note for the player when the screen opens (a link's code that was refused).
+    // A note for the player when the screen opens.
     std::string message;
+    // Why a link's code was refused: the screen opens on the share panel saying so.
+    std::string linkRefused;
     // The level selected before a play of the draft, given back after it.
     int levelBefore = 1;
     bool returning = false;
@@ -73,6 +75,8 @@ class CreateScreen : public ScreenController {
     void onStockTap(const std::string& kind);
     void onScoreTarget(int delta);
     void onRowInterval(int delta);
+    // The next or the previous of the six worlds, round the ring.
+    void onWorld(int delta);
     void onUndo();
     void onRedo();
     void onPlay();
@@ -108,6 +112,8 @@ class CreateScreen : public ScreenController {
     void refreshProof();
     void refreshOwn();
     void openPanel(const std::string& name);
+    // The share panel open with a refused code's reason (the note over the board keeps to a short line).
+    void showRefusal(const std::string& why);
     bool paintAt(Vec3 point);
     void edited();
     // Keeps the draft in the own levels (a new one is added), so its proof and results have a place.

@@ -24,12 +24,13 @@ void MainMenu::start() {
     SoundSettings::apply();
     showSwitches();
 
-    // The title and the buttons come in one after the other.
-    if (auto* logo = scene().find("titleLogo")) fx::popIn(logo, {1, 1, 1}, 0.6f, 0.5f);
-    float delay = 0.15f;
+    // The title and the buttons come in one after the other, quickly: the whole menu stands within 0.6 s of
+    // its first frame, and a button pressed before then answers at once all the same.
+    if (auto* logo = scene().find("titleLogo")) fx::popIn(logo, {1, 1, 1}, 0.45f, 0.5f);
+    float delay = 0.08f;
     for (const char* name : {"playBtn", "levelsBtn", "createBtn", "highScoresBtn", "helpBtn"}) {
-        if (auto* b = scene().find(name)) fx::popIn(b, {1, 1, 1}, 0.4f, 0.5f, delay);
-        delay += 0.08f;
+        if (auto* b = scene().find(name)) fx::popIn(b, {1, 1, 1}, 0.3f, 0.5f, delay);
+        delay += 0.05f;
     }
 }
 

@@ -155,6 +155,9 @@ SceneObject* ScreenController::buttonAt(Vec3 point) {
 }
 
 void ScreenController::press(SceneObject* button) {
+    // A button still popping in answers at once: it takes its full size, which the press then shrinks (the
+    // pop would otherwise undo the press, and its size mid-way would be restored for good on release).
+    scene().tweens().finishTagged(button, "pop");
     pressed_ = Ref<SceneObject>(button);
     pressedRestScale_ = button->localScale;
     button->localScale = {pressedRestScale_.x * kPressedScale, pressedRestScale_.y * kPressedScale,

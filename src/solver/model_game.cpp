@@ -246,9 +246,12 @@ ShotResult shoot(ModelGame& g, const Vec3& aimIn) {
         return r;
     }
     if (m.size() > 0) {
-        const ModelBall& last = m.balls.back();
+        // The ball that settled, as the game judges it: the shot when it stayed, else the last of the list.
+        const Slot shotSlot = shotOnBoard ? m.slotOf(shotId) : kNoSlot;
+        const Slot lastSlot = shotSlot != kNoSlot ? shotSlot : m.size() - 1;
+        const ModelBall& last = m.at(lastSlot);
         if (last.y < kDropBelow && (m.levelType == LevelType::Puzzle1 || m.levelType == LevelType::Puzzle2)) {
-            m.removeBall(m.size() - 1);
+            m.removeBall(lastSlot);
         } else if (last.y < kLoseBelow) {
             g.lost = true;
             return r;

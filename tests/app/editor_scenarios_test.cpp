@@ -10,6 +10,7 @@
 #include "app/scenario.hpp"
 #include "play/level_document.hpp"
 #include "play/statics.hpp"
+#include "prefs/prefs_file_system.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "presentation/scene_numbers.hpp"
 #include "scenario_run.hpp"
@@ -131,6 +132,63 @@ TEST(EditorScenario, AnOwnLevelPlaysAsItselfAndItsResultIsItsScore) {
     EXPECT_EQ(back["prefs"]["levelsLoaded"], 1) << "a level of the player's own opens none of the 54";
 }
 
+// A level of the player's own plays in the world chosen for it in the settings, on that world's backdrop and
+// to its music, as the world's own levels do; while it is made, the Create screen shows that backdrop. Kept
+// with the level: it plays there again when opened from the own levels.
+TEST(EditorScenario, AnOwnLevelPlaysInTheWorldChosenForIt) {
+    const std::string toHills = R"({"call": "onSettings"}, {"press": "worldMore"}, {"press": "worldMore"},
+        {"press": "worldMore"}, {"press": "settingsDone"})";
+    struct Case {
+        const char* what;
+        std::string actions;
+        int builtIn; // a level of the world it must play in
+        const char* world;
+    };
+    const std::vector<Case> cases = {
+        {"as made, the first world", kTwoPairs, 1, "Meadow"},
+        {"three worlds on", kTwoPairs + ", " + toHills, 28, "Autumn Hills"},
+        {"one back from the first, round the ring", kTwoPairs + R"(, {"call": "onWorldLess"})", 46,
+         "Night Sky"},
+        {"opened again from the own levels", kTwoPairs + ", " + toHills + R"(, {"call": "onKeep"},
+            {"call": "onNew"}, {"call": "onOwnLevels"}, {"press": "ownRow1"})",
+         28, "Autumn Hills"},
+    };
+    for (const auto& c : cases) {
+        const auto world = tests::runScenarioText(
+            R"({"level": )" + std::to_string(c.builtIn) +
+            R"(, "seed": 2, "replay": true, "actions": [{"wait": 1}], "inspect": ["Background"]})");
+        const auto made = create(c.actions, R"(, "inspect": ["Background", "worldText"])");
+        ASSERT_EQ(made["scene"], 8) << c.what;
+        EXPECT_EQ(made["objects"]["worldText"]["text"], std::string("World: ") + c.world) << c.what;
+        EXPECT_EQ(made["objects"]["Background"]["sprite"], world["objects"]["Background"]["sprite"])
+            << c.what;
+        const auto played = create(c.actions + R"(, {"play": true, "timeout": 2}, {"wait": 1})",
+                                   R"(, "inspect": ["Background"])");
+        ASSERT_EQ(played["scene"], 1) << c.what << played["log"];
+        EXPECT_EQ(played["objects"]["Background"]["sprite"], world["objects"]["Background"]["sprite"])
+            << c.what;
+        ASSERT_TRUE(played["music"].is_object()) << c.what;
+        EXPECT_EQ(played["music"]["track"], world["music"]["track"]) << c.what;
+    }
+}
+
+// The world is where the board is played, not the board: a proof stands when the world changes after it,
+// and its line is watched in the world chosen since.
+TEST(EditorScenario, AProofStandsWhenTheWorldChanges) {
+    const std::string proven = kTwoPairs + R"(, {"prove": true, "timeout": 120}, {"call": "onClosePanel"},
+        {"call": "onWorldMore"}, {"call": "onWorldMore"})";
+    const auto r = create(proven, R"(, "inspect": ["statusLine"])");
+    ASSERT_TRUE(r["editor"].is_object());
+    EXPECT_EQ(r["editor"]["proof"]["status"], "winnable") << r["editor"]["proof"];
+    EXPECT_EQ(r["objects"]["statusLine"]["text"], "Winnable in 2 shots");
+    EXPECT_EQ(r["editor"]["own"][0]["proof"], "winnable");
+    const auto watched = create(proven + R"(, {"watch": true}, {"until": "won", "timeout": 60})",
+                                R"(, "inspect": ["Background"])");
+    EXPECT_EQ(watched["scene"], 1);
+    EXPECT_EQ(watched["state"], "won");
+    EXPECT_EQ(watched["objects"]["Background"]["sprite"], "bg_world3");
+}
+
 TEST(EditorScenario, ALevelThatCannotBeWonIsReportedSo) {
     // Two colours on the board and a single ball of one of them to shoot.
     const auto r = create(R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [2, 1], "kind": "ball1"},
@@ -168,6 +226,39 @@ TEST(EditorScenario, AFloatingBallIsRefusedByTheLiveCheckWhereItIs) {
     EXPECT_EQ(fixed["objects"]["cellProblem_4_5"]["active"], false);
 }
 
+// The line over the board says what to do next: how to begin on an empty board, the check's first problem
+// while there is one (never "ready to prove" over a level that cannot be played), the proof's answer, or
+// that the level is ready to prove.
+TEST(EditorScenario, TheStatusLineSaysWhatIsWrongBeforeItSaysReady) {
+    const std::string floating =
+        R"({"paint": [1, 1], "kind": "ball1"}, {"paint": [5, 4], "kind": "ball2"}, {"stock": "ball1", "count": 3})";
+    struct Case {
+        const char* what;
+        std::string actions;
+        std::string starts; // what the line begins with; "" for the first problem's own words
+    };
+    const std::vector<Case> cases = {
+        {"an empty board", R"({"frames": 1})", "Pick a kind below"},
+        {"a floating ball", floating, ""},
+        {"an empty book", R"({"paint": [1, 1], "kind": "ball1"})", ""},
+        {"a level to prove", kTwoPairs, "puzzle1: 4 balls - ready to prove"},
+        {"a proven level", kTwoPairs + R"(, {"prove": true, "timeout": 120}, {"call": "onClosePanel"})",
+         "Winnable in 2 shots"},
+    };
+    for (const auto& c : cases) {
+        const auto r = create(c.actions, R"(, "inspect": ["statusLine"])");
+        ASSERT_TRUE(r["editor"].is_object()) << c.what;
+        const std::string line = r["objects"]["statusLine"]["text"].get<std::string>();
+        std::string starts = c.starts;
+        if (starts.empty()) {
+            ASSERT_FALSE(r["editor"]["problems"].empty()) << c.what;
+            starts = r["editor"]["problems"][0]["text"].get<std::string>().substr(0, 40);
+        }
+        EXPECT_EQ(line.substr(0, starts.size()), starts) << c.what << ": " << line;
+        EXPECT_LE(line.size(), 64u) << c.what;
+    }
+}
+
 TEST(EditorScenario, ADragIsOneStepOfUndoAndRedo) {
     const std::string drag = R"({"drag": [[1, 1], [2, 1], [3, 1], [4, 1]], "kind": "ball3", "touch": true})";
     const auto painted = create(drag);
@@ -193,11 +284,39 @@ TEST(EditorScenario, ACodeCopiedAndPastedGivesTheSameLevelAndADamagedOneIsRefuse
     // One character changed: refused with a message, the draft untouched.
     std::string damaged = code;
     damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
-    const auto refused = create(kTwoPairs + R"(, {"import": ")" + damaged + R"("})");
+    const auto refused =
+        create(kTwoPairs + R"(, {"import": ")" + damaged + R"("})", R"(, "inspect": ["shareNote"])");
     EXPECT_EQ(refused["editor"]["xml"], shared["editor"]["xml"]);
     EXPECT_EQ(refused["editor"]["own"].size(), 0u);
     ASSERT_EQ(refused["notices"].size(), 1u) << refused["notices"];
     EXPECT_FALSE(refused["notices"][0].get<std::string>().empty());
+    // The reason in full on the share panel.
+    EXPECT_EQ(refused["editor"]["panel"], "sharePanel");
+    EXPECT_NE(refused["objects"]["shareNote"]["text"].get<std::string>().find("damaged"), std::string::npos)
+        << refused["objects"]["shareNote"];
+}
+
+// The same code pasted twice shows the level the player holds, not a second copy; once they have painted on
+// their copy, the code brings the level as it was shared again (their edit stays theirs).
+TEST(EditorScenario, ACodeOpenedAgainShowsTheLevelHeldNotACopy) {
+    const auto shared = create(kTwoPairs + R"(, {"share": true})");
+    const std::string code = shared["editor"]["code"].get<std::string>();
+    const std::string import = R"({"import": ")" + code + R"("})";
+    const auto twice = create(import + ", " + import, R"(, "inspect": ["shareNote"])");
+    ASSERT_EQ(twice["editor"]["own"].size(), 1u) << twice["editor"]["own"];
+    EXPECT_EQ(twice["editor"]["ownIndex"], 0);
+    EXPECT_EQ(twice["editor"]["xml"], shared["editor"]["xml"]);
+    EXPECT_TRUE(noticed(twice, "already")) << twice["notices"];
+    EXPECT_NE(twice["objects"]["shareNote"]["text"].get<std::string>().find("already"), std::string::npos)
+        << twice["objects"]["shareNote"];
+    // Built here, shared and pasted back: the player's own level, not an imported copy of it.
+    const auto own = create(kTwoPairs + R"(, {"call": "onKeep"}, )" + import);
+    ASSERT_EQ(own["editor"]["own"].size(), 1u) << own["editor"]["own"];
+    EXPECT_EQ(own["editor"]["own"][0]["imported"], false);
+    const auto edited = create(import + R"(, {"paint": [7, 1], "kind": "ball5"}, )" + import);
+    ASSERT_EQ(edited["editor"]["own"].size(), 2u) << edited["editor"]["own"];
+    EXPECT_EQ(edited["editor"]["ownIndex"], 1);
+    EXPECT_EQ(edited["editor"]["xml"], shared["editor"]["xml"]) << "the level as it was shared";
 }
 
 TEST(EditorScenario, TheCreateScreenIsReachedFromTheMenuAndTheLastLevelPage) {
@@ -228,12 +347,47 @@ TEST(EditorScenario, ALinksCodeOpensItsLevelInTheGameAndABadOneTheCreateScreenWi
     ASSERT_EQ(level_xml::readLevelBytes(OwnLevelStatics::levelFile, text, problem),
               level_xml::ReadResult::Ok);
     EXPECT_EQ(text, shared["editor"]["xml"].get<std::string>()) << "the game reads the shared level";
+    // The same link again (tapped twice, or opened on another day): the level the player has, no copy.
+    OwnLevelStatics::playing = false;
+    createSession() = CreateSession{};
+    EXPECT_EQ(CreateScreen::openLink(code), scenes::Game);
+    EXPECT_EQ(OwnLevelStatics::number, 1) << "the same link plays the same own level";
+    editor::OwnLevels held(SecuredPlayerPrefs::fileOperations(), SecuredPlayerPrefs::dataFolder());
+    std::string error;
+    ASSERT_TRUE(held.load(error)) << error;
+    EXPECT_EQ(held.list().size(), 1u) << "opened twice, kept once";
     OwnLevelStatics::playing = false;
     createSession() = CreateSession{};
     EXPECT_EQ(CreateScreen::openLink(code.substr(0, code.size() - 3)), scenes::Create);
     EXPECT_NE(createSession().message.find("cannot be opened"), std::string::npos) << createSession().message;
     createSession() = CreateSession{};
     SecuredPlayerPrefs::resetInstance();
+    std::filesystem::remove_all(folder);
+}
+
+// Another copy of the game has the data folder: its store is read-only here, and so are the own levels. A
+// link still plays its level, but nothing is written over the other copy's list.
+TEST(EditorScenario, ALinkOpenedBesideAnotherCopyOfTheGameLeavesItsLevelsAlone) {
+    const auto shared = create(kTwoPairs + R"(, {"share": true})");
+    const std::string code = shared["editor"]["code"].get<std::string>();
+    const auto folder = std::filesystem::temp_directory_path() / ("bg-link-ro-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string error;
+    FolderLock other;
+    ASSERT_EQ(other.acquire(folder.string(), error), FolderLock::State::Held) << error;
+    SecuredPlayerPrefs::resetInstance();
+    SecuredPlayerPrefs::setDataFolder(folder.string());
+    SecuredPlayerPrefs::SetSecretKey(SecuredPlayerPrefs::gameKeyPhrase());
+    ASSERT_TRUE(SecuredPlayerPrefs::isReadOnly());
+    createSession() = CreateSession{};
+    OwnLevelStatics::playing = false;
+    EXPECT_EQ(CreateScreen::openLink(code), scenes::Game);
+    EXPECT_FALSE(std::filesystem::exists(folder / editor::OwnLevels::FILE_NAME));
+    EXPECT_EQ(OwnLevelStatics::number, 0) << "not kept in this copy's list";
+    OwnLevelStatics::playing = false;
+    createSession() = CreateSession{};
+    SecuredPlayerPrefs::resetInstance();
+    other.release();
     std::filesystem::remove_all(folder);
 }
 

@@ -98,6 +98,8 @@ TEST(LevelDraft, ADragIsOneStepAndUndoRedoWalkEveryEdit) {
     seen.push_back(e.draft());
     e.erase({5, 1});
     seen.push_back(e.draft());
+    EXPECT_TRUE(e.setWorld(4));
+    seen.push_back(e.draft());
     for (int i = int(seen.size()) - 2; i >= 0; --i) {
         ASSERT_TRUE(e.undo());
         EXPECT_EQ(e.draft(), seen[std::size_t(i)]) << i;
@@ -112,4 +114,22 @@ TEST(LevelDraft, ADragIsOneStepAndUndoRedoWalkEveryEdit) {
     e.undo();
     e.paint({1, 3}, "ball6");
     EXPECT_FALSE(e.canRedo());
+}
+
+// A level plays in one of the six worlds, the first unless chosen: no other world is taken.
+TEST(LevelDraft, TheWorldIsOneOfTheSix) {
+    DraftEditor e;
+    EXPECT_EQ(e.draft().world, 1);
+    for (int w : {0, -1, kWorlds + 1, 100})
+        EXPECT_FALSE(e.setWorld(w)) << w;
+    EXPECT_FALSE(e.setWorld(1)); // nothing changes: no step
+    EXPECT_FALSE(e.canUndo());
+    const LevelDraft first = e.draft();
+    for (int w = 1; w <= kWorlds; ++w) {
+        e.setWorld(w);
+        EXPECT_EQ(e.draft().world, w);
+        EXPECT_TRUE(e.draft().sameBoard(first)) << "another world, the same board";
+    }
+    e.paint({1, 1}, "ball1");
+    EXPECT_FALSE(e.draft().sameBoard(first));
 }

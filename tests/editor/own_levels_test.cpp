@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "editor/draft_xml.hpp"
 #include "editor/own_levels.hpp"
 #include "editor/share_code.hpp"
@@ -70,6 +72,50 @@ TEST(OwnLevels, KeptAcrossARestartWithProofAndBest) {
     EXPECT_FALSE(again.list()[1].proven());
 }
 
+// The world a level plays in is kept with it; a file written before worlds were kept reads as it played then
+// (the first world), and a world changed keeps the proof and the best, which are the board's.
+TEST(OwnLevels, TheWorldIsKeptAndAnOlderFileReadsAsTheFirstWorld) {
+    TempFolder folder;
+    std::string error;
+    const std::string level3 = toXml(shippedDraft(3));
+    nlohmann::json older = {
+        {"version", 1},
+        {"levels",
+         {{{"name", "Before"},
+           {"level", level3},
+           {"imported", false},
+           {"proof", {{"status", "winnable"}, {"shots", 4}, {"difficulty", 20}, {"level", level3}}},
+           {"best", {{"played", true}, {"won", true}, {"score", 700}, {"stars", 0}}}}}}};
+    bg::test::writeBytes(folder.file(OwnLevels::FILE_NAME), older.dump(1));
+    {
+        OwnLevels own(bg::systemFileSystem(), folder.path());
+        ASSERT_TRUE(own.load(error)) << error;
+        ASSERT_EQ(own.list().size(), 1u);
+        EXPECT_EQ(own.list()[0].name, "Before");
+        EXPECT_EQ(own.list()[0].draft.world, 1);
+        EXPECT_TRUE(own.list()[0].proven());
+        LevelDraft lake = own.list()[0].draft;
+        lake.world = 3;
+        ASSERT_TRUE(own.update(0, lake, error)) << error;
+        EXPECT_TRUE(own.list()[0].proven()) << "the same board in another world";
+        EXPECT_EQ(own.list()[0].best.score, 700);
+        LevelDraft night = shippedDraft(5);
+        night.world = 6;
+        ASSERT_TRUE(own.add("Night", night, error)) << error;
+    }
+    OwnLevels again(bg::systemFileSystem(), folder.path());
+    ASSERT_TRUE(again.load(error)) << error;
+    ASSERT_EQ(again.list().size(), 2u);
+    EXPECT_EQ(again.list()[0].draft.world, 3);
+    EXPECT_EQ(again.list()[1].draft.world, 6);
+    // A world no game has reads as the first.
+    auto j = nlohmann::json::parse(bg::test::readBytes(again.path()));
+    j["levels"][1]["world"] = 9;
+    bg::test::writeBytes(again.path(), j.dump());
+    ASSERT_TRUE(again.load(error)) << error;
+    EXPECT_EQ(again.list()[1].draft.world, 1);
+}
+
 TEST(OwnLevels, ThirtyAtMost) {
     TempFolder folder;
     OwnLevels own(bg::systemFileSystem(), folder.path());
@@ -110,6 +156,49 @@ TEST(OwnLevels, AProofStandsOnlyForTheDraftItWasMadeOn) {
     EXPECT_FALSE(own.importCode("not-a-code", error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(own.list().size(), before);
+}
+
+// A code opened again (the same link tapped twice, a code pasted twice, the player's own level shared and
+// opened) shows the level the player holds already; only a level they do not hold is added. A copy they have
+// edited since is theirs now: the code then brings the level as it was shared, once. Held across a restart.
+TEST(OwnLevels, ACodeOpenedAgainShowsTheLevelHeldNotACopy) {
+    TempFolder folder;
+    std::string error;
+    const std::string shared = encodeShareCode(shippedDraft(15));
+    {
+        OwnLevels own(bg::systemFileSystem(), folder.path());
+        ASSERT_TRUE(own.load(error)) << error;
+        ASSERT_TRUE(own.add("Mine", shippedDraft(5), error)) << error;
+        ASSERT_TRUE(own.importCode(shared, error)) << error;
+        ASSERT_TRUE(own.setProof(1, shippedDraft(15), winnable(3), error)) << error;
+        ASSERT_TRUE(own.importCode(shared, error)) << error;
+        EXPECT_EQ(own.list().size(), 2u) << "the same code twice";
+        EXPECT_TRUE(own.list()[1].proven()) << "the level held keeps its proof";
+        // The player's own level, shared and opened on the same side.
+        ASSERT_TRUE(own.importCode(encodeShareCode(shippedDraft(5)), error)) << error;
+        EXPECT_EQ(own.list().size(), 2u) << "their own level's code";
+        EXPECT_FALSE(own.list()[0].imported);
+    }
+    OwnLevels own(bg::systemFileSystem(), folder.path());
+    ASSERT_TRUE(own.load(error)) << error;
+    ASSERT_TRUE(own.importCode(shared, error)) << error;
+    EXPECT_EQ(own.list().size(), 2u) << "after a restart";
+    // Edited since: the code brings the level as shared, once.
+    LevelDraft edited = shippedDraft(15);
+    edited.balls[std::size_t(cellIndex({9, 1}))] = "ball3";
+    ASSERT_TRUE(own.update(1, edited, error)) << error;
+    ASSERT_TRUE(own.importCode(shared, error)) << error;
+    ASSERT_EQ(own.list().size(), 3u) << "an edited copy is not the level shared";
+    EXPECT_EQ(toXml(own.list()[1].draft), toXml(edited)) << "the edited copy stays as it was left";
+    EXPECT_EQ(toXml(own.list()[2].draft), toXml(shippedDraft(15)));
+    ASSERT_TRUE(own.importCode(shared, error)) << error;
+    EXPECT_EQ(own.list().size(), 3u);
+    // The same board in another world is another level.
+    LevelDraft lake = shippedDraft(15);
+    lake.world = 3;
+    ASSERT_TRUE(own.importCode(encodeShareCode(lake), error)) << error;
+    ASSERT_EQ(own.list().size(), 4u);
+    EXPECT_EQ(own.list()[3].draft.world, 3);
 }
 
 TEST(OwnLevels, AFailedOrInterruptedWriteLeavesTheOldList) {

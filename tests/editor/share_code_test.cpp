@@ -63,6 +63,30 @@ TEST(ShareCode, EveryShippedLevelRoundTripsToTheSameLevelFile) {
     std::cout << "longest code of a shipped level: " << longest << " characters\n";
 }
 
+// A level's world travels with it. A level of the first world (every level made before worlds could be
+// chosen) keeps the first version's code, so codes already shared read as before and older games read its
+// code; a chosen world needs the second version, which an older game refuses as newer.
+TEST(ShareCode, TheWorldTravelsAndCodesOfTheFirstWorldStayAsTheyWere) {
+    // A code made before the world was kept (the page tests paste it too): six balls, read as world 1.
+    const CodeRead old = decodeShareCode("tgEDAAEBAoAAAAD_ALCCAAKAuwH_AMIHitQ");
+    ASSERT_TRUE(old.ok()) << old.message;
+    EXPECT_EQ(old.draft.world, 1);
+    EXPECT_EQ(old.draft.ballCount(), 6);
+    for (int w = 1; w <= kWorlds; ++w) {
+        LevelDraft d = shippedDraft(40);
+        d.world = w;
+        const std::string code = encodeShareCode(d);
+        std::string bytes;
+        ASSERT_TRUE(pack::fromBase64Url(code, bytes));
+        EXPECT_EQ(int(bytes[1]), w == 1 ? 1 : 2) << "world " << w;
+        const CodeRead r = decodeShareCode(code);
+        ASSERT_TRUE(r.ok()) << "world " << w << ": " << r.message;
+        EXPECT_EQ(r.draft.world, w);
+        EXPECT_EQ(toXml(r.draft), toXml(d));
+    }
+    EXPECT_EQ(encodeShareCode(old.draft), "tgEDAAEBAoAAAAD_ALCCAAKAuwH_AMIHitQ");
+}
+
 TEST(ShareCode, PastedWithSpacesOrAsALinkStillReads) {
     const std::string code = encodeShareCode(shippedDraft(15));
     std::string wrapped = "  " + code.substr(0, 20) + "\n" + code.substr(20) + " \n";
@@ -114,7 +138,13 @@ TEST(ShareCode, BadCodesAreRefusedEachWithItsMessage) {
          "not a level code"},
         {"a few characters", "AAAA", Status::Foreign, "not a Bubble Grove"},
         {"another mark", framedCode(1, payloadOf15, true, 0x42), Status::Foreign, "not a Bubble Grove"},
-        {"a newer version", framedCode(2, payloadOf15), Status::Newer, "newer version"},
+        {"a newer version", framedCode(kShareCodeVersion + 1, payloadOf15 + '\x01'), Status::Newer,
+         "newer version"},
+        {"a world past the six", framedCode(2, payloadOf15 + char(kWorlds + 1)), Status::Damaged,
+         "does not hold a level"},
+        {"world 0", framedCode(2, payloadOf15 + '\0'), Status::Damaged, "does not hold a level"},
+        {"a version 2 code without its world", framedCode(2, payloadOf15), Status::Damaged,
+         "does not hold a level"},
         {"version 0", framedCode(0, payloadOf15), Status::Foreign, "not a Bubble Grove"},
         {"a wrong checksum", framedCode(1, payloadOf15, false), Status::Damaged, "damaged"},
         {"four characters lost", good.substr(0, 8) + good.substr(12), Status::Damaged, "damaged"},

@@ -92,3 +92,42 @@ TEST(Tweens, PunchScaleReturnsToTheScaleItStartedFrom) {
     EXPECT_GT(maxSeen, 2.1f);
     EXPECT_EQ(a->localScale.x, 2);
 }
+
+TEST(Tweens, FinishingATagRunsItsTweensToTheirEndAtOnce) {
+    EngineFixture f;
+    auto* obj = f.scene().create("o");
+    auto* other = f.scene().create("other");
+    std::vector<float> pop, fade, otherPop;
+    int completed = 0;
+    auto spec = [&](std::vector<float>& into, const char* tag, float delay) {
+        TweenSpec s;
+        s.from = 0.5f;
+        s.to = 1.25f;
+        s.time = 0.4f;
+        s.delay = delay;
+        s.ease = Ease::EaseOutBack;
+        s.tag = tag;
+        s.onStep = [&into](float v) { into.push_back(v); };
+        s.onComplete = [&completed] { ++completed; };
+        return s;
+    };
+    f.scene().tweens().value(obj, spec(pop, "pop", 0));
+    f.scene().tweens().value(obj, spec(pop, "pop", 0.3f)); // still waiting out its delay
+    f.scene().tweens().value(obj, spec(fade, "fade", 0));
+    f.scene().tweens().value(other, spec(otherPop, "pop", 0));
+    f.frames(2);
+    const std::size_t fadeSteps = fade.size(), otherSteps = otherPop.size();
+    f.scene().tweens().finishTagged(obj, "pop");
+    ASSERT_FALSE(pop.empty());
+    EXPECT_EQ(pop.back(), 1.25f) << "the last step is the end value";
+    EXPECT_EQ(completed, 2) << "both of the tag's tweens completed, the waiting one too";
+    EXPECT_FALSE(f.scene().tweens().anyRunning(obj, "pop"));
+    EXPECT_TRUE(f.scene().tweens().anyRunning(obj, "fade")) << "another tag runs on";
+    EXPECT_TRUE(f.scene().tweens().anyRunning(other, "pop")) << "so does another object's";
+    const std::size_t popSteps = pop.size();
+    f.frames(20);
+    EXPECT_EQ(pop.size(), popSteps) << "finished tweens step no more";
+    EXPECT_GT(fade.size(), fadeSteps);
+    EXPECT_GT(otherPop.size(), otherSteps);
+    EXPECT_EQ(completed, 4);
+}

@@ -69,6 +69,11 @@ TEST(CreateWindow, PaintedWithTheMouseProvenAndListed) {
     win.shot("create_painted");
     auto r = win.report();
     EXPECT_EQ(r["balls"].size(), 19u) << r["balls"];
+    // The line over the board stands on a shaded band, whatever the sky behind it (the first world's is
+    // pale): beside its letters the band is dark.
+    const float H = win.engine->drawList().stageHeight;
+    const Rgb band = win.at(6, H - 17);
+    EXPECT_LT(band.r + band.g + band.b, 3 * 150) << "behind the status line: " << str(band);
     const Rgb red = win.atObject("cell_1_1", -26, 0);
     EXPECT_GT(red.r, red.b + 60) << "the painted ball shows on its cell: " << str(emptyCell) << " -> "
                                  << str(red);
@@ -96,6 +101,27 @@ TEST(CreateWindow, PaintedWithTheMouseProvenAndListed) {
     EXPECT_EQ(r["problems"].size(), 0u) << r["problems"];
     ASSERT_EQ(r["stock"].size(), 2u) << r["stock"];
     EXPECT_EQ(r["stock"][0]["count"], 6);
+    // An arcade level's settings below the colours dealt, and another world's backdrop behind the board.
+    win.tap("type_arcade");
+    win.tap("worldMore");
+    win.tap("worldMore");
+    win.tap("scoreMore");
+    win.tap("rowsMore");
+    win.frames(10);
+    win.shot("create_settings_arcade");
+    r = win.report();
+    EXPECT_EQ(r["type"], "arcade");
+    EXPECT_NE(r["xml"].get<std::string>().find("scoresRequired=\"500\" shootsIntervalRowsPopup=\"1\""),
+              std::string::npos)
+        << r["xml"];
+    // Undone step by step to the puzzle level as it was.
+    win.tap("settingsDone");
+    for (int i = 0; i < 5; ++i)
+        win.tap("undoBtn");
+    r = win.report();
+    EXPECT_EQ(r["type"], "puzzle1");
+    EXPECT_EQ(r["problems"].size(), 0u) << r["problems"];
+    win.tap("settingsBtn");
     win.tap("settingsDone");
 
     // The proof: in progress the bar and the line say so, the game's frames go on; then the answer.

@@ -1,6 +1,10 @@
 // The end of a level: stars by the clock, the score display, the level-complete sequence, the bottle.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "engine/scene.hpp"
+#include "engine/visuals.hpp"
 #include "play/level_count.hpp"
 #include "play/play_helpers.hpp"
 #include "presentation/scene_numbers.hpp"
@@ -191,24 +195,39 @@ TEST(LevelComplete, ASoundAWaitThenTheLevelCompleteScreen) {
     EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
 }
 
-TEST(LevelComplete, TheScoreTargetWinKeepsThePreviousStarsAndEndsOnce) {
-    GameFixture g;
-    auto* mp = play(g, kTarget);
-    LevelCompleteStatics::gotStars = 3;
-    mp->scoresObtained = 199;
-    ASSERT_GE(mp->balls.size(), 2u);
-    mp->destroyList({mp->balls.front()});
-    EXPECT_TRUE(mp->levelWon);
-    EXPECT_FALSE(mp->levelStarted);
-    // The same landing may also clear the board: the level is already won, nothing is rated or begun again.
-    clearBoard(*mp);
-    mp->onBallFinished();
-    mp->destroyList({});
-    EXPECT_EQ(LevelCompleteStatics::gotStars, 3);
-    EXPECT_FALSE(g.logHas("secondsToFinish"));
-    EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
-    g.frames(3 * 30);
-    EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
+TEST(LevelComplete, TheScoreTargetWinIsRatedByItsTimeAndEndsOnce) {
+    // A level won by its count earns its stars by the clock, as a cleared board does: not whatever the last
+    // level won in this run of the game earned. Level 7: three stars up to 43 s, two up to 86 s.
+    struct Case {
+        int frames;
+        int stars;
+    };
+    for (const Case c : {Case{30, 3}, Case{45 * 30, 2}, Case{90 * 30, 1}}) {
+        GameFixture g;
+        auto* mp = play(g, kTarget);
+        LevelCompleteStatics::gotStars = c.stars == 1 ? 3 : 1;
+        g.frames(c.frames);
+        mp->scoresObtained = 199;
+        ASSERT_GE(mp->balls.size(), 2u);
+        mp->destroyList({mp->balls.front()});
+        EXPECT_TRUE(mp->levelWon);
+        EXPECT_FALSE(mp->levelStarted);
+        EXPECT_EQ(LevelCompleteStatics::gotStars, c.stars) << c.frames;
+        // The same landing may also clear the board: the level is already won, nothing is rated or begun
+        // again.
+        LevelCompleteStatics::gotStars = 0;
+        clearBoard(*mp);
+        mp->onBallFinished();
+        mp->destroyList({});
+        EXPECT_EQ(LevelCompleteStatics::gotStars, 0) << "rated once";
+        int rated = 0;
+        for (const auto& l : logLines())
+            rated += l.text.rfind("secondsToFinish", 0) == 0;
+        EXPECT_EQ(rated, 1);
+        EXPECT_EQ(soundsPlayed(g, "level_passed.wav"), 1);
+        g.frames(3 * 30);
+        EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelComplete);
+    }
 }
 
 // The landing's play-out tells the controller the balls burst; the controller pops once a removal.
@@ -348,7 +367,7 @@ TEST(Bottle, ReachingTwoHundredWins) {
     mp->scoresObtained = 198;
     mp->destroyList({mp->balls[0], mp->balls[1]});
     EXPECT_TRUE(mp->levelWon);
-    EXPECT_EQ(LevelCompleteStatics::gotStars, 1);
+    EXPECT_EQ(LevelCompleteStatics::gotStars, 3) << "rated by its time (three stars up to 500 s)";
     g.frames(30);
     EXPECT_EQ(mp->scoresObtained, 200) << "the bottle stops once the level is won";
 }
@@ -390,4 +409,62 @@ TEST(Bottle, AReplayRefillsItToHalf) {
     EXPECT_EQ(g.engine.scene().findAll("bottle").size(), 1u);
     g.frames(30);
     EXPECT_EQ(mp->scoresObtained, 99) << "the tick goes on";
+}
+
+// How a removal looks: a ball that leaves pops once, however many times the removal names it (a bomb is named
+// once for every neighbour), and the word for a big group counts the balls that burst, not the entries that
+// score them.
+namespace {
+
+// Six generated rows of one colour: a shot straight up lands under the middle of the lowest row, here between
+// two balls of the level file.
+const char* kOneColour =
+    R"(<l><config levleType="arcade" useBalls="ball1" scoresRequired="0" shootsIntervalRowsPopup="-1"/>)"
+    R"(<ball type="ball1" xPos="4" yPos="7"/><ball type="ball1" xPos="6" yPos="7"/></l>)";
+
+std::size_t distinctBalls(const BallList& list) {
+    std::set<const Sprite*> seen;
+    for (const SpriteRef& b : list)
+        if (b) seen.insert(b.get());
+    return seen.size();
+}
+
+} // namespace
+
+TEST(BurstLooks, EachLeavingBallPopsOnceAndTheCheerCountsBalls) {
+    struct Case {
+        const char* what;
+        const char* shot;
+        bool duplicates; // whether the removal names a ball more than once
+    };
+    const Case cases[] = {
+        // Four neighbours: eight entries (worth 80 points) for five balls, too few for a word.
+        {"a bomb, named once for each neighbour", "ball7", true},
+        {"a plain group", "ball1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture g;
+        auto* mp = g.start(kOneColour, 7, {}, true);
+        ASSERT_TRUE(mp && mp->readyToAim());
+        mp->ballShoot->setRefName(c.shot);
+        mp->checkEffect(mp->ballShoot);
+        shootUp(g);
+        framesUntil(
+            g, [&] { return !mp->lastDestroyed.empty(); }, 300);
+        const BallList& gone = mp->lastDestroyed;
+        ASSERT_FALSE(gone.empty());
+        EXPECT_EQ(distinctBalls(gone) < gone.size(), c.duplicates) << gone.size() << " entries";
+        // Every ball that left pops once, at its place.
+        EXPECT_EQ(g.engine.scene().findAll("burstPop").size(), distinctBalls(gone));
+        // A word only for a group of six balls or more that burst (here the landing bursts all it takes: one
+        // colour hangs from the top row, so nothing falls).
+        const bool cheered = !g.engine.scene().findAll("cheerWord").empty();
+        EXPECT_EQ(cheered, distinctBalls(gone) >= 6) << distinctBalls(gone) << " balls";
+        for (SceneObject* w : g.engine.scene().findAll("cheerWord")) {
+            const auto* t = w->getComponent<TextMesh>();
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->text, MainProject::cheerWord(int(distinctBalls(gone))));
+        }
+    }
 }

@@ -89,6 +89,35 @@ TEST(Supply, ARowThatPushesTheBoardTooLowLoses) {
     EXPECT_EQ(newRow, 1);
 }
 
+TEST(Supply, AShotSettledTooLowLosesAlsoRightAfterARowCameIn) {
+    // A column hangs from the six generated rows down to row 8, under the launcher. A row comes in after
+    // every second shot, after the next launcher ball: the row's balls are the last of the list when that
+    // ball settles. The first shots settle in rows 9 and 10, the row pushes them down to 273; the third
+    // settles under them, at 205, below the line: that loses at once, whatever ball the list names last (the
+    // next row would come only after the next shot).
+    std::string xml =
+        R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="2"/>)";
+    for (int y = 7; y <= 8; ++y)
+        xml += R"(<ball type="ball3" xPos="5" yPos=")" + std::to_string(y) + R"("/>)";
+    xml += "</l>";
+    GameFixture g;
+    auto* mp = g.start(xml, 7, {}, true);
+    ASSERT_TRUE(mp && mp->readyToAim());
+    // Each shot straight up, of the other plain kind than the one before, so that nothing bursts.
+    auto shootUpAndSettle = [&](const char* kind) {
+        mp->ballShoot->setRefName(kind);
+        g.tap(384, 700);
+        g.runUntil([&] { return mp->readyToAim() || mp->levelEnded(); }, 900);
+        return mp->lastPath.empty() ? Vec3{} : mp->lastPath.back();
+    };
+    EXPECT_NEAR(shootUpAndSettle("ball1").y, 410.2f, 0.1f);
+    EXPECT_NEAR(shootUpAndSettle("ball2").y, 341.8f, 0.1f);
+    ASSERT_FALSE(mp->levelEnded());
+    EXPECT_EQ(mp->balls.back()->name().rfind("ball_1_", 0), 0u) << "the row came in after the launcher ball";
+    EXPECT_NEAR(shootUpAndSettle("ball1").y, 205.0f, 0.1f) << "the third shot settles below the line";
+    EXPECT_TRUE(mp->gameLost);
+}
+
 TEST(DrawLines, ShortAndLongFinalStretches) {
     GameFixture g;
     auto* mp = g.start(kArcade);

@@ -48,6 +48,67 @@ TEST(MenuFlow, TheMenuButtonsLeadToTheirScreens) {
     }
 }
 
+TEST(MenuFlow, TheTitleAndTheButtonsPopInOneAfterTheOtherAndSettleWithinTwoThirdsOfASecond) {
+    ScreensEngine g;
+    g.load(scenes::MainMenu);
+    const char* order[] = {"titleLogo", "playBtn", "levelsBtn", "createBtn", "highScoresBtn", "helpBtn"};
+    // The first frame: everything is there, smaller, the later buttons no further on than the earlier ones.
+    float before = 2;
+    for (const char* name : order) {
+        const float k = g.find(name)->localScale.x;
+        EXPECT_GE(k, 0.5f) << name;
+        EXPECT_LT(k, 0.9f) << name;
+        if (std::string(name) != "titleLogo") EXPECT_LE(k, before) << name;
+        if (std::string(name) != "titleLogo") before = k;
+    }
+    // Two frames later the first button has grown past the last, which still waits its turn.
+    g.frames(3);
+    EXPECT_GT(g.find("playBtn")->localScale.x, g.find("helpBtn")->localScale.x + 0.05f);
+    g.seconds(0.55);
+    for (const char* name : order)
+        EXPECT_NEAR(g.find(name)->localScale.x, 1.0f, 0.04f) << name << " settled (the play button breathes)";
+}
+
+TEST(MenuFlow, AButtonTappedWhileItPopsInLeadsToItsScreen) {
+    // The menu's first frame: the buttons have only begun to grow, some still wait their turn.
+    const struct {
+        const char* button;
+        int scene;
+    } cases[] = {{"playBtn", 1}, {"levelsBtn", 2}, {"createBtn", 8}, {"highScoresBtn", 4}, {"helpBtn", 6}};
+    for (const auto& c : cases) {
+        ScreensEngine g;
+        g.load(scenes::MainMenu);
+        ASSERT_LT(g.find(c.button)->localScale.x, 0.9f) << c.button << " is still popping in";
+        g.tapObject(c.button);
+        g.seconds(0.6);
+        EXPECT_EQ(g.scene(), c.scene) << c.button;
+    }
+}
+
+TEST(MenuFlow, AButtonPressedWhileItPopsInShowsThePressAndComesBackToItsSize) {
+    for (const char* name : {"levelsBtn", "helpBtn", "playBtn"}) {
+        ScreensEngine g;
+        g.load(scenes::MainMenu);
+        SceneObject* b = g.find(name);
+        ASSERT_LT(b->localScale.x, 0.9f) << name;
+        const Vec3 at = b->position();
+        g.down(at.x, at.y);
+        g.frame();
+        EXPECT_NEAR(b->localScale.x, 0.9f, 0.001f) << name << ": held, it shows the press at its full size";
+        g.seconds(1.5); // held on past the end of the pop-in
+        EXPECT_NEAR(b->localScale.x, 0.9f, 0.001f) << name << ": the pop-in does not undo the press";
+        // Let go beside the button: no tap, and the button is back at its size (the play button breathing).
+        g.move(at.x + 300, 40);
+        g.frame();
+        g.up();
+        g.frame();
+        EXPECT_EQ(g.scene(), scenes::MainMenu) << name;
+        EXPECT_NEAR(b->localScale.x, 1.0f, 0.04f) << name;
+        g.seconds(1);
+        EXPECT_NEAR(b->localScale.x, 1.0f, 0.04f) << name;
+    }
+}
+
 TEST(MenuFlow, NoOnTheDialogLeavesTheScreenUsable) {
     // While the dialog shows, the menu's own buttons do not answer.
     auto open =

@@ -4,8 +4,16 @@
 Runs on its own virtual X screen (Xvfb, software GL), interleaving the contenders round after round so that a
 busy machine weighs on all of them alike:
 
-  - launch to menu drawn: from the start of the process to the first screen grab that already looks like the
-    settled menu (grabbed every few milliseconds, compared with the menu after a few seconds);
+  - launch to menu drawn and launch to menu settled, from the start of the process, on screen grabs taken every
+    few milliseconds and compared, on a coarse grid, with the menu as it stands after a few seconds (the settled
+    menu). Only the game's window counts: the part of the screen that the settled menu changed from the empty
+    screen before the launch.
+      drawn:   the first grab that shows the menu screen: at least DRAWN_SHARE of the window's samples already as
+               in the settled menu, and almost none (at most UNPAINTED_SHARE) still as the empty screen was, so
+               that a window still blank, half painted or showing a loading picture does not count, while a menu
+               whose buttons are still growing into place (or its title still fading in) does;
+      settled: the first grab that already looks like the settled menu (at most 3 % of the whole screen's
+               samples differ), after which only the menu's idle motion changes it;
   - CPU of the game and the X server at the menu, in level 1 and in level 54, idle for --idle seconds, as a
     percentage of one core; resident memory of the game at the end of each;
   - for Bubble Grove, the pixels drawn per frame on each screen, from the game's own drawing statistic
@@ -14,7 +22,8 @@ busy machine weighs on all of them alike:
   tools/measure/idle_cost.py --game build/bubblegrove [--game before=/other/bubblegrove] --peer /usr/games/frozen-bubble
 
 The peer is started with its own command-line options only (--level N, --no-time-limit). Prints a markdown
-table of medians, and writes every sample as JSON (--json FILE).
+table of medians, and writes every sample as JSON (--json FILE). --shots DIR adds one launch of each contender
+outside the measured rounds and saves its grabs around both moments as PNG (--launch-only skips the idle runs).
 """
 import argparse
 import ctypes
@@ -26,6 +35,8 @@ import subprocess
 import sys
 import tempfile
 import time
+import struct
+import zlib
 
 TICK = os.sysconf("SC_CLK_TCK")
 SCREEN_W, SCREEN_H = 1024, 1024
@@ -62,20 +73,100 @@ class Screen:
             raise SystemExit("cannot open display " + display)
         self.root = self.x.XDefaultRootWindow(self.d)
 
-    def grab(self, step=8):
+    def raw(self):
+        """The whole screen as 32-bit pixels (B, G, R, pad), and its bytes per line."""
         img = self.x.XGetImage(self.d, self.root, 0, 0, SCREEN_W, SCREEN_H, 0xFFFFFFFF, 2)  # ZPixmap
         if not img:
-            return b""
+            return b"", 0
         im = img.contents
-        size = im.bytes_per_line * im.height
-        raw = ctypes.string_at(im.data, size)
+        raw = ctypes.string_at(im.data, im.bytes_per_line * im.height)
         bpl = im.bytes_per_line
         im.destroy_image(ctypes.cast(img, ctypes.c_void_p))
-        out = bytearray()
-        for y in range(0, SCREEN_H, step):
-            row = raw[y * bpl:(y + 1) * bpl]
-            out += row[0::4 * step] + row[1::4 * step] + row[2::4 * step]
-        return bytes(out)
+        return raw, bpl
+
+    def grab(self, step=8, keep=None):
+        """Samples every `step` pixels, channel planes per row (B..., G..., R...); with `keep`, the whole grab
+        is also appended to it, compressed, for pictures()."""
+        raw, bpl = self.raw()
+        if not raw:
+            return b""
+        if keep is not None:
+            keep.append((bpl, zlib.compress(raw, 1)))
+        return subsample(raw, bpl, step)
+
+
+def subsample(raw, bpl, step):
+    out = bytearray()
+    for y in range(0, SCREEN_H, step):
+        row = raw[y * bpl:(y + 1) * bpl]
+        out += row[0::4 * step] + row[1::4 * step] + row[2::4 * step]
+    return bytes(out)
+
+
+GRID = SCREEN_W // 8  # samples per row of a grab at the default step
+
+
+def offsets(i):
+    """Where sample i of a grab (row-major on the grid) has its blue, green and red bytes."""
+    y, x = divmod(i, GRID)
+    base = y * GRID * 3 + x
+    return base, base + GRID, base + 2 * GRID
+
+
+def same_at(a, b, o, tolerance=40):
+    return abs(a[o[0]] - b[o[0]]) <= tolerance and abs(a[o[1]] - b[o[1]]) <= tolerance and abs(
+        a[o[2]] - b[o[2]]) <= tolerance
+
+
+def window_samples(before, final):
+    """The samples of the game's window: the bounding box of those the settled screen changed from the empty
+    screen before the launch. As sample offsets, and the box in grid units (x0, y0, x1, y1)."""
+    changed = [i for i in range(len(final) // 3) if not same_at(before, final, offsets(i))]
+    if not changed:
+        return [], None
+    xs = [i % GRID for i in changed]
+    ys = [i // GRID for i in changed]
+    box = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+    return [offsets(y * GRID + x) for y in range(box[1], box[3]) for x in range(box[0], box[2])], box
+
+
+def shares(g, before, final, window):
+    """Of the window's samples: the share already as in the settled screen, and the share still as the empty
+    screen where the settled one differs from it (not painted yet)."""
+    if not window or len(g) != len(final):
+        return 0.0, 1.0
+    settled = unpainted = 0
+    for o in window:
+        if same_at(g, final, o):
+            settled += 1
+        elif same_at(g, before, o):
+            unpainted += 1
+    return settled / len(window), unpainted / len(window)
+
+
+def write_png(path, width, height, rgb_rows):
+    """A plain 8-bit RGB PNG from rows of bytes (r, g, b, ...)."""
+    def chunk(kind, data):
+        c = kind + data
+        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
+    body = b"".join(b"\0" + r for r in rgb_rows)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(body, 6)) + chunk(b"IEND", b""))
+
+
+def save_grab(path, kept, box):
+    """One kept grab, cropped to box (x0, y0, x1, y1 in pixels), as PNG."""
+    bpl, packed = kept
+    raw = zlib.decompress(packed)
+    x0, y0, x1, y1 = box
+    rows = []
+    for y in range(y0, y1):
+        line = raw[y * bpl + 4 * x0:y * bpl + 4 * x1]
+        rgb = bytearray(3 * (x1 - x0))
+        rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
+        rows.append(bytes(rgb))
+    write_png(path, x1 - x0, y1 - y0, rows)
 
 
 def differing(a, b, tolerance=40):
@@ -186,20 +277,65 @@ def stop(proc):
         proc.wait()
 
 
-def launch_to_drawn(screen, argv, env, settle=5.0):
-    """Seconds from the process start to the first grab that already shows the settled screen."""
+# A grab shows the menu drawn when this share of the window is already as in the settled menu, with almost
+# nothing of it unpainted. Both games' first full frames of the menu are well above it (a menu whose buttons or
+# title are still growing or fading into place), and a blank, half-painted or loading window well below it.
+DRAWN_SHARE = 0.60
+UNPAINTED_SHARE = 0.02
+SETTLED_DIFFERENCE = 0.03
+
+
+def launch_times(screen, argv, env, settle=5.0, shots=None, label="game"):
+    """Seconds from the process start to the menu drawn and to the menu settled (see the top of this file).
+    With `shots` (a folder), the grabs around both moments are saved there as PNG, and the share of each grab
+    as a table (launch-<label>.txt)."""
+    before = screen.grab()
+    kept = [] if shots else None
     t0 = time.monotonic()
     proc = start(argv, env)
     grabs = []
     while time.monotonic() - t0 < settle:
-        grabs.append((time.monotonic() - t0, screen.grab()))
-    final = screen.grab()
+        grabs.append((time.monotonic() - t0, screen.grab(keep=kept)))
+    final = screen.grab(keep=kept)
     stop(proc)
     time.sleep(0.5)
-    for t, g in grabs:
-        if not blank(g) and differing(g, final) < 0.03:
-            return t
-    return None
+    window, box = window_samples(before, final)
+    drawn = settled = None
+    trace = []
+    for k, (t, g) in enumerate(grabs):
+        done, unpainted = shares(g, before, final, window)
+        trace.append((t, done, unpainted))
+        if drawn is None and done >= DRAWN_SHARE and unpainted <= UNPAINTED_SHARE:
+            drawn = k
+        if settled is None and not blank(g) and differing(g, final) < SETTLED_DIFFERENCE:
+            settled = k
+        if drawn is not None and settled is not None and not shots:
+            break
+    if shots and window:
+        os.makedirs(shots, exist_ok=True)
+        box = tuple(8 * v for v in box)
+        with open(os.path.join(shots, f"launch-{label}.txt"), "w") as f:
+            f.write("# grab seconds settled_share unpainted_share\n")
+            for k, (t, done, unpainted) in enumerate(trace):
+                mark = " drawn" if k == drawn else " settled" if k == settled else ""
+                f.write(f"{k} {t:.3f} {done:.3f} {unpainted:.3f}{mark}\n")
+        picks = {}
+        first_painted = next((k for k, (t, d, u) in enumerate(trace) if u < 0.9), None)
+        if first_painted is not None:
+            picks[first_painted] = "first-painted"
+        if drawn is not None:
+            if drawn > 0:
+                picks.setdefault(drawn - 1, "before-drawn")
+            picks[drawn] = "drawn"
+        if settled is not None:
+            if drawn is not None and settled > drawn + 1:
+                picks.setdefault((drawn + settled) // 2, "between")
+            picks[settled] = "drawn-and-settled" if settled == drawn else "settled"
+        for k, what in sorted(picks.items()):
+            save_grab(os.path.join(shots, f"launch-{label}-{k:03d}-{what}-{grabs[k][0]:.3f}s.png"), kept[k], box)
+        save_grab(os.path.join(shots, f"launch-{label}-final.png"), kept[-1], box)
+    return {"drawn": grabs[drawn][0] if drawn is not None else None,
+            "settled": grabs[settled][0] if settled is not None else None}
 
 
 def idle_run(screen, xvfb, argv, env, idle, warmup=4.0):
@@ -300,6 +436,8 @@ def main():
     ap.add_argument("--idle", type=float, default=20.0)
     ap.add_argument("--assets", help="BG_ASSET_DIR for every Bubble Grove binary")
     ap.add_argument("--json", help="write every sample here")
+    ap.add_argument("--shots", help="save the grabs around the menu drawn and settled here, as PNG")
+    ap.add_argument("--launch-only", action="store_true", help="measure the launch only (no idle runs, no pixels)")
     a = ap.parse_args()
 
     xvfb = Xvfb()
@@ -325,10 +463,17 @@ def main():
                 lambda n, path=path: [path, "--data-dir", tempfile.mkdtemp(prefix="bg_measure_data_"), "--level",
                                       str(n)], env, True))
 
+        if a.shots:
+            for c in contenders:
+                label = "".join(ch if ch.isalnum() else "-" for ch in c.name.lower())
+                launch_times(screen, c.argv_menu, c.env, shots=a.shots, label=label)
         samples = {c.name: {"launch": [], "menu": [], "level1": [], "level54": []} for c in contenders}
         for r in range(a.rounds):
             for c in contenders:
-                samples[c.name]["launch"].append(launch_to_drawn(screen, c.argv_menu, c.env))
+                samples[c.name]["launch"].append(launch_times(screen, c.argv_menu, c.env))
+            if a.launch_only:
+                print(f"round {r + 1} of {a.rounds} done", file=sys.stderr)
+                continue
             for c in contenders:
                 samples[c.name]["menu"].append(idle_run(screen, xvfb, c.argv_menu, c.env, a.idle))
             for c in contenders:
@@ -339,24 +484,27 @@ def main():
 
         pixels = {}
         for c in contenders:
-            if c.draw_stats:
+            if c.draw_stats and not a.launch_only:
                 pixels[c.name] = screen_pixels(c.argv_menu[0], c.env)
 
         def m(name, what, key):
-            return median([s[key] for s in samples[name][what] if s]) if what != "launch" else median(
-                samples[name]["launch"])
+            return median([s[key] for s in samples[name][what] if s])
 
         names = [c.name for c in contenders]
-        print(f"\n{a.rounds} rounds, idle {a.idle:.0f} s; medians; CPU in % of one core (game + X server)\n")
+        print(f"\n{a.rounds} rounds" + ("" if a.launch_only else f", idle {a.idle:.0f} s") +
+              "; medians; CPU in % of one core (game + X server)\n")
         head = "| | " + " | ".join(names) + (" | " + " | ".join(f"{n} / peer" for n in names[1:]) if a.peer else "")
         print(head + " |")
         print("|---" * (len(names) * 2 if a.peer else len(names) + 1) + "|")
-        rows = [("launch to menu drawn (s)", "launch", None), ("CPU, menu idle", "menu", "cpu"),
+        rows = [("launch to menu drawn (s)", "launch", "drawn"), ("launch to menu settled (s)", "launch", "settled"),
+                ("CPU, menu idle", "menu", "cpu"),
                 ("CPU, level 1 idle", "level1", "cpu"), ("CPU, level 54 idle", "level54", "cpu"),
                 ("  of which X server, level 54", "level54", "x_cpu"),
                 ("resident memory, menu (MiB)", "menu", "rss_mib"),
                 ("resident memory, level 1 (MiB)", "level1", "rss_mib"),
                 ("resident memory, level 54 (MiB)", "level54", "rss_mib")]
+        if a.launch_only:
+            rows = rows[:2]
         for label, what, key in rows:
             vals = [m(n, what, key) for n in names]
             cells = [fmt(v) for v in vals]
@@ -364,6 +512,9 @@ def main():
                 p = vals[0]
                 cells += [fmt(v / p) if (v is not None and p) else "-" for v in vals[1:]]
             print(f"| {label} | " + " | ".join(cells) + " |")
+        print("\nlaunch, every round (s, drawn / settled):\n")
+        for n in names:
+            print(f"- {n}: " + ", ".join(f"{fmt(s['drawn'])} / {fmt(s['settled'])}" for s in samples[n]["launch"]))
         for name, screens in pixels.items():
             print(f"\n{name}: pixels drawn, in window areas\n")
             print("| screen | frames drawn | per drawn frame (mean / max) | per frame |")

@@ -127,8 +127,18 @@ describe('the Create screen', () => {
     const { ctx, page } = await openPage(PHONE, '?play=tgEDAAEBAoAAAAD_ALCCAAKAuwH_AMIHitX');
     const s = await waitFor(page, 'the Create screen saying why',
                             (x) => x.scene === 8 && x.notices.some((n) => n.includes('cannot be opened')));
+    await page.waitForTimeout(500); // the panel pops in
     await page.screenshot({ path: shotPath('create-phone-bad-link.png') });
+    // The reason in full on the share panel, a few words to a line (the note over the board keeps to one
+    // short line that a phone can read), with its paste button to try another code.
+    const shown = await state(page, ['sharePaste']);
     await ctx.close();
     assert.equal(s.editor.balls.length, 0, 'nothing of a bad code is taken');
+    assert.equal(shown.editor.panel, 'sharePanel');
+    const note = shown.editor.shareNote;
+    assert.ok(note.replace(/\n/g, ' ').includes('not a level code'), JSON.stringify(note));
+    for (const line of note.split('\n')) assert.ok(line.length <= 40, `a line too long for the panel: ${line}`);
+    assert.ok(shown.objects.sharePaste.active);
+    for (const n of shown.notices) assert.ok(n.length <= 40, `a note too long to read on a phone: ${n}`);
   });
 });

@@ -331,6 +331,7 @@ bool SdlPlatform::changedRegions(const DrawList& list, const PixelMap& map, std:
 }
 
 void SdlPlatform::render(const DrawList& list) {
+    pictureThreads_ = 0;
     if (!ok()) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -373,6 +374,18 @@ void SdlPlatform::render(const DrawList& list) {
         cacheValid_ = false;
     }
     const PixelMap map = mapFor(list, w, h);
+    // The pictures this frame shows for the first time (a new screen's, a new density's) are loaded together
+    // before it is drawn, decoded side by side.
+    newPictures_.clear();
+    for (const DrawItem& item : list.items)
+        if (const auto* sp = std::get_if<DrawSprite>(&item.what)) {
+            SDL_FRect r;
+            if (spriteRect(map, *sp, r) && !textures_->loaded(sp->image)) newPictures_.push_back(sp->image);
+        }
+    if (!newPictures_.empty()) {
+        textures_->load(newPictures_);
+        pictureThreads_ = textures_->lastLoadThreads();
+    }
     // How much changed since the frame shown: a few regions, or (false) so much that the frame is drawn
     // whole.
     std::vector<SDL_Rect> regions;

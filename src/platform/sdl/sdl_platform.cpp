@@ -250,13 +250,6 @@ SdlPlatform::SdlPlatform(std::string assetDir, DrawingWay way) : assetDir_(std::
     sdlStarted_ = true;
     counterStart_ = SDL_GetPerformanceCounter();
     counterFrequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
-    // Pads through SDL's game-controller layer and the mapping database built into SDL (extended by a
-    // gamecontrollerdb.txt named in SDL_GAMECONTROLLERCONFIG_FILE, which SDL reads itself). Plugged in or out
-    // at any time: SDL reports every pad, those present at the start included, as added.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-        padsStarted_ = true;
-    else
-        debugLog(std::string("No game controllers: ") + SDL_GetError());
     imageStarted_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
     if (!imageStarted_) errorLog(std::string("PNG loading unavailable: ") + IMG_GetError());
     ttfStarted_ = TTF_Init() == 0;
@@ -357,6 +350,18 @@ std::string SdlPlatform::pictureDensity() const {
     return textures_ ? textures_->density() : std::string();
 }
 
+void SdlPlatform::startPads() {
+    if (padsTried_ || !sdlStarted_) return;
+    padsTried_ = true;
+    // Pads through SDL's game-controller layer and the mapping database built into SDL (extended by a
+    // gamecontrollerdb.txt named in SDL_GAMECONTROLLERCONFIG_FILE, which SDL reads itself). Plugged in or out
+    // at any time: SDL reports every pad, those present at the start included, as added.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        padsStarted_ = true;
+    else
+        debugLog(std::string("No game controllers: ") + SDL_GetError());
+}
+
 bool SdlPlatform::audioOpen() const {
     return sound_ && sound_->open();
 }
@@ -368,6 +373,8 @@ void SdlPlatform::cancelTouch(std::int64_t fingerId) {
 bool SdlPlatform::pollInput(InputFrame& frame) {
     if (sound_) sound_->pump(); // music tracks decoded meanwhile start now
     if (!ok()) return false;
+    // The pads are looked for once the first frame is up (or a second has passed without one).
+    if (!padsTried_ && (rendered_ || realSeconds() > 1.0)) startPads();
     ScreenMapping screen;
     SDL_GetWindowSize(window_, &screen.windowWidth, &screen.windowHeight);
     SDL_GetRendererOutputSize(renderer_, &screen.drawableWidth, &screen.drawableHeight);

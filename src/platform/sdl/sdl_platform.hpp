@@ -72,6 +72,9 @@ class SdlPlatform : public Platform {
     std::string clipboardText() override;
     // The pads open now.
     std::size_t padCount() const { return pads_.size(); }
+    // Whether the pads' subsystem has started: after the first frame is shown, since looking for the
+    // devices takes a while and no pad is read before the first frame anyway.
+    bool padsStarted() const { return padsStarted_; }
 
     SoundId playSound(const std::string& file, float volume, bool loop) override;
     void setSoundVolume(SoundId id, float volume) override;
@@ -95,11 +98,14 @@ class SdlPlatform : public Platform {
         int regions = 0;         // changed regions redrawn into the kept frame; 0: the whole frame was drawn
     };
     const FrameStats& lastFrame() const { return frame_; }
+    // The threads the pictures new in the last render call were decoded on (0: it had none new).
+    int lastPictureThreads() const { return pictureThreads_; }
     // Whether frames are kept and only their changed regions redrawn (on unless turned off, e.g. by a test
     // that compares both ways).
     void setFrameCache(bool on);
 
   private:
+    void startPads();
     // Draws the whole list, or only inside `regions` (pixels) when given.
     void drawList(const DrawList& list, const std::vector<SDL_Rect>* regions);
     PixelMap mapFor(const DrawList& list, int w, int h) const;
@@ -111,7 +117,8 @@ class SdlPlatform : public Platform {
     std::string error_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false, padsStarted_ = false;
+    bool sdlStarted_ = false, imageStarted_ = false, ttfStarted_ = false, padsStarted_ = false,
+         padsTried_ = false;
     bool software_ = false;
     std::string glRenderer_;
     std::map<std::int32_t, void*> pads_; // SDL_GameController by joystick instance id
@@ -128,6 +135,8 @@ class SdlPlatform : public Platform {
     std::vector<char> hidden_;
     std::vector<SDL_FRect> covers_;
     std::vector<SDL_Rect> boxes_, lastBoxes_; // each item's pixels, this frame's and the shown frame's
+    std::vector<std::string> newPictures_;    // the pictures a frame draws that are not loaded yet
+    int pictureThreads_ = 0;
     SDL_Texture* cache_ = nullptr;
     bool cacheValid_ = false;
     bool frameCacheEnabled_ = true;

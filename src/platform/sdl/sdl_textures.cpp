@@ -1,11 +1,17 @@
-// sdl_textures.cpp -- lazy PNG loading with SDL_image; each missing sprite is reported once.
+// sdl_textures.cpp -- lazy PNG loading with SDL_image, a frame's new pictures decoded side by side; each
+// missing sprite is reported once.
 #include "platform/sdl/sdl_textures.hpp"
 
 #include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#ifndef __EMSCRIPTEN__
+#include <system_error>
+#include <thread>
+#endif
 
 #include "base/log.hpp"
 
@@ -160,76 +166,137 @@ SDL_Texture* TextureCache::sized(const std::string& name, int w, int h) {
     return e.sized;
 }
 
+TextureCache::Decoded TextureCache::decode(const std::string& name) const {
+    Decoded d;
+    if (!safeName(name)) {
+        d.allowed = false;
+        return d;
+    }
+    d.path = dir_ + "/" + name + ".png";
+    float density = 2.0f; // the sprites themselves are at twice the stage size
+    if (!density_.empty()) {
+        const std::string base = dir_ + "/" + density_ + "/" + name;
+        for (const auto& [scale, folder] : densities_)
+            if (folder == density_) density = scale;
+        if (isFile(base + ".jpg"))
+            d.path = base + ".jpg";
+        else if (isFile(base + ".png"))
+            d.path = base + ".png";
+        else
+            density = 2.0f;
+    }
+    SDL_Surface* surface = IMG_Load(d.path.c_str());
+    if (!surface) {
+        d.error = SDL_GetError(); // this thread's own
+        return d;
+    }
+    // Looked at once for transparency; uploaded by the caller, and the decoded pixels freed at once.
+    d.opaque = opaquePixels(surface);
+    // A picture without alpha (a JPEG) is uploaded with an alpha of its own: some renderers give a texture
+    // without one whatever its padding byte holds when it is drawn into another texture. The software
+    // renderer blends ARGB onto the window's xRGB fastest.
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) ||
+        (exact_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        if (SDL_Surface* withAlpha = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = withAlpha;
+        }
+    }
+    const float factor = exact_ && pixelScale_ > 0 ? pixelScale_ / density : 1.0f;
+    if (std::fabs(factor - 1.0f) > 0.001f && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        const int w = std::max(1, int(std::lround(surface->w * factor)));
+        const int h = std::max(1, int(std::lround(surface->h * factor)));
+        if (SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            if (SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) {
+                SDL_FreeSurface(surface);
+                surface = sized;
+            } else {
+                SDL_FreeSurface(sized);
+            }
+        }
+    }
+    d.surface = surface;
+    return d;
+}
+
+const TextureCache::Entry& TextureCache::upload(const std::string& name, Decoded d) {
+    Entry e;
+    if (!d.allowed) {
+        errorLog("Sprite name not allowed: \"" + name + "\"");
+        return entries_.emplace(name, e).first->second;
+    }
+    if (SDL_Surface* surface = d.surface) {
+        e.opaque = d.opaque;
+        if (exact_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            // Streaming, so that its pixels can be read back to resample them (sized()).
+            e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          surface->w, surface->h);
+            if (e.texture && SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+                SDL_DestroyTexture(e.texture);
+                e.texture = nullptr;
+            }
+        } else {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        }
+        if (!e.texture) d.error = SDL_GetError();
+        SDL_FreeSurface(surface);
+    }
+    if (!e.texture) {
+        errorLog("Sprite image missing: " + d.path + " (" + d.error + ")");
+    } else {
+        SDL_QueryTexture(e.texture, nullptr, nullptr, &e.width, &e.height);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    return entries_.emplace(name, e).first->second;
+}
+
 const TextureCache::Entry& TextureCache::get(const std::string& name) {
     auto it = entries_.find(name);
     if (it != entries_.end()) return it->second;
-    Entry e;
-    if (!safeName(name)) {
-        errorLog("Sprite name not allowed: \"" + name + "\"");
-    } else {
-        std::string path = dir_ + "/" + name + ".png";
-        float density = 2.0f; // the sprites themselves are at twice the stage size
-        if (!density_.empty()) {
-            const std::string base = dir_ + "/" + density_ + "/" + name;
-            for (const auto& [scale, folder] : densities_)
-                if (folder == density_) density = scale;
-            if (isFile(base + ".jpg"))
-                path = base + ".jpg";
-            else if (isFile(base + ".png"))
-                path = base + ".png";
-            else
-                density = 2.0f;
+    return upload(name, decode(name));
+}
+
+void TextureCache::load(const std::vector<std::string>& names) {
+    std::vector<std::string> wanted;
+    for (const std::string& name : names)
+        if (!entries_.count(name) && std::find(wanted.begin(), wanted.end(), name) == wanted.end())
+            wanted.push_back(name);
+    lastLoadThreads_ = 0;
+    if (wanted.empty()) return;
+    std::vector<Decoded> decoded(wanted.size());
+#ifndef __EMSCRIPTEN__
+    const unsigned cores = std::thread::hardware_concurrency();
+    const std::size_t threads =
+        std::min<std::size_t>({wanted.size(), std::size_t(cores > 1 ? cores : 1), kDecodeThreads});
+    if (threads > 1) {
+        // Each picture is decoded (and resampled) by whichever thread is free; the renderer, which only this
+        // thread may touch, gets them afterwards in the order they were asked for.
+        std::atomic<std::size_t> next{0};
+        auto work = [&] {
+            for (std::size_t k; (k = next.fetch_add(1)) < wanted.size();)
+                decoded[k] = decode(wanted[k]);
+        };
+        std::vector<std::thread> pool;
+        try {
+            for (std::size_t t = 1; t < threads; ++t)
+                pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those there are share the work.
         }
-        // Decoded, looked at once for transparency, uploaded, and the decoded pixels freed at once.
-        if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-            e.opaque = opaquePixels(surface);
-            // A picture without alpha (a JPEG) is uploaded with an alpha of its own: some renderers give a
-            // texture without one whatever its padding byte holds when it is drawn into another texture.
-            // The software renderer blends ARGB onto the window's xRGB fastest.
-            if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format) ||
-                (exact_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
-                if (SDL_Surface* withAlpha = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                    SDL_FreeSurface(surface);
-                    surface = withAlpha;
-                }
-            }
-            const float factor = exact_ && pixelScale_ > 0 ? pixelScale_ / density : 1.0f;
-            if (std::fabs(factor - 1.0f) > 0.001f && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-                const int w = std::max(1, int(std::lround(surface->w * factor)));
-                const int h = std::max(1, int(std::lround(surface->h * factor)));
-                if (SDL_Surface* sized =
-                        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-                    if (SDL_SoftStretchLinear(surface, nullptr, sized, nullptr) == 0) {
-                        SDL_FreeSurface(surface);
-                        surface = sized;
-                    } else {
-                        SDL_FreeSurface(sized);
-                    }
-                }
-            }
-            if (exact_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
-                // Streaming, so that its pixels can be read back to resample them (sized()).
-                e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-                if (e.texture &&
-                    SDL_UpdateTexture(e.texture, nullptr, surface->pixels, surface->pitch) != 0) {
-                    SDL_DestroyTexture(e.texture);
-                    e.texture = nullptr;
-                }
-            } else {
-                e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            }
-            SDL_FreeSurface(surface);
-        }
-        if (!e.texture) {
-            errorLog("Sprite image missing: " + path + " (" + SDL_GetError() + ")");
-        } else {
-            SDL_QueryTexture(e.texture, nullptr, nullptr, &e.width, &e.height);
-            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-        }
+        work();
+        for (std::thread& t : pool)
+            t.join();
+        lastLoadThreads_ = int(pool.size() + 1);
     }
-    return entries_.emplace(name, e).first->second;
+#endif
+    if (lastLoadThreads_ == 0) {
+        for (std::size_t k = 0; k < wanted.size(); ++k)
+            decoded[k] = decode(wanted[k]);
+        lastLoadThreads_ = 1;
+    }
+    for (std::size_t k = 0; k < wanted.size(); ++k)
+        upload(wanted[k], std::move(decoded[k]));
 }
 
 } // namespace bg

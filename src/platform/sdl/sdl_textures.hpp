@@ -30,6 +30,14 @@ class TextureCache {
     };
     // The texture of a sprite definition, loaded on first use; a missing one is logged once and stays empty.
     const Entry& get(const std::string& name);
+    // Loads those of `names` not loaded yet, as get() would, decoding them side by side on a few threads
+    // (one after the other in the browser, which has none): a new screen's first frame waits for its slowest
+    // picture rather than for all of them in turn.
+    void load(const std::vector<std::string>& names);
+    // The threads the last load() decoded on (0: it had nothing to load).
+    int lastLoadThreads() const { return lastLoadThreads_; }
+    bool loaded(const std::string& name) const { return entries_.count(name) != 0; }
+    static constexpr std::size_t kDecodeThreads = 4;
 
     // The density set the pictures come from: a folder beside the sprites ("1x", "1.5x", "2x") holding
     // <name>.jpg or <name>.png, or "" for the sprites themselves (twice the stage size). A change drops
@@ -60,6 +68,16 @@ class TextureCache {
     static bool safeName(const std::string& name);
 
   private:
+    // A picture read from its file and made ready for the renderer, without touching it (any thread may).
+    struct Decoded {
+        bool allowed = true;
+        SDL_Surface* surface = nullptr; // null: missing or unreadable, `error` says why
+        bool opaque = false;
+        std::string path, error;
+    };
+    Decoded decode(const std::string& name) const;
+    // Makes the entry from a decoded picture (the renderer's thread only), logging what is missing.
+    const Entry& upload(const std::string& name, Decoded d);
     void clear();
 
     SDL_Renderer* renderer_;
@@ -69,6 +87,7 @@ class TextureCache {
     float pixelScale_ = 0;
     std::vector<std::pair<float, std::string>> densities_;
     std::unordered_map<std::string, Entry> entries_;
+    int lastLoadThreads_ = 0;
 };
 
 } // namespace bg
