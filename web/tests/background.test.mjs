@@ -1,8 +1,8 @@
 // background.test.mjs -- the page on a phone that goes to the background and comes back (390 x 844, three pixels
 // per point, touch, Chromium's own autoplay policy): the sound is held while the page is hidden, and a page whose
-// graphics the browser took away shows the game again, with the progress. Everything is read through the DevTools
-// protocol (page_kit's cdpEval), which is no gesture of the player's; every touch is real input. Screenshots go
-// to $BG_WEB_SHOTS.
+// graphics the browser took away shows the game again, with the progress (and asks the player to reload when they
+// are taken again at once). Everything is read through the DevTools protocol (page_kit's cdpEval), which is no
+// gesture of the player's; every touch is real input. Screenshots go to $BG_WEB_SHOTS.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { PHONE, cdpEval, cdpWait, openPage, setHidden, shotPath, state, usePage, waitFor } from './page_kit.mjs';
@@ -90,6 +90,18 @@ describe('graphics the browser took away', () => {
                 `the screen is one colour (${shown && shown.colour}) on ${shown && (100 * shown.share).toFixed(0)} % ` +
                 `of it; the page stood at ${JSON.stringify(now)} (first loaded at ${origin})`);
       for (const k of soundKeys(changed.prefs)) assert.equal(now.prefs[k], changed.prefs[k], k);
+      assert.notEqual(now.origin, origin, 'the page started again');
+      // Lost again at once (a failing driver): the page asks the player to reload rather than reload in a loop.
+      await cdpEval(page, `(() => {
+        const c = document.getElementById('canvas');
+        (c.getContext('webgl2') || c.getContext('webgl')).getExtension('WEBGL_lose_context').loseContext();
+        return true;
+      })()`);
+      await page.waitForTimeout(7000);
+      const asked = await cdpEval(page, `({ origin: performance.timeOrigin,
+                                            message: document.getElementById('message').textContent })`);
+      assert.equal(asked.origin, now.origin, 'no second start within the minute');
+      assert.match(asked.message, /Reload the page/);
     } finally {
       await ctx.close();
     }
