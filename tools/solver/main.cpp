@@ -538,7 +538,8 @@ void writeReadme(const fs::path& root) {
 
 // The game's data folder, the same for every game this tool plays (its own, and its checks' processes'):
 // BG_ASSET_DIR when set, else the one the game's program finds beside itself (a build tree's assets/, or an
-// installed game's), else this tool's own; "" when none holds the data.
+// installed game's), else the one this tool finds beside itself, else the build's; "" when none holds the
+// data.
 static std::string assetFolderFor(const std::string& game) {
     if (const char* env = std::getenv("BG_ASSET_DIR"); env && *env) return fs::absolute(env).string();
     std::string found;
@@ -549,6 +550,7 @@ static std::string assetFolderFor(const std::string& game) {
         bg::setProgramFolder("");
     }
     if (found.empty()) found = bg::findDataFolder();
+    if (found.empty() && bg::isDataFolder(bg::treeDataFolder())) found = bg::treeDataFolder();
     return found.empty() ? found : fs::absolute(found).string();
 }
 
@@ -621,6 +623,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     opt.spritesManifest = (root / "assets/sprites/manifest.txt").string();
+    // Without the game's data no line can be played: say where it was looked for rather than report every
+    // level lost.
+    if (assets.empty() && !readme && !checkOnly) {
+        std::cerr << bg::missingDataMessage() << "\n";
+        return 2;
+    }
     // One set of workers for every level searched at a time.
     if (opt.threads > 1) opt.workers = std::make_shared<solver::Workers>(opt.threads - 1);
     if (readme) {

@@ -175,9 +175,11 @@ std::shared_future<Verified> ScenarioChecks::check(const nlohmann::json& scenari
         std::string error;
         const auto s = parseScenario(scenario.dump(), ".", error);
         Verified v;
-        if (s)
-            v = verdictOf(runScenario(*s, error), level);
-        else
+        if (s) {
+            const nlohmann::json result = runScenario(*s, error);
+            v = verdictOf(result, level);
+            if (!result.is_object()) v.failure = "the scenario runner gave no result: " + error;
+        } else
             v.failure = "the scenario was refused: " + error;
         here.set_value(v);
         return here.get_future().share();

@@ -1,4 +1,4 @@
-// scenario_checks_test.cpp -- a solution's checks in processes of their own, as a maintainer runs the solver:
+// solver_checks_test.cpp -- a solution's checks in processes of their own, as a maintainer runs the solver:
 // a game that could not run the check is said to have failed (with what it wrote on its error stream), never
 // taken for a line that loses; every process sees the data folder the solver plays with; and the solver run
 // from the checkout, with nothing set, finds the data and wins, while a failed check leaves the level's
@@ -149,10 +149,13 @@ class TheSolver : public ::testing::Test {
 };
 
 TEST_F(TheSolver, FromTheCheckoutWinsWithNothingSet) {
-    const SolverRun r = solver(s.dir(), "", s.dir() / "log");
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("3      puzzle1  yes"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("does not replay"), std::string::npos) << r.out;
+    // The checks in processes of the game, and everything in the solver's own process.
+    for (const std::string game : {"", "--game ''"}) {
+        const SolverRun r = solver(s.dir(), game, s.dir() / "log");
+        EXPECT_EQ(r.status, 0) << game << "\n" << r.out;
+        EXPECT_NE(r.out.find("3      puzzle1  yes"), std::string::npos) << game << "\n" << r.out;
+        EXPECT_EQ(r.out.find("does not replay"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(TheSolver, LeavesTheSolutionAsItWasWhenTheCheckCouldNotRun) {
