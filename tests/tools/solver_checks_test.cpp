@@ -25,8 +25,8 @@ namespace {
 class Scratch {
   public:
     Scratch() {
-        dir_ = fs::temp_directory_path() / ("bg_checks_test-" + std::to_string(getpid()) + "-" +
-                                            std::to_string(count_++));
+        dir_ = fs::temp_directory_path() /
+               ("bg_checks_test-" + std::to_string(getpid()) + "-" + std::to_string(count_++));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -52,7 +52,8 @@ class Scratch {
 const char* const wonResult =
     R"({"state":"won","gotStars":3,"log":["secondsToFinish 4"],"time":{"game":5,"startsCurrentTiming":1}})";
 // And for one lost.
-const char* const lostResult = R"({"state":"lost","gotStars":0,"log":[],"time":{"game":5,"startsCurrentTiming":1}})";
+const char* const lostResult =
+    R"({"state":"lost","gotStars":0,"log":[],"time":{"game":5,"startsCurrentTiming":1}})";
 
 const nlohmann::json scenario = {{"level", 3}, {"actions", nlohmann::json::array()}};
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "failed (exit status 2): scenario: bad action"},
         FailedGame{"PrintsNothing", "exit 0", "printed no result"},
         FailedGame{"PrintsNoJson", "echo 'not a result'; echo 'half way' >&2", "printed no result: half way"},
-        FailedGame{"Crashes", "echo 'about to fall' >&2; kill -SEGV $$", "crashed (signal 11): about to fall"}),
+        FailedGame{"Crashes", "echo 'about to fall' >&2; kill -SEGV $$",
+                   "crashed (signal 11): about to fall"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ACheckThatRan, IsNoFailureWonOrLost) {
@@ -118,8 +120,9 @@ struct SolverRun {
 };
 
 SolverRun solver(const fs::path& root, const std::string& more, const fs::path& log) {
-    const std::string cmd = "env -u BG_ASSET_DIR '" + std::string(BG_SOLVER_PROGRAM) + "' --levels 3 --root '" +
-                            root.string() + "' --check-processes 2 " + more + " > '" + log.string() + "' 2>&1";
+    const std::string cmd = "env -u BG_ASSET_DIR '" + std::string(BG_SOLVER_PROGRAM) +
+                            "' --levels 3 --root '" + root.string() + "' --check-processes 2 " + more +
+                            " > '" + log.string() + "' 2>&1";
     SolverRun r;
     r.status = std::system(cmd.c_str());
     std::ifstream in(log);

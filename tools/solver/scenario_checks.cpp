@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -185,15 +185,14 @@ std::shared_future<Verified> ScenarioChecks::check(const nlohmann::json& scenari
         return here.get_future().share();
     }
     std::shared_ptr<State> s = s_;
-    return std::async(
-               std::launch::async,
-               [s, scenario, level] {
-                   std::string failure;
-                   Verified v =
-                       verdictOf(s->runApart(s->game, {"--headless", "--scenario"}, scenario, failure), level);
-                   v.failure = failure;
-                   return v;
-               })
+    return std::async(std::launch::async,
+                      [s, scenario, level] {
+                          std::string failure;
+                          Verified v = verdictOf(
+                              s->runApart(s->game, {"--headless", "--scenario"}, scenario, failure), level);
+                          v.failure = failure;
+                          return v;
+                      })
         .share();
 }
 
