@@ -39,6 +39,11 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 man_warnings=$(zcat "$game/share/man/man6/bubblegrove.6.gz" | groff -man -ww -z 2>&1)
 [ -z "$man_warnings" ] || fail "the manual page: $man_warnings"
+# Every option the program's --help lists is in the manual page too.
+man_text=$(zcat "$game/share/man/man6/bubblegrove.6.gz" | sed 's/\\-/-/g')
+for option in $("$game/bin/bubblegrove" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "$option" <<<"$man_text" || fail "the manual page does not name $option"
+done
 
 before=$(cd "$game" && find . -printf '%p %s %T@ %m\n' | sort)
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data"
