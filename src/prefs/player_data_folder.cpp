@@ -20,7 +20,8 @@ std::string withSlash(std::string folder) {
 }
 } // namespace
 
-std::optional<std::string> playerDataFolder(const char* xdgDataHome, const char* home, const char* accountHome) {
+std::optional<std::string> playerDataFolder(const char* xdgDataHome, const char* home,
+                                            const char* accountHome) {
     // The names match the ones SDL_GetPrefPath("BubbleGrove", "BubbleGrove") used, so saves stay found.
     const std::string game = "BubbleGrove/BubbleGrove/";
     if (absolute(xdgDataHome)) return withSlash(xdgDataHome) + game;
@@ -32,7 +33,8 @@ std::optional<std::string> playerDataFolder(const char* xdgDataHome, const char*
 std::optional<std::string> playerDataFolder() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__APPLE__)
     const passwd* account = getpwuid(getuid());
-    return playerDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), account ? account->pw_dir : nullptr);
+    return playerDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                            account ? account->pw_dir : nullptr);
 #else
     return std::nullopt;
 #endif

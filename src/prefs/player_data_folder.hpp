@@ -10,7 +10,8 @@ namespace bg {
 // folder (accountHome, from the user database); empty or relative values count as unset, so that a stray
 // setting never puts the save in "/" or in whatever folder the game was started from. Nothing when no home
 // is known. The folder is not made here.
-std::optional<std::string> playerDataFolder(const char* xdgDataHome, const char* home, const char* accountHome);
+std::optional<std::string> playerDataFolder(const char* xdgDataHome, const char* home,
+                                            const char* accountHome);
 
 // The same from this process's environment and account (nothing on a system without them).
 std::optional<std::string> playerDataFolder();
