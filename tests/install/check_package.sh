@@ -53,6 +53,10 @@ grep -qx /usr/games/bubblegrove "$work/listed" || fail "dpkg does not list /usr/
 [ -x "$root/usr/games/bubblegrove" ] || fail "no program in the root"
 cmp -s "$root/usr/share/bubblegrove/levels/level1.xml" "$work/stage/usr/share/bubblegrove/levels/level1.xml" \
   || fail "level 1 differs in the installed root"
+# The changelog's latest entry is this version (packaging/changelog needs an entry with each new version).
+logged=$(zcat "$root/usr/share/doc/bubblegrove/changelog.gz" | sed -n '1s/^bubblegrove (\([^)]*\)).*/\1/p')
+[ "$logged" = "$(dpkg-deb -f "$deb" Version)" ] \
+  || fail "the changelog's latest entry is '$logged', the package's version $(dpkg-deb -f "$deb" Version)"
 for font in "$root"/usr/share/bubblegrove/fonts/*.ttf; do
   [ -f "/usr/share/fonts/truetype/dejavu/$(basename "$font")" ] || fail "fonts-dejavu-core has no $(basename "$font")"
 done
