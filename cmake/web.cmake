@@ -44,8 +44,12 @@ set_target_properties(PkgConfig::SDL2 PROPERTIES
 set(_bg_node_pre "${CMAKE_SOURCE_DIR}/tests/web/node_pre.js")
 set(_bg_node_funcs "${CMAKE_BINARY_DIR}/web_node_library_funcs.json")
 file(WRITE "${_bg_node_funcs}" "[\"$ENV\"]\n")
+# Their code is the page's, compiled the same way (-Os); only their link is lighter: -O1 leaves out Binaryen's
+# optimisation of the whole program, which costs ten to twenty seconds a program on one core and saves them a
+# few (the rules' tests under node take a few seconds longer in all). The page itself, which players
+# download, keeps the full optimisation of its build type.
 add_link_options(-sALLOW_MEMORY_GROWTH=1
-  "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:BG_WEB_PAGE>>>:-sNODERAWFS=1;-sENVIRONMENT=node;-sEXIT_RUNTIME=1;-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_bg_node_funcs};--pre-js;${_bg_node_pre}>")
+  "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:BG_WEB_PAGE>>>:-O1;-sNODERAWFS=1;-sENVIRONMENT=node;-sEXIT_RUNTIME=1;-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_bg_node_funcs};--pre-js;${_bg_node_pre}>")
 
 # Emscripten's libc++ 13 has coroutines only as <experimental/coroutine> (engine/coro.hpp picks it); clang 14
 # warns on every use that the experimental form is going away, which is no news here.

@@ -37,7 +37,14 @@ if(NOT EXISTS "${_bg_packager}")
 endif()
 set(_bg_pack "${CMAKE_BINARY_DIR}/web_pack")
 file(MAKE_DIRECTORY "${_bg_pack}")
-set(_bg_pack_args "")
+# BG_WEB_BUILD_CACHE: a folder that keeps the assets made for the download and the compressed copies by what they
+# were made from, for any tree of the same sources (scripts/web puts it in the user's cache).
+set(BG_WEB_BUILD_CACHE "" CACHE PATH "Where the page's made assets and compressed copies are kept between trees")
+set(_bg_cache_args "")
+if(BG_WEB_BUILD_CACHE)
+  set(_bg_cache_args --cache "${BG_WEB_BUILD_CACHE}")
+endif()
+set(_bg_pack_args ${_bg_cache_args})
 if(BG_SOUNDGEN)
   list(APPEND _bg_pack_args --soundgen "${BG_SOUNDGEN}")
 endif()
@@ -49,6 +56,7 @@ add_custom_target(bg_web_data ALL
   COMMAND "${BG_PYTHON3}" "${_bg_packager}" bubblegrove.data
           --preload "${_bg_web_assets}@/assets"
           --js-output=bubblegrove.data.js --no-node
+  COMMAND "${BG_PYTHON3}" "${_bg_web_src}/stable_package.py" bubblegrove.data.js bubblegrove.data
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${_bg_pack}/bubblegrove.data" "${_bg_pack}/bubblegrove.data.js"
           "${BG_WEB_PAGE_DIR}"
   # From its own folder, so that the loader names its data file "bubblegrove.data", not by the build's path.
@@ -86,6 +94,7 @@ add_custom_target(bg_web_page_files ALL DEPENDS ${_bg_web_outputs})
 # replaces only what changed.
 add_custom_target(bg_web_finish ALL
   COMMAND "${BG_DEBIAN_PYTHON3}" "${_bg_web_src}/finish_page.py" "${_bg_web_src}" "${BG_WEB_PAGE_DIR}"
+          ${_bg_cache_args}
   COMMENT "Finishing the browser's page"
   VERBATIM)
 add_dependencies(bg_web_finish bubblegrove bg_web_data bg_web_page_files)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """finish_page.py -- the last step of the browser build, once every file of the page is in its folder:
 
-  finish_page.py <web source folder> <page folder>
+  finish_page.py <web source folder> <page folder> [--cache FOLDER]
 
 - index.html is written from the source's with the sizes of the program and the data file, so that the loading
   bar can count both whatever the server compresses;
@@ -9,12 +9,16 @@
   that the service worker keeps them all from its install and a new build replaces the old copy;
 - every file worth compressing gets a gzip (.gz) and, when Debian's python3-brotli is there, a brotli (.br) copy
   beside it, for a server that sends them as they are (web/serve.mjs does).
-Files are replaced only when their content changed, so a build that changed nothing leaves them alone."""
+Files are replaced only when their content changed, so a build that changed nothing leaves them alone. With
+--cache, a compressed copy made once of the same bytes is taken from that folder (web/build_cache.py)."""
 import gzip
 import hashlib
 import json
 import os
 import sys
+import zlib
+
+from build_cache import Cache
 
 try:
     import brotli
@@ -39,10 +43,25 @@ def write_if_changed(path, data):
     os.replace(tmp, path)
 
 
+def compressed(cache, data, how, make):
+    """The compressed copy of data, from the cache when it has it."""
+    key = Cache.key(how, hashlib.sha256(data).digest())
+    copy = cache.get_bytes(key)
+    if copy is None:
+        copy = make()
+        cache.put_bytes(key, copy)
+    return copy
+
+
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    cache = Cache(None)
+    if len(args) == 4 and args[2] == '--cache':
+        cache = Cache(args[3])
+        args = args[:2]
+    if len(args) != 2:
         sys.exit(__doc__)
-    src, page = sys.argv[1], sys.argv[2]
+    src, page = args
     sizes = {name: os.path.getsize(os.path.join(page, name)) for name in ('bubblegrove.wasm', 'bubblegrove.data')}
     with open(os.path.join(src, 'index.html'), encoding='utf-8') as f:
         html = f.read()
@@ -77,10 +96,12 @@ def main():
         with open(path, 'rb') as f:
             data = f.read()
         if not fresh(path + '.gz'):
-            write_if_changed(path + '.gz', gzip.compress(data, compresslevel=9, mtime=0))
+            write_if_changed(path + '.gz', compressed(cache, data, f'gzip 9 zlib {zlib.ZLIB_RUNTIME_VERSION}',
+                                                      lambda: gzip.compress(data, compresslevel=9, mtime=0)))
             os.utime(path + '.gz')
         if brotli and not fresh(path + '.br'):
-            write_if_changed(path + '.br', brotli.compress(data, quality=11))
+            write_if_changed(path + '.br', compressed(cache, data, f'brotli 11 {brotli.__version__}',
+                                                      lambda: brotli.compress(data, quality=11)))
             os.utime(path + '.br')
         elif not brotli and os.path.exists(path + '.br'):
             os.remove(path + '.br')

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """pack_assets.py -- the game's assets made for the browser's download, into a folder of their own.
 
-    pack_assets.py ASSET_DIR SOURCE_DIR OUT_DIR [--soundgen PROGRAM] [--jobs N]
+    pack_assets.py ASSET_DIR SOURCE_DIR OUT_DIR [--soundgen PROGRAM] [--jobs N] [--cache FOLDER]
 
 The desktop game keeps its assets as they are (sprites at twice the stage size, CD-quality sound); a phone
 downloads every byte, so the page gets its own set, each made from the best source there is:
@@ -28,8 +28,10 @@ downloads every byte, so the page gets its own set, each made from the best sour
 - Anything else is copied.
 
 A file is redone only when its source is newer, or when the way it is made changed (the recipe noted beside
-OUT_DIR, in OUT_DIR.stamps); files gone from the assets go from OUT_DIR too. A tool that is missing (rsvg-convert,
-Pillow, pngquant, oggenc, sox, fontTools) leaves the file as the desktop has it, with a note.
+OUT_DIR, in OUT_DIR.stamps); files gone from the assets go from OUT_DIR too. With --cache, a file made once
+from the same sources, recipe and tools is taken from that folder (web/build_cache.py), so that a fresh tree
+makes only what is new. A tool that is missing (rsvg-convert, Pillow, pngquant, oggenc, sox, fontTools) leaves
+the file as the desktop has it, with a note.
 """
 import argparse
 import concurrent.futures
@@ -42,6 +44,8 @@ import subprocess
 import sys
 import tempfile
 import wave
+
+from build_cache import Cache, tool_version
 
 # Bumped whenever a file below would come out differently, so that every file is made again.
 RECIPE = ('web-assets 6: sprites 1.5x, opaque >= 512x512 as JPEG 80 at 1x; music mono 22050 q0; '
@@ -247,13 +251,24 @@ def find_tools():
             'oggenc': shutil.which('oggenc'), 'oggdec': shutil.which('oggdec'), 'sox': shutil.which('sox')}
 
 
+def cached(make, cache, key, dst):
+    """make, unless the cache has its file; what it makes goes to the cache."""
+    def run_cached():
+        if cache.get(key, dst):
+            return
+        make()
+        cache.put(key, dst)
+    return run_cached
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('asset_dir')
     parser.add_argument('source_dir')
     parser.add_argument('out_dir')
     parser.add_argument('--soundgen', help='the sound generator, to render the music again from its source')
-    parser.add_argument('--jobs', type=int, default=os.cpu_count() or 2)
+    parser.add_argument('--jobs', type=int, default=len(os.sched_getaffinity(0)) or 2)
+    parser.add_argument('--cache', help='a folder that keeps the files made, by what they were made from')
     a = parser.parse_args()
     asset_dir, source_dir, out_dir = (os.path.abspath(p) for p in (a.asset_dir, a.source_dir, a.out_dir))
     soundgen = os.path.abspath(a.soundgen) if a.soundgen else None
@@ -261,6 +276,14 @@ def main():
         print(f'pack_assets: the sound generator {soundgen} cannot be run', file=sys.stderr)
         return 2
     tools = find_tools()
+    cache = Cache(a.cache)
+    # What the files are made with, for the cache's keys.
+    made_with = [RECIPE] + [tool_version(tools[t]) for t in ('rsvg', 'pngquant', 'oggenc', 'oggdec', 'sox')]
+    for module in ('PIL', 'fontTools'):
+        try:
+            made_with.append(f'{module} {__import__(module).__version__}')
+        except ImportError:
+            made_with.append(f'no {module}')
     svg_dir = os.path.join(source_dir, 'assets', 'sprites')
     sprites = {name: (svg, w, h) for name, svg, w, h in read_manifest(os.path.join(svg_dir, 'manifest.txt'))}
     text = text_characters(source_dir)
@@ -315,7 +338,7 @@ def main():
                 make = lambda src=src, dst=dst: copy(src, dst)
             if stamp_ok(rel, recipe) and not any(newer(s, dst) for s in sources):
                 continue
-            jobs.append((rel, recipe, make))
+            jobs.append((rel, recipe, cached(make, cache, Cache.key(rel, recipe, *made_with, files=sources), dst)))
 
     failed = False
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
@@ -335,6 +358,7 @@ def main():
             rel = os.path.normpath(os.path.relpath(os.path.join(root, name), out_dir))
             if rel not in wanted:
                 os.remove(os.path.join(root, name))
+    cache.prune()
     return 1 if failed else 0
 
 

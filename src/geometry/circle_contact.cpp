@@ -15,11 +15,11 @@ struct Contact {
     float d = 0, beta = 0, gamma = 0;
 };
 
-Contact contactOf(const Vec3& s, const Vec3& c, const Vec3& p, float R) {
+Contact contactOf(const Vec3& s, const Vec3& c, float R, const SegmentAim& aim) {
     Contact k;
     k.d = distance(s, c);
     k.beta = directionAngle(c.x - s.x, c.y - s.y);
-    k.gamma = directionAngle(p.x - s.x, p.y - s.y);
+    k.gamma = aim.gamma;
     const float delta = k.gamma - k.beta;
     const float cd = steady::cos(delta);
     const float D = 4.0f * R * R + k.d * k.d * cd * cd - k.d * k.d;
@@ -28,8 +28,8 @@ Contact contactOf(const Vec3& s, const Vec3& c, const Vec3& p, float R) {
     // A start that already overlaps the ball (a truncated rebound point) touches it where it stands.
     const float t = std::fmax(k.d * cd - std::sqrt(D), 0.0f);
     k.hit = true;
-    k.kx = s.x + t * steady::cos(k.gamma);
-    k.ky = s.y + t * steady::sin(k.gamma);
+    k.kx = s.x + t * aim.cosGamma;
+    k.ky = s.y + t * aim.sinGamma;
     return k;
 }
 
@@ -47,25 +47,12 @@ LogicPoint reflectedFrom(const Contact& k, float R) {
             0};
 }
 
-} // namespace
-
-LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint,
-                                   const Vec3& directionPoint, float R) {
-    return reflectedFrom(contactOf(sourceTarget, testPoint, directionPoint, R), R);
-}
-
-LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
-                                  float R) {
-    const Contact k = contactOf(sourceTarget, testPoint, directionPoint, R);
-    if (!k.hit) return {};
+// The contact point and whether it counts, without the rebound.
+LogicPoint contactPoint(const Contact& k, const Vec3& sourceTarget, const Vec3& testPoint,
+                        const Vec3& directionPoint, float R) {
     LogicPoint out;
     out.x = toIntSat(k.kx);
     out.y = toIntSat(k.ky);
-    // The rebound of the same contact (worked out once: the trace meets many balls a shot).
-    const LogicPoint rebound = reflectedFrom(k, R);
-    out.reflectX = rebound.x;
-    out.reflectY = rebound.y;
-
     const float sx = sourceTarget.x, sy = sourceTarget.y, px = directionPoint.x, py = directionPoint.y;
     const float X = float(out.x), Y = float(out.y);
     const bool behind =
@@ -73,6 +60,48 @@ LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoin
     out.validPoint =
         k.d * steady::sin(FindAngle(testPoint, sourceTarget, directionPoint)) < 2.0f * R && !behind;
     out.isFinal = false;
+    return out;
+}
+
+} // namespace
+
+SegmentAim segmentAim(const Vec3& sourceTarget, const Vec3& directionPoint) {
+    SegmentAim a;
+    a.gamma = directionAngle(directionPoint.x - sourceTarget.x, directionPoint.y - sourceTarget.y);
+    a.cosGamma = steady::cos(a.gamma);
+    a.sinGamma = steady::sin(a.gamma);
+    return a;
+}
+
+LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint,
+                                   const Vec3& directionPoint, float R) {
+    return reflectedFrom(contactOf(sourceTarget, testPoint, R, segmentAim(sourceTarget, directionPoint)), R);
+}
+
+LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
+                                  float R) {
+    const Contact k = contactOf(sourceTarget, testPoint, R, segmentAim(sourceTarget, directionPoint));
+    if (!k.hit) return {};
+    LogicPoint out = contactPoint(k, sourceTarget, testPoint, directionPoint, R);
+    // The rebound of the same contact (worked out once: no second search for it).
+    const LogicPoint rebound = reflectedFrom(k, R);
+    out.reflectX = rebound.x;
+    out.reflectY = rebound.y;
+    return out;
+}
+
+LogicPoint collideWithoutRebound(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
+                                 float R, const SegmentAim& aim) {
+    const Contact k = contactOf(sourceTarget, testPoint, R, aim);
+    if (!k.hit) return {};
+    return contactPoint(k, sourceTarget, testPoint, directionPoint, R);
+}
+
+LogicPoint reboundOf(const Vec3& sourceTarget, const Vec3& testPoint, float R, const SegmentAim& aim) {
+    const LogicPoint r = reflectedFrom(contactOf(sourceTarget, testPoint, R, aim), R);
+    LogicPoint out;
+    out.reflectX = r.x;
+    out.reflectY = r.y;
     return out;
 }
 

@@ -16,4 +16,16 @@ LogicPoint getCollideCirclesPoint(const Vec3& sourceTarget, const Vec3& testPoin
 LogicPoint getReflectedCirclePoint(const Vec3& sourceTarget, const Vec3& testPoint,
                                    const Vec3& directionPoint, float R);
 
+// A segment's direction, worked out once for every ball the segment is tested against.
+struct SegmentAim {
+    float gamma = 0, cosGamma = 0, sinGamma = 0;
+};
+SegmentAim segmentAim(const Vec3& sourceTarget, const Vec3& directionPoint);
+// getCollideCirclesPoint with the segment's direction given and the rebound left out (reflectX, reflectY 0):
+// a trace meets many balls a segment and keeps one, so it asks reboundOf only for that one.
+LogicPoint collideWithoutRebound(const Vec3& sourceTarget, const Vec3& testPoint, const Vec3& directionPoint,
+                                 float R, const SegmentAim& aim);
+// The reflectX, reflectY that getCollideCirclesPoint gives the same contact (the other fields unset).
+LogicPoint reboundOf(const Vec3& sourceTarget, const Vec3& testPoint, float R, const SegmentAim& aim);
+
 } // namespace bg::GamePlayUtils

@@ -58,9 +58,14 @@ double atanUnit(double x) {
         base = kPiD / 6.0;
     }
     const double z = x * x;
+    // The series' coefficients (-1)^k / (2k + 1), highest first: each the quotient the division rounds to,
+    // worked out once instead of on every call.
+    constexpr double kTerms[] = {-1.0 / 31, 1.0 / 29,  -1.0 / 27, 1.0 / 25,  -1.0 / 23,
+                                 1.0 / 21,  -1.0 / 19, 1.0 / 17,  -1.0 / 15, 1.0 / 13,
+                                 -1.0 / 11, 1.0 / 9,   -1.0 / 7,  1.0 / 5,   -1.0 / 3};
     double s = 0.0;
-    for (int n = 31; n >= 3; n -= 2)
-        s = (n % 4 == 1 ? 1.0 : -1.0) / n + z * s;
+    for (double t : kTerms)
+        s = t + z * s;
     return base + (x + x * z * s);
 }
 

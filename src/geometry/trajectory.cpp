@@ -74,6 +74,10 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
     Slot sink = kNoSlot;
     LogicPoint sinkContact;
     float sinkDistance = 0;
+    // The segment's direction, once for all the balls; the ball whose contact is kept has its rebound worked
+    // out after the loop (the only one the path needs).
+    const SegmentAim aim = segmentAim(s, p);
+    Slot rebounding = kNoSlot;
     for (Slot i = 0; i < board.size(); ++i) {
         const ModelBall& b = board.at(i);
         if (i == board.launcher || !b.alive) continue;
@@ -86,8 +90,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         if (beam) {
             c = getLaserPoint(s, centre, p, kBallRadius);
         } else {
-            const float R = isSink ? kSinkRadius : kBallRadius;
-            c = getCollideCirclesPoint(s, centre, p, R);
+            c = collideWithoutRebound(s, centre, p, isSink ? kSinkRadius : kBallRadius, aim);
         }
         if (!c.validPoint) continue;
         const float contact = distance(s, Vec3{float(c.x), float(c.y), 0});
@@ -117,6 +120,7 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         best.validPoint = c.validPoint;
         best.reflectX = c.reflectX;
         best.reflectY = c.reflectY;
+        rebounding = beam ? kNoSlot : i;
         bestDistance = distance(s, Vec3{float(best.x), float(best.y), 0});
         chosenContact = contact;
     }
@@ -132,7 +136,15 @@ LogicPoint getNextPoint(const BoardModel& board, std::string_view shot, const Ve
         best.isFinal = true;
         best.reflectX = sinkContact.reflectX;
         best.reflectY = sinkContact.reflectY;
+        rebounding = sink;
         how = SegmentEnd::Ball;
+    }
+    if (rebounding != kNoSlot) {
+        const ModelBall& b = board.at(rebounding);
+        const bool isSink = swallowing && std::string_view(b.kind) == kinds::SINK;
+        const LogicPoint r = reboundOf(s, Vec3{b.x, b.y, 0}, isSink ? kSinkRadius : kBallRadius, aim);
+        best.reflectX = r.reflectX;
+        best.reflectY = r.reflectY;
     }
 
     if (beam) {

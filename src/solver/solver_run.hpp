@@ -15,6 +15,8 @@
 
 namespace bg::solver {
 
+class Workers;
+
 // A point to aim at, in whole stage units (the pointer reports whole numbers).
 struct Target {
     int x = 0, y = 0;
@@ -52,8 +54,13 @@ struct RunOptions {
     bool noRebound = false;
     // The most shots the search may try before it gives up (the beam search and the figure each).
     long long searchLimit = 60'000'000, branchingLimit = 30'000'000;
-    // Threads that trace a probe's aims side by side (the same answer with any number; one in the browser).
+    // Threads that share out the search (the same answer with any number; one in the browser): the run's
+    // own workers, or those lent by `workers` (one set may serve several runs at once).
     int threads = 1;
+    std::shared_ptr<Workers> workers;
+    // Among runs sharing workers, the items of a run with a higher priority are taken first (the longest
+    // search, so that it is not the last one done); it changes when, never what, a run answers.
+    double priority = 0;
     // Tests: every trace a position takes over from the one before is traced again and compared.
     bool checkTraces = false;
 };

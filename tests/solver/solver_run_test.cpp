@@ -1,12 +1,17 @@
 // solver_run_test.cpp -- the solver as a run advanced in slices, on the level document alone: however the
-// run is cut, and on however many threads, the answer and the work are the same; its progress only grows, up
-// to 1 at the end; a cancel ends it; a document it cannot read ends it at once, saying why.
+// run is cut, and on however many threads (its own or lent), the answer and the work are the same; its
+// progress only grows, up to 1 at the end; a cancel ends it; a document it cannot read ends it at once,
+// saying why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "solver/solver_run.hpp"
+#include "solver/workers.hpp"
 #include "tree_paths.hpp"
 
 namespace bg::solver {
@@ -40,6 +45,7 @@ RunOptions small() {
 struct Sliced {
     RunResult result;
     std::vector<double> progress;
+    long long mostInAStep = 0; // shots tried by the biggest step
 };
 
 Sliced runInSlices(int level, long long slice, int threads = 1) {
@@ -47,12 +53,21 @@ Sliced runInSlices(int level, long long slice, int threads = 1) {
     o.threads = threads;
     SolverRun run(levelText(level), o);
     Sliced out;
-    for (int guard = 0; guard < 10'000'000 && !run.step(slice); ++guard)
+    long long before = 0;
+    for (int guard = 0; guard < 10'000'000 && !run.step(slice); ++guard) {
         out.progress.push_back(run.progress());
+        out.mostInAStep = std::max(out.mostInAStep, run.result().work - before);
+        before = run.result().work;
+    }
+    out.mostInAStep = std::max(out.mostInAStep, run.result().work - before);
     out.progress.push_back(run.progress());
     out.result = run.result();
     return out;
 }
+
+// The most shots a step asked for one may try: the fine grid's aims probed (673), or a candidate shot and its
+// look ahead on the coarse grid for each kind the next ball may be (169 aims each).
+constexpr long long kMostInAStep = 1400;
 
 // A puzzle with holders (5), one with a laser (15), an arcade level (1).
 class SolverRunSlices : public ::testing::TestWithParam<int> {};
@@ -81,6 +96,9 @@ TEST_P(SolverRunSlices, GiveTheSameAnswerHoweverTheRunIsCut) {
     for (std::size_t i = 1; i < fine.progress.size(); ++i)
         ASSERT_GE(fine.progress[i], fine.progress[i - 1]) << "step " << i;
     EXPECT_EQ(fine.progress.back(), 1.0);
+    // A step asked for one shot does at most one part of the search: a few traces, one probe of the grid, or
+    // one candidate shot with its look ahead (about the grid's size), never a whole position's expansion.
+    EXPECT_LE(fine.mostInAStep, kMostInAStep) << "of " << fine.result.work;
     EXPECT_GT(whole.result.branchingWins, 0);
     EXPECT_LE(whole.result.branchingWins, whole.result.branchingTotal);
     EXPECT_GT(whole.result.share(), 0.0);
@@ -90,6 +108,71 @@ INSTANTIATE_TEST_SUITE_P(Levels, SolverRunSlices, ::testing::Values(1, 5, 15),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "level" + std::to_string(i.param);
                          });
+
+// One set of workers lent to several runs at once, as bg_solver lends it to the levels it searches side by
+// side: each run comes to the answer, the figure and the work it comes to alone on one thread. An arcade
+// level with more seeds than workers (played side by side), a puzzle with fire in the book (21), one with a
+// laser (15).
+TEST(SolverRunWorkers, RunsSharingOneSetGetTheAnswerEachGetsAlone) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no threads";
+#endif
+    const int levels[] = {1, 15, 21};
+    auto options = [] {
+        RunOptions o;
+        o.arcadeSeeds = 5;
+        o.maxSeeds = 6;
+        return o;
+    };
+    RunResult alone[3], shared[3];
+    for (int k = 0; k < 3; ++k) {
+        SolverRun run(levelText(levels[k]), options());
+        alone[k] = run.finish();
+    }
+    const auto workers = std::make_shared<Workers>(3);
+    std::vector<std::thread> runs;
+    for (int k = 0; k < 3; ++k)
+        runs.emplace_back([&, k] {
+            RunOptions o = options();
+            o.workers = workers;
+            SolverRun run(levelText(levels[k]), o);
+            shared[k] = run.finish();
+        });
+    for (auto& t : runs)
+        t.join();
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("level " + std::to_string(levels[k]));
+        EXPECT_TRUE(alone[k].winnable) << alone[k].note;
+        EXPECT_EQ(shared[k].winnable, alone[k].winnable);
+        EXPECT_EQ(lineText(shared[k].line), lineText(alone[k].line));
+        EXPECT_EQ(shared[k].seed, alone[k].seed);
+        EXPECT_EQ(shared[k].branchingWins, alone[k].branchingWins);
+        EXPECT_EQ(shared[k].seedShots, alone[k].seedShots);
+        EXPECT_EQ(shared[k].work, alone[k].work);
+    }
+    EXPECT_EQ(alone[0].seedShots.size(), 5u);
+}
+
+// Jobs handed in from several threads at once, and from inside each other's items: every item runs once.
+TEST(SolverRunWorkers, RunEveryItemOnceHoweverTheJobsNest) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no threads";
+#endif
+    Workers workers(3);
+    std::vector<std::thread> callers;
+    std::vector<std::vector<int>> counts(4, std::vector<int>(40 * 25, 0));
+    for (int c = 0; c < 4; ++c)
+        callers.emplace_back([&, c] {
+            workers.run(40, [&](std::size_t i) {
+                workers.run(25, [&](std::size_t j) { counts[std::size_t(c)][i * 25 + j] += 1; });
+            });
+        });
+    for (auto& t : callers)
+        t.join();
+    for (const auto& cs : counts)
+        for (int n : cs)
+            ASSERT_EQ(n, 1);
+}
 
 TEST(SolverRun, ACancelEndsTheRunWithoutAnAnswer) {
     SolverRun run(levelText(9), small());

@@ -29,6 +29,7 @@ import argparse
 import ctypes
 import json
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -231,7 +232,6 @@ def rss_mib(pids):
 
 class Xvfb:
     def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="bg_measure_")
         r, w = os.pipe()
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp",
@@ -440,6 +440,8 @@ def main():
     ap.add_argument("--launch-only", action="store_true", help="measure the launch only (no idle runs, no pixels)")
     a = ap.parse_args()
 
+    # Every save folder and home the contenders get lives under one folder, removed at the end.
+    scratch = tempfile.mkdtemp(prefix="bg_measure_")
     xvfb = Xvfb()
     try:
         screen = Screen(xvfb.display)
@@ -447,7 +449,7 @@ def main():
         base.pop("WAYLAND_DISPLAY", None)
         contenders = []
         if a.peer:
-            peer_env = dict(base, HOME=tempfile.mkdtemp(prefix="bg_peer_home_"))
+            peer_env = dict(base, HOME=tempfile.mkdtemp(prefix="peer_home_", dir=scratch))
             contenders.append(Contender(
                 "peer", [a.peer, "--no-fullscreen"],
                 lambda n: [a.peer, "--no-fullscreen", "--no-time-limit", "--level", str(n)], peer_env, False))
@@ -457,11 +459,11 @@ def main():
             env = dict(base)
             if a.assets:
                 env["BG_ASSET_DIR"] = a.assets
-            data = tempfile.mkdtemp(prefix="bg_measure_data_")
+            data = tempfile.mkdtemp(prefix="data_", dir=scratch)
             contenders.append(Contender(
                 name, [path, "--data-dir", data],
-                lambda n, path=path: [path, "--data-dir", tempfile.mkdtemp(prefix="bg_measure_data_"), "--level",
-                                      str(n)], env, True))
+                lambda n, path=path: [path, "--data-dir", tempfile.mkdtemp(prefix="data_", dir=scratch),
+                                      "--level", str(n)], env, True))
 
         if a.shots:
             for c in contenders:
@@ -530,6 +532,7 @@ def main():
                 json.dump({"samples": samples, "pixels": pixels}, f, indent=1)
     finally:
         xvfb.close()
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 // main.cpp -- bg_solver: solves the levels, checks each solution through the scenario runner and writes it
 // to data/solutions/levelN.json; --readme writes the difficulty figures of every solution found.
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "level_check.hpp"
 #include "play/level_count.hpp"
 #include "play/main_project.hpp"
+#include "scenario_checks.hpp"
 #include "solver.hpp"
 #include "tree_paths.hpp"
 
@@ -31,15 +34,18 @@ namespace {
 void usage() {
     std::cout
         << "bg_solver [--root DIR] [--levels 1-54|3,5,9] [--beam N] [--search-threads N] [--threads N]\n"
-           "          [--no-branching]\n"
+           "          [--game PROGRAM] [--check-processes N] [--no-branching]\n"
            "          [--check] [--readme]\n"
            "  Solves each level on the board model with the game's rules, plays the line found through "
            "the real\n"
-           "  headless game and writes data/solutions/levelN.json.\n"
-           "  --search-threads N  search N levels on the model at a time, ahead of the game's plays (8;\n"
+           "  headless game, checks it through the scenario runner and writes data/solutions/levelN.json.\n"
+           "  --search-threads N  search N levels on the model at a time, ahead of the game's plays (4;\n"
            "               0: one after another); the answers are the same\n"
-           "  --threads N  trace each probe's aims on N threads (the same answer; 1 by default: on a\n"
-           "               busy machine more threads wait more than they trace)\n"
+           "  --threads N  share each search out to N threads (the same answer; as many as the machine\n"
+           "               has by default)\n"
+           "  --game PROGRAM  the game, whose scenario runner checks each solution in a process of its own\n"
+           "               (this build's by default; a missing one: the checks run in this process)\n"
+           "  --check-processes N  checks and recordings running at a time (6)\n"
            "  --check   only run the level checker\n"
            "  --no-rebound  design check: solve with straight shots only (no file is written)\n"
            "  --readme  write data/solutions/README.md from the solutions present\n";
@@ -94,29 +100,6 @@ std::string scenarioText(const nlohmann::json& j) {
     return out;
 }
 
-struct Verified {
-    bool won = false;
-    int stars = 0;
-    float seconds = 0;
-};
-
-// The solution through the scenario runner, as the tests replay it.
-Verified verify(const nlohmann::json& scenario, int level) {
-    std::string error;
-    auto s = parseScenario(scenario.dump(), ".", error);
-    Verified v;
-    if (!s) return v;
-    const auto out = runScenario(*s, error);
-    v.won = out.value("state", std::string()) == "won";
-    const float e = out["time"]["game"].get<float>() - out["time"]["startsCurrentTiming"].get<float>();
-    v.seconds = e;
-    bool rated = false;
-    for (const auto& l : out["log"])
-        if (l.get<std::string>().rfind("secondsToFinish", 0) == 0) rated = true;
-    v.stars = v.won ? (rated ? out["gotStars"].get<int>() : MainProject::starsFor(level, e)) : 0;
-    return v;
-}
-
 LevelContext contextOf(const fs::path& root, int level) {
     LevelContext ctx;
     ctx.level = level;
@@ -130,14 +113,41 @@ LevelContext contextOf(const fs::path& root, int level) {
 // and random streams are the process's) takes each level's answer in turn.
 class ModelSearches {
   public:
-    ModelSearches(const std::vector<LevelContext>& levels, const SolverOptions& opt, int threads)
-        : levels_(levels), opt_(opt), answers_(levels.size()) {
+    // `cost`: a guess of each level's search, to begin the longest first (the answers do not depend on it).
+    ModelSearches(const std::vector<LevelContext>& levels, const SolverOptions& opt, int threads,
+                  const std::vector<double>& cost)
+        : levels_(levels), opt_(opt), answers_(levels.size()), claimed_(levels.size(), 0) {
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            longestFirst_.push_back(i);
+        std::stable_sort(longestFirst_.begin(), longestFirst_.end(),
+                         [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+        // One thread takes the levels in their order, as the game wants them; the others the longest first.
         for (int i = 0; i < threads; ++i)
-            workers_.emplace_back([this] { work(); });
+            workers_.emplace_back([this, i] { work(i > 0); });
     }
     ~ModelSearches() {
         for (auto& t : workers_)
             t.join();
+    }
+    // Whether level `i`'s answer is in, waiting up to `ms` milliseconds for it (always with no threads).
+    bool ready(std::size_t i, int ms) {
+        if (workers_.empty()) return true;
+        std::unique_lock<std::mutex> lock(m_);
+        return ready_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return answers_[i].has_value(); });
+    }
+    // The first level of the list, from `from` on, whose answer is in and not yet taken, waiting up to `ms`
+    // milliseconds for one; the list's size when none (with no threads: `from`, searched when taken).
+    std::size_t firstReady(std::size_t from, const std::vector<char>& begun, int ms) {
+        if (workers_.empty()) return from;
+        auto first = [&] {
+            for (std::size_t i = from; i < levels_.size(); ++i)
+                if (!begun[i] && answers_[i].has_value()) return i;
+            return levels_.size();
+        };
+        std::unique_lock<std::mutex> lock(m_);
+        std::size_t i = levels_.size();
+        ready_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return (i = first()) < levels_.size(); });
+        return i;
     }
     // The answer for level `i` of the list (searched here when no thread is searching).
     ModelAnswer take(std::size_t i) {
@@ -150,8 +160,19 @@ class ModelSearches {
     }
 
   private:
-    void work() {
-        for (std::size_t i; (i = next_.fetch_add(1)) < levels_.size();) {
+    // The next level no thread has begun, in level order or the longest first; none: the list's size.
+    std::size_t claim(bool longest) {
+        std::lock_guard<std::mutex> lock(m_);
+        for (std::size_t k = 0; k < levels_.size(); ++k) {
+            const std::size_t i = longest ? longestFirst_[k] : k;
+            if (claimed_[i]) continue;
+            claimed_[i] = 1;
+            return i;
+        }
+        return levels_.size();
+    }
+    void work(bool longest) {
+        for (std::size_t i; (i = claim(longest)) < levels_.size();) {
             ModelAnswer a = searchModel(levels_[i], opt_);
             {
                 std::lock_guard<std::mutex> lock(m_);
@@ -163,67 +184,245 @@ class ModelSearches {
     const std::vector<LevelContext>& levels_;
     const SolverOptions& opt_;
     std::vector<std::optional<ModelAnswer>> answers_;
+    std::vector<std::size_t> longestFirst_;
+    std::vector<char> claimed_;
     std::vector<std::thread> workers_;
-    std::atomic<std::size_t> next_{0};
     std::mutex m_;
     std::condition_variable ready_;
 };
 
-nlohmann::json solveOne(const LevelContext& ctx, ModelSearches& searches, std::size_t index,
-                        const SolverOptions& opt, const fs::path& root) {
-    const int level = ctx.level;
-    nlohmann::json rep = {
-        {"level", level}, {"type", levelTypeName(ctx.desc.type)}, {"kinds", kindsText(ctx.desc)}};
-    const auto problems = checkLevel(ctx.desc, readSpriteNames(opt.spritesManifest));
-    if (!problems.empty()) {
-        rep["won"] = false;
-        rep["note"] = "checker: " + problems.front();
-        return rep;
-    }
-    const SolveReport r = finishLevel(ctx, opt, searches.take(index));
-    rep["won"] = r.won;
-    rep["shots"] = r.shots;
-    rep["search_s"] = r.seconds;
-    rep["model_s"] = r.modelSeconds;
-    rep["branching"] = {r.branchingWins, r.branchingTotal};
-    if (r.type == "arcade") {
-        // The spread shows whether the line kept is a typical game of the level or a lucky one.
-        std::string games;
-        for (int n : r.seedShots)
-            games += (games.empty() ? "" : " ") + (n < 0 ? "L" + std::to_string(-n) : std::to_string(n));
-        rep["note"] = "mean " + std::to_string(int(std::lround(r.meanShots))) + " shots; per seed " + games;
-    }
-    if (!r.note.empty()) rep["note"] = r.note;
-    const fs::path out = root / "data/solutions" / ("level" + std::to_string(level) + ".json");
-    // A level that is no longer won has no solution: a stale one would replay a line that does not fit it.
-    if (!r.won) {
-        if (!opt.noRebound) fs::remove(out);
-        return rep;
-    }
-    nlohmann::json scen = scenarioOf(ctx, r);
-    // A tree other than the game's own: the runner reads the level from there too.
-    const bool elsewhere = fs::weakly_canonical(root) != fs::weakly_canonical(fs::path(bg::sourceTree()));
-    if (elsewhere) scen["level_file"] = ctx.file;
-    const Verified fast = verify(scen, level);
-    nlohmann::json humanScen = scen;
-    humanScen["actions"] = humanPaced(scen["actions"]);
-    const Verified human = verify(humanScen, level);
-    rep["fast"] = {fast.won, fast.stars, fast.seconds};
-    rep["human"] = {human.won, human.stars, human.seconds};
-    if (!fast.won || !human.won) {
-        rep["won"] = false;
-        rep["note"] = "the line does not replay to a win through the scenario runner";
-        return rep;
-    }
-    scen["solution"]["fast_seconds"] = std::round(double(fast.seconds) * 10) / 10;
-    scen["solution"]["human_seconds"] = std::round(double(human.seconds) * 10) / 10;
-    scen["solution"]["stars"] = {{"fast", fast.stars}, {"human", human.stars}};
-    scen.erase("level_file");
-    if (opt.noRebound) return rep;
-    fs::create_directories(out.parent_path());
-    std::ofstream(out) << scenarioText(scen);
-    return rep;
+// A guess of how long a level's search takes, from the solution it has now (none: nothing to go by). A
+// puzzle's beam search grows about half again with every shot of the line; the arcade bot plays its seeds
+// shot by shot.
+double searchCost(const fs::path& root, int level) {
+    std::ifstream in(root / "data/solutions" / ("level" + std::to_string(level) + ".json"));
+    if (!in) return 0;
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("solution")) return 0;
+    const auto& s = j["solution"];
+    if (s.value("type", "") == "arcade") return s.value("bot_mean_shots", 0.0) * 12 / 50;
+    return std::pow(1.6, s.value("shots", 0));
 }
+
+// One level on its way through the real game: the line recorded at the fast pace (in a process of its own:
+// the game's state is the process's), then checked through the scenario runner at both paces. An arcade
+// level's won seeds are tried in turn: a seed whose fast line earns its stars waits for the check at a human
+// pace, which is also the solution's own check at that pace, and meanwhile the next level goes ahead.
+class LevelFinish {
+  public:
+    LevelFinish(const LevelContext& ctx, const SolverOptions& opt, const fs::path& root,
+                ScenarioChecks& checks)
+        : ctx_(ctx), opt_(opt), root_(root), checks_(checks) {
+        rep_ = {{"level", ctx.level}, {"type", levelTypeName(ctx.desc.type)}, {"kinds", kindsText(ctx.desc)}};
+    }
+
+    // The level checker's word; false when it refuses the level (the report says why).
+    bool checked() {
+        const auto problems = checkLevel(ctx_.desc, readSpriteNames(opt_.spritesManifest));
+        if (problems.empty()) return true;
+        rep_["won"] = false;
+        rep_["note"] = "checker: " + problems.front();
+        done_ = true;
+        return false;
+    }
+
+    // Takes the model's answer and plays what the game must play now.
+    void begin(ModelAnswer answer) {
+        answer_ = std::move(answer);
+        t0_ = std::chrono::steady_clock::now();
+        if (ctx_.desc.type != LevelType::Arcade) {
+            SolverOptions o = opt_;
+            o.playFound = false;
+            r_ = finishLevel(ctx_, o, answer_);
+            if (!r_.won) {
+                conclude();
+                return;
+            }
+            recording_ = checks_.record(ctx_, r_.line);
+            return;
+        }
+        r_.level = ctx_.level;
+        r_.type = levelTypeName(ctx_.desc.type);
+        r_.modelSeconds = answer_.seconds;
+        if (!opt_.spritesManifest.empty())
+            r_.problems = checkLevel(ctx_.desc, readSpriteNames(opt_.spritesManifest));
+        nextSeed();
+    }
+
+    // Moves on once the checks asked for are in; true when the level is through.
+    bool advance() {
+        if (done_) return true;
+        if (recording_.valid()) {
+            if (!isIn(recording_)) return false;
+            const PlayResult fast = recording_.get();
+            recording_ = {};
+            if (ctx_.desc.type == LevelType::Arcade) {
+                judgeFastPace(fast);
+                return done_;
+            }
+            r_.fast = fast;
+            r_.shots = fast.shots;
+            scen_ = scenarioOf(ctx_, r_);
+            startChecks(true);
+            return false;
+        }
+        if (!isIn(fastCheck_) || !isIn(humanCheck_)) return false;
+        if (judging_) {
+            judging_ = false;
+            const Verified v = humanCheck_.get();
+            PlayResult human;
+            human.won = v.won;
+            human.stars = v.stars;
+            human.elapsed = v.seconds;
+            human.actions = humanPaced(seedFast_.actions);
+            if (!humanPaceKept(seedContext_, human, r_.note)) {
+                nextSeed();
+                return done_;
+            }
+            r_.note.clear();
+            r_.fast = seedFast_;
+            r_.human = human;
+            found_.winnable = true;
+            found_.seed = seedContext_.seed;
+            found_.line = seedLine_;
+            found_.note.clear();
+            takeFound(ctx_, found_, r_);
+            r_.seconds = r_.modelSeconds +
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0_).count();
+            scen_ = scenarioOf(ctx_, r_);
+        }
+        conclude();
+        return true;
+    }
+
+    bool done() const { return done_; }
+    const nlohmann::json& report() const { return rep_; }
+
+  private:
+    template <class T> static bool isIn(const std::shared_future<T>& f) {
+        return !f.valid() || f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    // The scenario as the checks run it: the level read from the solver's tree when that is not the game's.
+    nlohmann::json checkable(nlohmann::json scen) const {
+        const bool elsewhere =
+            fs::weakly_canonical(root_) != fs::weakly_canonical(fs::path(bg::sourceTree()));
+        if (elsewhere) scen["level_file"] = fs::absolute(ctx_.file).string();
+        return scen;
+    }
+
+    void startChecks(bool withHuman) {
+        const nlohmann::json scen = checkable(scen_);
+        fastCheck_ = checks_.check(scen);
+        if (!withHuman) return;
+        nlohmann::json human = scen;
+        human["actions"] = humanPaced(scen["actions"]);
+        humanCheck_ = checks_.check(human);
+    }
+
+    // An arcade level: the next won seed whose fast line earns its stars goes to the check at a human pace;
+    // after the last, the search goes on with the game judging each win (as finishLevel does).
+    void nextSeed() {
+        found_ = answer_.found;
+        if (nextWin_ < answer_.wins.size()) {
+            const auto& [seed, line] = answer_.wins[nextWin_++];
+            seedContext_ = ctx_;
+            seedContext_.seed = seed;
+            seedLine_ = line;
+            recording_ = checks_.record(seedContext_, line);
+            return;
+        }
+        ModelAnswer rest = answer_;
+        rest.wins.clear();
+        r_ = finishLevel(ctx_, opt_, rest);
+        if (r_.won) {
+            scen_ = scenarioOf(ctx_, r_);
+            startChecks(true);
+        } else {
+            conclude();
+        }
+    }
+
+    // An arcade seed's line as the game played it: on to the check at a human pace, or to the next seed.
+    void judgeFastPace(const PlayResult& fast) {
+        seedFast_ = fast;
+        if (!fastPaceKept(seedContext_, seedFast_, r_.note)) {
+            nextSeed();
+            return;
+        }
+        SolveReport candidate = r_;
+        candidate.seed = seedContext_.seed;
+        candidate.fast = seedFast_;
+        candidate.shots = seedFast_.shots;
+        scen_ = scenarioOf(ctx_, candidate);
+        startChecks(true);
+        judging_ = true;
+    }
+
+    // The report, and the solution file once both paces have won through the scenario runner.
+    void conclude() {
+        done_ = true;
+        const SolveReport& r = r_;
+        rep_["won"] = r.won;
+        rep_["shots"] = r.shots;
+        rep_["search_s"] = r.seconds;
+        rep_["model_s"] = r.modelSeconds;
+        rep_["branching"] = {r.branchingWins, r.branchingTotal};
+        if (r.type == "arcade") {
+            // The spread shows whether the line kept is a typical game of the level or a lucky one.
+            std::string games;
+            for (int n : r.seedShots)
+                games += (games.empty() ? "" : " ") + (n < 0 ? "L" + std::to_string(-n) : std::to_string(n));
+            rep_["note"] =
+                "mean " + std::to_string(int(std::lround(r.meanShots))) + " shots; per seed " + games;
+        }
+        if (!r.note.empty()) rep_["note"] = r.note;
+        const fs::path out = root_ / "data/solutions" / ("level" + std::to_string(ctx_.level) + ".json");
+        // A level that is no longer won has no solution: a stale one would replay a line that does
+        // not fit it.
+        if (!r.won) {
+            if (!opt_.noRebound) fs::remove(out);
+            return;
+        }
+        const Verified fast = fastCheck_.get();
+        const Verified human = humanCheck_.get();
+        rep_["fast"] = {fast.won, fast.stars, fast.seconds};
+        rep_["human"] = {human.won, human.stars, human.seconds};
+        if (!fast.won || !human.won) {
+            rep_["won"] = false;
+            rep_["note"] = "the line does not replay to a win through the scenario runner";
+            return;
+        }
+        nlohmann::json scen = scen_;
+        scen["solution"]["fast_seconds"] = std::round(double(fast.seconds) * 10) / 10;
+        scen["solution"]["human_seconds"] = std::round(double(human.seconds) * 10) / 10;
+        scen["solution"]["stars"] = {{"fast", fast.stars}, {"human", human.stars}};
+        scen.erase("level_file");
+        if (opt_.noRebound) return;
+        fs::create_directories(out.parent_path());
+        std::ofstream(out) << scenarioText(scen);
+    }
+
+    const LevelContext& ctx_;
+    const SolverOptions& opt_;
+    fs::path root_;
+    ScenarioChecks& checks_;
+    nlohmann::json rep_;
+    ModelAnswer answer_;
+    SolveReport r_;
+    solver::RunResult found_;
+    nlohmann::json scen_;
+    std::shared_future<Verified> fastCheck_, humanCheck_;
+    std::shared_future<PlayResult> recording_; // the line being played at the fast pace
+    std::chrono::steady_clock::time_point t0_;
+    // Arcade: the won seeds tried so far, and the one whose human pace is being checked.
+    std::size_t nextWin_ = 0;
+    bool judging_ = false;
+    LevelContext seedContext_;
+    PlayResult seedFast_;
+    Line seedLine_;
+    bool done_ = false;
+};
 
 void writeReadme(const fs::path& root) {
     std::ostringstream md;
@@ -315,9 +514,15 @@ int main(int argc, char** argv) {
         levels.push_back(i);
     bool checkOnly = false, readme = false;
     SolverOptions opt;
+    // The search shared out to as many threads as the machine has.
+    opt.threads = std::max(1, int(std::thread::hardware_concurrency()));
     // Levels searched on the model side by side, ahead of the game's plays (0: each in turn, by the game's
     // thread).
-    int searchThreads = 8;
+    int searchThreads = 4;
+    // The solutions' checks through the scenario runner: in processes of the game, this many at a time.
+    std::string game = BG_GAME_PROGRAM;
+    int checkProcesses = 6;
+    std::string playLineJob; // --play-line FILE: record a line for another bg_solver, and nothing else
     // The human pace is checked through the scenario runner below.
     opt.replayHuman = false;
     for (int i = 1; i < argc; ++i) {
@@ -343,6 +548,12 @@ int main(int argc, char** argv) {
             opt.branching = false;
         else if (a == "--no-rebound")
             opt.noRebound = true;
+        else if (a == "--play-line")
+            playLineJob = next();
+        else if (a == "--game")
+            game = next();
+        else if (a == "--check-processes")
+            checkProcesses = std::max(1, std::stoi(next()));
         else if (a == "--check")
             checkOnly = true;
         else if (a == "--readme")
@@ -352,7 +563,18 @@ int main(int argc, char** argv) {
             return a == "--help" ? 0 : 2;
         }
     }
+    if (!playLineJob.empty()) {
+        // A line recorded in the real game for the process that found it (ScenarioChecks::record).
+        std::ifstream in(playLineJob);
+        LevelContext ctx;
+        Line line;
+        fromLineJob(nlohmann::json::parse(in), ctx, line);
+        std::cout << playResultJson(playLine(ctx, line, true)).dump() << "\n";
+        return 0;
+    }
     opt.spritesManifest = (root / "assets/sprites/manifest.txt").string();
+    // One set of workers for every level searched at a time.
+    if (opt.threads > 1) opt.workers = std::make_shared<solver::Workers>(opt.threads - 1);
     if (readme) {
         writeReadme(root);
         return 0;
@@ -378,9 +600,41 @@ int main(int argc, char** argv) {
         contexts.push_back(contextOf(root, level));
     std::map<int, nlohmann::json> reports;
     {
-        ModelSearches searches(contexts, opt, searchThreads);
-        for (std::size_t i = 0; i < contexts.size(); ++i)
-            reports[contexts[i].level] = solveOne(contexts[i], searches, i, opt, root);
+        ScenarioChecks checks(game, checkProcesses);
+        std::vector<double> cost;
+        for (const LevelContext& c : contexts) {
+            cost.push_back(searchCost(root, c.level));
+            opt.priority[c.level] = cost.back();
+        }
+        ModelSearches searches(contexts, opt, searchThreads, cost);
+        std::vector<std::unique_ptr<LevelFinish>> levelsOn; // begun, not yet through
+        std::size_t next = 0;                               // every level before it has begun
+        std::vector<char> begun(contexts.size(), 0);
+        while (next < contexts.size() || !levelsOn.empty()) {
+            // Levels whose checks are in are through (in any order: each writes its own file).
+            for (auto it = levelsOn.begin(); it != levelsOn.end();) {
+                if ((*it)->advance()) {
+                    reports[(*it)->report()["level"].get<int>()] = (*it)->report();
+                    it = levelsOn.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            // Then the first level whose answer is in: the game takes them as they come (each plays in a
+            // session of its own), so that it is not kept waiting by one long search.
+            while (next < contexts.size() && begun[next])
+                ++next;
+            const std::size_t i =
+                next < contexts.size() ? searches.firstReady(next, begun, levelsOn.empty() ? 50 : 1) : next;
+            if (i < contexts.size()) {
+                begun[i] = 1;
+                auto finish = std::make_unique<LevelFinish>(contexts[i], opt, root, checks);
+                if (finish->checked()) finish->begin(searches.take(i));
+                levelsOn.push_back(std::move(finish));
+            } else if (next >= contexts.size()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
     }
     int failed = 0;
     std::printf("%-6s %-8s %-4s %-6s %-9s %-8s %-16s %-16s %s\n", "level", "type", "won", "shots", "search s",

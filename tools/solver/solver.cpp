@@ -136,6 +136,8 @@ solver::RunOptions runOptions(const LevelContext& ctx, const SolverOptions& o) {
     r.scoreBottle = ctx.level == MainProject::kBottleLevel;
     r.firstPlay = ctx.firstPlay;
     r.threads = o.threads;
+    r.workers = o.workers;
+    if (o.priority.count(ctx.level)) r.priority = o.priority.at(ctx.level);
     return r;
 }
 
@@ -145,6 +147,31 @@ std::string documentOf(const LevelContext& ctx) {
     std::ifstream in(ctx.file, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// Stars as the table rates `seconds`, with a tenth of each limit to spare.
+int starsWithMargin(int level, float seconds) {
+    return MainProject::starsFor(level, seconds / 0.9f);
+}
+
+} // namespace
+
+bool fastPaceKept(const LevelContext& c, const PlayResult& pr, std::string& note) {
+    if (!pr.won) {
+        note = "seed " + std::to_string(c.seed) + ": the bot's line won on the model, not in the game";
+        return false;
+    }
+    return pr.stars == 3 && starsWithMargin(c.level, pr.elapsed) == 3;
+}
+
+bool humanPaceKept(const LevelContext& c, const PlayResult& human, std::string& note) {
+    if (!(human.won && human.stars >= 2))
+        note = "seed " + std::to_string(c.seed) + ": at a human pace " +
+               (human.won ? std::to_string(human.stars) + " star(s)" : std::string("lost")) + " after " +
+               std::to_string(int(human.elapsed)) + " s";
+    return human.won && human.stars >= 2 && starsWithMargin(c.level, human.elapsed) >= 2;
+}
+
+namespace {
 
 // An arcade seed's won line is kept when the real game, played at the fast pace, wins it with three stars
 // (a tenth of each limit to spare, so that a small change of the rules does not cost a star) and at a human
@@ -168,19 +195,9 @@ struct ArcadeJudge {
         LevelContext c = j.ctx;
         c.seed = seed;
         const PlayResult pr = playLine(c, line, true);
-        auto withMargin = [&](float seconds) { return MainProject::starsFor(c.level, seconds / 0.9f); };
-        if (!pr.won) {
-            j.report.note =
-                "seed " + std::to_string(seed) + ": the bot's line won on the model, not in the game";
-            return false;
-        }
-        if (!(pr.stars == 3 && withMargin(pr.elapsed) == 3)) return false;
+        if (!fastPaceKept(c, pr, j.report.note)) return false;
         const PlayResult human = replayActions(c, humanPaced(pr.actions));
-        if (!(human.won && human.stars >= 2))
-            j.report.note = "seed " + std::to_string(seed) + ": at a human pace " +
-                            (human.won ? std::to_string(human.stars) + " star(s)" : std::string("lost")) +
-                            " after " + std::to_string(int(human.elapsed)) + " s";
-        if (!(human.won && human.stars >= 2 && withMargin(human.elapsed) >= 2)) return false;
+        if (!humanPaceKept(c, human, j.report.note)) return false;
         j.report.note.clear();
         j.report.fast = pr;
         j.report.human = human;
@@ -205,6 +222,50 @@ PlayResult playLine(const LevelContext& ctx, const Line& line, bool record) {
     }
     fillResult(s, ctx, r);
     r.actions = p.actions;
+    return r;
+}
+
+nlohmann::json lineJob(const LevelContext& ctx, const Line& line) {
+    nlohmann::json moves = nlohmann::json::array();
+    for (const Move& m : line.moves)
+        moves.push_back({{"front", m.front}, {"aim", {m.aim.x, m.aim.y}}});
+    return {{"level", ctx.level},
+            {"file", ctx.file},
+            {"seed", ctx.seed},
+            {"first_play", ctx.firstPlay},
+            {"stage_height", ctx.stageHeight},
+            {"picks", line.picks},
+            {"moves", moves}};
+}
+
+void fromLineJob(const nlohmann::json& j, LevelContext& ctx, Line& line) {
+    ctx.level = j.at("level").get<int>();
+    ctx.file = j.at("file").get<std::string>();
+    ctx.desc = readLevelFile(ctx.file);
+    ctx.seed = j.at("seed").get<unsigned>();
+    ctx.firstPlay = j.at("first_play").get<bool>();
+    ctx.stageHeight = j.at("stage_height").get<float>();
+    line.picks = j.at("picks").get<std::vector<int>>();
+    for (const auto& m : j.at("moves"))
+        line.moves.push_back(
+            {m.at("front").get<std::string>(), {m.at("aim")[0].get<int>(), m.at("aim")[1].get<int>()}});
+}
+
+nlohmann::json playResultJson(const PlayResult& r) {
+    return {{"won", r.won},     {"lost", r.lost},   {"shots", r.shots},    {"elapsed", r.elapsed},
+            {"stars", r.stars}, {"rated", r.rated}, {"actions", r.actions}};
+}
+
+PlayResult playResultOf(const nlohmann::json& j) {
+    PlayResult r;
+    if (!j.is_object()) return r;
+    r.won = j.value("won", false);
+    r.lost = j.value("lost", false);
+    r.shots = j.value("shots", 0);
+    r.elapsed = j.value("elapsed", 0.0f);
+    r.stars = j.value("stars", 0);
+    r.rated = j.value("rated", false);
+    r.actions = j.value("actions", nlohmann::json::array());
     return r;
 }
 
@@ -290,6 +351,19 @@ SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& opt, const
             found.winnable = true;
         }
     }
+    takeFound(ctx, found, r);
+    if (ctx.desc.type != LevelType::Arcade && r.won && opt.playFound) {
+        r.fast = playLine(ctx, r.line, true);
+        // The human pace of a puzzle's line only matters once the line is kept: bg_solver checks it through
+        // the scenario runner (replayHuman plays it here for callers that do not).
+        if (opt.replayHuman) r.human = replayActions(ctx, humanPaced(r.fast.actions));
+        r.shots = r.fast.shots;
+    }
+    r.seconds = r.modelSeconds + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return r;
+}
+
+void takeFound(const LevelContext& ctx, const solver::RunResult& found, SolveReport& r) {
     r.won = found.winnable;
     if (!found.note.empty() && (r.note.empty() || found.winnable)) r.note = found.note;
     if (found.winnable) r.note.clear();
@@ -307,15 +381,7 @@ SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& opt, const
         } else if (r.note.empty()) {
             r.note = "the bot won no seed with three stars";
         }
-    } else if (r.won) {
-        r.fast = playLine(ctx, r.line, true);
-        // The human pace of a puzzle's line only matters once the line is kept: bg_solver checks it through
-        // the scenario runner (replayHuman plays it here for callers that do not).
-        if (opt.replayHuman) r.human = replayActions(ctx, humanPaced(r.fast.actions));
-        r.shots = r.fast.shots;
     }
-    r.seconds = r.modelSeconds + std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return r;
 }
 
 SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& opt) {

@@ -4,6 +4,8 @@
 // same win.
 #pragma once
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "level_check.hpp"
 #include "pace.hpp"
 #include "solver/solver_run.hpp"
+#include "solver/workers.hpp"
 
 namespace bg::levels {
 
@@ -47,6 +50,11 @@ using solver::aimGrid;
 // and 1.65 s between two releases, so that the auto-aim never looks back to the previous shot's aim.
 // Records the actions as applied when `record`.
 PlayResult playLine(const LevelContext& ctx, const Line& line, bool record);
+// A line to play and its level, as one process hands them to another (and the result of the play back).
+nlohmann::json lineJob(const LevelContext& ctx, const Line& line);
+void fromLineJob(const nlohmann::json& job, LevelContext& ctx, Line& line);
+nlohmann::json playResultJson(const PlayResult& r);
+PlayResult playResultOf(const nlohmann::json& j);
 // Replays recorded actions in a fresh session.
 PlayResult replayActions(const LevelContext& ctx, const nlohmann::json& actions);
 
@@ -82,9 +90,13 @@ struct SolverOptions {
     std::string spritesManifest;
     // Design check: only aims that fly straight to their landing (no wall, no wooden block on the way).
     bool noRebound = false;
-    int threads = 1; // tracing a probe's aims side by side
+    int threads = 1; // the search shared out to threads (the same answer with any number)
+    std::shared_ptr<solver::Workers> workers; // lent to every level's search instead (one set for all)
+    std::map<int, double> priority;           // per level: its search's share of the workers (higher first)
     // Puzzles: play the line found at a human pace too (bg_solver leaves it to the scenario runner's check).
     bool replayHuman = true;
+    // Puzzles: play the line found at the fast pace (bg_solver records it in a process of its own instead).
+    bool playFound = true;
 };
 
 // The search on the model alone: no game runs, so any thread may run it (one level a thread).
@@ -99,6 +111,14 @@ ModelAnswer searchModel(const LevelContext& ctx, const SolverOptions& options);
 // The rest, on the real game (the thread that runs the game): the line played, timed and rated; for an arcade
 // level the seed kept.
 SolveReport finishLevel(const LevelContext& ctx, const SolverOptions& options, const ModelAnswer& answer);
+// An arcade seed's line played at the fast pace is kept when the game wins it with three stars, a tenth of
+// each limit to spare (so that a small change of the rules does not cost a star); at a human pace with two.
+// Else false, with `note` saying why where it is worth saying.
+bool fastPaceKept(const LevelContext& seedContext, const PlayResult& fast, std::string& note);
+bool humanPaceKept(const LevelContext& seedContext, const PlayResult& human, std::string& note);
+// The model's answer into the report: the line, the queue, the figures, won or why not (an arcade level's
+// line as the seed kept; its fast play already in `r.fast`).
+void takeFound(const LevelContext& ctx, const solver::RunResult& found, SolveReport& r);
 // Both, one after the other.
 SolveReport solveLevel(const LevelContext& ctx, const SolverOptions& options);
 // The scenario file of a solved level.

@@ -30,10 +30,13 @@ export function usePage() {
     mkdirSync(shotDir, { recursive: true });
     ({ server, url: base } = await serve(pageDirectory));
     // WebGL through SwiftShader (no GPU here); no vsync and no frame-rate limit, so that the display's
-    // refresh is whatever the machine manages rather than headless Chromium's slow default. The autoplay
-    // policy is Chromium's own, as a player has it.
-    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-gpu-vsync',
-                  '--disable-frame-rate-limit'];
+    // refresh is whatever the machine manages: Chromium's own 60 Hz, drawn in software on a loaded machine,
+    // misses ticks and falls to 20 Hz, too few for the tests that count the game's frames on the page's clock.
+    // BG_WEB_DISPLAY=60 keeps Chromium's own refresh instead, for the files that count no frames: a page
+    // redrawn as fast as the cores allow takes the CPU the game and the other tests' pages need (scripts/web
+    // sets it for them). The autoplay policy is Chromium's own, as a player has it.
+    const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+    if (process.env.BG_WEB_DISPLAY !== '60') args.push('--disable-gpu-vsync', '--disable-frame-rate-limit');
     // Chromium's sandbox cannot start as root; anyone else keeps it.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     launchArgs = args;
