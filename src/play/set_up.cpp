@@ -69,7 +69,7 @@ void MainProject::DestroyObject(SceneObject* target) {
 }
 
 void MainProject::leaveForLevelSelection(const std::string& why) {
-    debugLog(why);
+    // One error line: the log holds debug and error lines alike.
     errorLog(why);
     levelType = LevelType::Other;
     engine().loadScene(OwnLevelStatics::playing ? scenes::Create : scenes::LevelSelection);
