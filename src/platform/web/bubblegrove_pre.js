@@ -23,7 +23,15 @@ var BG_SAVE_LOCK = 'bubble-grove-save';
 // Without Web Locks (an old browser) every tab owns the save, as before.
 var bgSave = { owner: !(typeof navigator !== 'undefined' && navigator.locks), asking: null, release: null,
                taking: false };
-var bgSync = { busy: false, again: false, done: 0, failed: 0, then: [] };
+var bgSync = { busy: false, again: false, done: 0, failed: 0, then: [], failing: false, retry: null };
+// What the desktop game tells the player of its own saves, said by the page of its copy to the browser's storage
+// (a full or refused storage, a private window): the game's own save into the page's memory does not fail.
+var BG_SYNC_FAILED = 'Could not save your progress - trying again';
+var BG_SYNC_AGAIN = 'Your progress is saved';
+
+function bgTell(text) {
+  if (Module['bgTell']) Module['bgTell'](text);
+}
 
 function bgShowElsewhere(show) {
   var note = typeof document !== 'undefined' && document.getElementById('elsewhere');
@@ -46,8 +54,19 @@ Module['bgSyncData'] = function () {
     if (err) {
       bgSync.failed++;
       console.warn('Bubble Grove: the progress could not be kept in this browser (' + err + ')');
+      // The player hears of it once, and the copy is tried again until it works.
+      if (!bgSync.failing) bgTell(BG_SYNC_FAILED);
+      bgSync.failing = true;
+      if (!bgSync.retry) {
+        bgSync.retry = setTimeout(function () {
+          bgSync.retry = null;
+          if (bgSync.failing) Module['bgSyncData']();
+        }, 10000);
+      }
     } else {
       bgSync.done++;
+      if (bgSync.failing) bgTell(BG_SYNC_AGAIN);
+      bgSync.failing = false;
     }
     if (bgSync.again) {
       bgSync.again = false;
