@@ -110,7 +110,8 @@ TEST(SetUp, AReplayCountsTowardTheTargetAsTheFirstPlayDoes) {
         int required;
         int atStart;
     };
-    for (Case c : {Case{xml150, 7, 150, 0}, Case{xml200, 39, 200, 0}, Case{xml200, MainProject::kBottleLevel, 200, 100}}) {
+    for (Case c : {Case{xml150, 7, 150, 0}, Case{xml200, 39, 200, 0},
+                   Case{xml200, MainProject::kBottleLevel, 200, 100}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         GameFixture g;
         auto* mp = g.start(c.xml, c.level, {}, /*replay=*/true);

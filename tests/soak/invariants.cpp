@@ -426,8 +426,9 @@ void InvariantChecker::checkProgress(Engine& engine, MainProject& mp, std::vecto
 }
 
 void InvariantChecker::checkLine(MainProject& mp, std::vector<Violation>& out) {
-    // Judged when the next shot may be aimed: the last one has settled, burst and dropped what it cut off, and
-    // a row that came in has finished scrolling. A ball left below the line then should have lost the level.
+    // Judged when the next shot may be aimed: the last one has settled, burst and dropped what it cut off,
+    // and a row that came in has finished scrolling. A ball left below the line then should have lost the
+    // level.
     if (!mp.readyToAim() || mp.levelEnded()) return;
     for (const SpriteRef& b : settledBalls(mp))
         if (b->y() < kLosingLine)
