@@ -69,7 +69,7 @@ void MainProject::DestroyObject(SceneObject* target) {
 }
 
 void MainProject::leaveForLevelSelection(const std::string& why) {
-    debugLog(why);
+    // One error line: the log holds debug and error lines alike.
     errorLog(why);
     levelType = LevelType::Other;
     engine().loadScene(OwnLevelStatics::playing ? scenes::Create : scenes::LevelSelection);
@@ -254,7 +254,9 @@ void MainProject::setUp() {
         firstTimeStarting = false;
         scene().scheduler().start(life().watch(), "showHint", showHint());
     } else if (scoresRequired != 0 && scoresRequired != -1) {
-        scoresObtained = scoresRequired / 2;
+        // A replay counts toward the target as the first play does: from nothing, save in the bottle's level,
+        // whose bottle starts half full on every play.
+        scoresObtained = level == kBottleLevel ? scoresRequired / 2 : 0;
         debugLog("scoresRequired `" + std::to_string(scoresRequired));
         resetBottle();
     }

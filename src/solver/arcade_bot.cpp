@@ -21,10 +21,8 @@ const AimGroup* greedyChoice(const std::vector<AimGroup>& groups) {
 void BotGame::start(const Context& cx, unsigned s) {
     seed = s;
     Random stream;
-    game = arcadeStart(cx.spec, seed, stream, cx.opt.stageHeight);
+    game = arcadeStart(cx.spec, seed, stream, cx.opt.stageHeight, cx.opt.scoreBottle);
     traces.reset();
-    game->arcade->bottleDrains = cx.opt.scoreBottle && cx.spec.scoresRequired > 0;
-    if (cx.opt.firstPlay && !cx.opt.scoreBottle) game->arcade->scoresObtained = 0;
     line = Line{};
 }
 

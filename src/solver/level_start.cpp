@@ -154,7 +154,7 @@ ModelGame puzzleStart(const LevelSpec& spec, const std::vector<std::string>& que
     return g;
 }
 
-ModelGame arcadeStart(const LevelSpec& spec, std::uint32_t seed, Random& rules, float H) {
+ModelGame arcadeStart(const LevelSpec& spec, std::uint32_t seed, Random& rules, float H, bool bottle) {
     rules.seed(seed);
     ModelGame g;
     boardBasics(spec, g.board, H);
@@ -163,7 +163,8 @@ ModelGame arcadeStart(const LevelSpec& spec, std::uint32_t seed, Random& rules, 
     g.board.initialiseAllCache();
     a.typePicks = spec.typePicks;
     a.scoresRequired = spec.scoresRequired;
-    a.scoresObtained = spec.scoresRequired > 0 ? spec.scoresRequired / 2 : 0;
+    a.bottleDrains = bottle && spec.scoresRequired > 0;
+    a.scoresObtained = a.bottleDrains ? spec.scoresRequired / 2 : 0;
     a.newRawInterval = a.useRawInterval = spec.rowInterval;
     if (!a.typePicks.empty()) {
         const std::string first = a.typePicks[std::size_t(rules.range(0, int(a.typePicks.size())))];

@@ -56,7 +56,9 @@ ModelGame puzzleStart(const LevelSpec& spec, const std::vector<std::string>& que
 
 // An arcade level as it stands when play begins with the rules' stream seeded with `seed`: the dealt board,
 // the launcher's ball and the fairy's next ball, drawn in the game's order. `rules` is left where the game's
-// stream stands then.
-ModelGame arcadeStart(const LevelSpec& spec, std::uint32_t seed, Random& rules, float stageHeight = 1024);
+// stream stands then. A score target's count starts from nothing, on a first play and a replay alike, save
+// with the score bottle (`bottle`: the level that has it), which starts half full and drains.
+ModelGame arcadeStart(const LevelSpec& spec, std::uint32_t seed, Random& rules, float stageHeight = 1024,
+                      bool bottle = false);
 
 } // namespace bg::solver

@@ -47,8 +47,8 @@ struct RunOptions {
     int arcadeMaxShots = 600;
     // Arcade: the score target's count drains a point a second (the level with the score bottle).
     bool scoreBottle = false;
-    // Arcade: played as the player's first visit, the score target's count starts from nothing (a replay
-    // starts it half way; the bottle always starts half full).
+    // Arcade: played as the player's first visit (the tools replay such a line so). The score target's count
+    // starts from nothing either way; only the bottle starts half full.
     bool firstPlay = false;
     // Design check: only aims that fly straight to their landing (no wall, no wooden block on the way).
     bool noRebound = false;

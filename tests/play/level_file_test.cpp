@@ -207,6 +207,22 @@ TEST(LevelFile, AddBallNamesRowFirst) {
 
 // A bad file never leaves half a level: the log names the level, the element and the attribute, and the
 // game goes back to level selection.
+namespace {
+// The log's lines that hold `part`, and how many of them are errors.
+struct Logged {
+    int lines = 0, errors = 0;
+};
+Logged loggedWith(const std::string& part) {
+    Logged n;
+    for (const LogLine& l : logLines())
+        if (l.text.find(part) != std::string::npos) {
+            ++n.lines;
+            n.errors += l.error ? 1 : 0;
+        }
+    return n;
+}
+} // namespace
+
 TEST(LevelFile, BadFilesAreRefusedWhole) {
     struct Case {
         const char* xml;
@@ -253,6 +269,10 @@ TEST(LevelFile, BadFilesAreRefusedWhole) {
         g.start(c.xml, 12);
         EXPECT_TRUE(g.logHas("level 12")) << c.xml;
         EXPECT_TRUE(g.logHas(c.expect)) << c.xml << "\nexpected: " << c.expect;
+        // The refusal is one error line, written once.
+        const Logged refusal = loggedWith(c.expect);
+        EXPECT_EQ(refusal.lines, 1) << c.xml;
+        EXPECT_EQ(refusal.errors, 1) << c.xml;
         g.frames(1);
         EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelSelection) << c.xml;
         EXPECT_EQ(MainProject::find(g.engine.scene()), nullptr);
@@ -265,6 +285,8 @@ TEST(LevelFile, MissingFileAndLevelsOutOfRange) {
         MainProject::setLevelFileOverride((g.dir / "nothing.xml").string());
         g.startLevel(5);
         EXPECT_TRUE(g.logHas("level 5: the level file is missing"));
+        EXPECT_EQ(loggedWith("level 5: the level file is missing").lines, 1);
+        EXPECT_EQ(loggedWith("level 5: the level file is missing").errors, 1);
         g.frames(1);
         EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelSelection);
     }
@@ -272,6 +294,8 @@ TEST(LevelFile, MissingFileAndLevelsOutOfRange) {
         GameFixture g;
         g.start(kPuzzle, level);
         EXPECT_TRUE(g.logHas("level " + std::to_string(level) + " does not exist")) << level;
+        EXPECT_EQ(loggedWith("level " + std::to_string(level) + " does not exist").lines, 1) << level;
+        EXPECT_EQ(loggedWith("level " + std::to_string(level) + " does not exist").errors, 1) << level;
         g.frames(1);
         EXPECT_EQ(g.engine.scene().buildIndex(), scenes::LevelSelection);
     }

@@ -96,13 +96,32 @@ TEST(SetUp, StartIsRefusedWhileTheButtonFadesIn) {
     EXPECT_FALSE(mp->levelStarted) << "start belongs to puzzle levels";
 }
 
-TEST(SetUp, ReplayOfATargetLevelHalvesTheBottle) {
-    const char* xml =
+// A replay counts toward a score target as the first play does: from nothing (level 39's "Reach 200" is 200
+// balls in every run), save in the bottle's level, whose bottle starts half full on every play. Both ways in:
+// a scene that starts as a replay, and the replay button after part of the count was made.
+TEST(SetUp, AReplayCountsTowardTheTargetAsTheFirstPlayDoes) {
+    const char* xml150 =
         R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="150" shootsIntervalRowsPopup="5"/></l>)";
-    GameFixture g;
-    auto* mp = g.start(xml, 7, {}, /*replay=*/true);
-    EXPECT_EQ(mp->scoresObtained, 75);
-    EXPECT_TRUE(g.logHas("scoresRequired `150"));
+    const char* xml200 =
+        R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="200" shootsIntervalRowsPopup="-1"/></l>)";
+    struct Case {
+        const char* xml;
+        int level;
+        int required;
+        int atStart;
+    };
+    for (Case c : {Case{xml150, 7, 150, 0}, Case{xml200, 39, 200, 0},
+                   Case{xml200, MainProject::kBottleLevel, 200, 100}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        GameFixture g;
+        auto* mp = g.start(c.xml, c.level, {}, /*replay=*/true);
+        ASSERT_TRUE(mp);
+        EXPECT_EQ(mp->scoresObtained, c.atStart) << "level " << c.level << " started as a replay";
+        EXPECT_TRUE(g.logHas("scoresRequired `" + std::to_string(c.required)));
+        mp->scoresObtained = 160;
+        mp->onReplay();
+        EXPECT_EQ(mp->scoresObtained, c.atStart) << "level " << c.level << " after the replay button";
+    }
 }
 
 TEST(SetUp, StageHeightIsKeptForTheScene) {

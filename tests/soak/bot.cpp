@@ -1,5 +1,6 @@
 // bot.cpp -- the random player's choices. Every draw comes from its own seeded generator, so that a run is
-// repeated exactly by its level and seed.
+// repeated exactly by its level and seed, natively and in the browser build alike: the game's portable draws,
+// and never two draws among the arguments of one call.
 #include "soak/bot.hpp"
 
 #include <algorithm>
@@ -63,11 +64,11 @@ void Bot::learnButtons(Driver& d) {
 }
 
 int Bot::uniform(int lo, int hi) {
-    // An empty range gives its low end (the distribution itself requires lo <= hi).
-    return hi <= lo ? lo : std::uniform_int_distribution<int>(lo, hi)(rng_);
+    // An empty range gives its low end.
+    return hi <= lo ? lo : rng_.range(lo, hi + 1);
 }
 bool Bot::chance(double p) {
-    return std::uniform_real_distribution<double>(0, 1)(rng_) < p;
+    return double(rng_.value()) < p;
 }
 
 void Bot::wait(int frames) {
@@ -107,7 +108,9 @@ void Bot::anyButton(Driver& d) {
     if (learnedAt_ < 0 || d.engine.frameCount() - learnedAt_ > 300) learnButtons(d);
     const bool known = sceneButtons_.empty() || chance(0.5);
     const std::vector<std::string>& from = known ? buttons() : sceneButtons_;
-    tapObject(from[std::size_t(uniform(0, int(from.size()) - 1))], chance(0.5));
+    // One draw a statement: the order in which a call's arguments are worked out differs between compilers.
+    const std::string& name = from[std::size_t(uniform(0, int(from.size()) - 1))];
+    tapObject(name, chance(0.5));
 }
 
 void Bot::tapObject(const std::string& name, bool touch) {

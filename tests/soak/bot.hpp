@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/random.hpp"
 
 namespace bg::soak {
 
@@ -48,7 +49,9 @@ class Bot {
     int uniform(int lo, int hi); // [lo, hi]
     bool chance(double p);
 
-    std::mt19937 rng_;
+    // The game's own portable draws: a run plays alike natively and in the browser build (the standard
+    // distributions give other numbers with another standard library).
+    Random rng_;
     std::deque<Step> plan_;
     std::vector<std::string> sceneButtons_;
     long long learnedAt_ = -1;

@@ -23,6 +23,8 @@ namespace {
 constexpr float W = float(lattice::BALL_WIDTH);
 constexpr float kTolerance = 1.0f; // the two placements of a row differ by a fraction of a unit
 constexpr float kNeighbour = float(GamePlayUtils::NEIGHBOUR_RADIUS);
+// A ball that settles lower than this, or that a row pushes lower, loses the level.
+constexpr float kLosingLine = 230.0f;
 
 std::string nameOf(const Sprite* s) {
     if (!s) return "(none)";
@@ -84,6 +86,8 @@ const char* invariantName(Invariant i) {
         return "sequence leak";
     case Invariant::Stuck:
         return "stuck";
+    case Invariant::BelowTheLine:
+        return "below the line";
     }
     return "?";
 }
@@ -198,6 +202,7 @@ std::vector<Violation> InvariantChecker::afterFrame(Engine& engine) {
         checkScore(*mp, out);
         if (!mp->scrolling) checkBoard(*mp, out);
         checkProgress(engine, *mp, out);
+        checkLine(*mp, out);
     }
     checkSequences(engine, out);
     return out;
@@ -418,6 +423,18 @@ void InvariantChecker::checkProgress(Engine& engine, MainProject& mp, std::vecto
                                              (mp.ballShoot ? mp.ballShoot->refName() : std::string("none"))});
         busyFor_ = 0; // once per stretch
     }
+}
+
+void InvariantChecker::checkLine(MainProject& mp, std::vector<Violation>& out) {
+    // Judged when the next shot may be aimed: the last one has settled, burst and dropped what it cut off,
+    // and a row that came in has finished scrolling. A ball left below the line then should have lost the
+    // level.
+    if (!mp.readyToAim() || mp.levelEnded()) return;
+    for (const SpriteRef& b : settledBalls(mp))
+        if (b->y() < kLosingLine)
+            out.push_back({Invariant::BelowTheLine, nameOf(b.get()) + " lies below the line at y " +
+                                                        std::to_string(int(kLosingLine)) +
+                                                        " and the level plays on"});
 }
 
 } // namespace bg::soak

@@ -25,8 +25,9 @@ enum class Invariant {
     Hanging,      // a removal's support search leaves no ball without support from the top row or an anchor
     SequenceLeak, // every running sequence belongs to an object of the current scene
     Stuck,        // play never waits on itself: a busy board becomes ready to aim again
+    BelowTheLine, // while the level plays, no settled ball lies below the losing line
 };
-inline constexpr int kInvariantCount = 8;
+inline constexpr int kInvariantCount = 9;
 const char* invariantName(Invariant i);
 
 struct Violation {
@@ -56,6 +57,7 @@ class InvariantChecker {
     void checkScore(MainProject& mp, std::vector<Violation>& out);
     void checkSequences(Engine& engine, std::vector<Violation>& out);
     void checkProgress(Engine& engine, MainProject& mp, std::vector<Violation>& out);
+    void checkLine(MainProject& mp, std::vector<Violation>& out);
 
     const MainProject* controller_ = nullptr;
     std::weak_ptr<char> controllerLife_;

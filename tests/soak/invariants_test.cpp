@@ -249,6 +249,85 @@ TEST(SoakInvariants, AnyRemovalWithoutItsSupportSearchIsReported) {
     }
 }
 
+TEST(SoakInvariants, ABallBelowTheLineIsReportedOnlyWhileTheLevelPlays) {
+    // An arcade board with a column at x 5 hanging from its six generated rows, down to a row above the line
+    // or one below it.
+    struct Case {
+        const char* what;
+        int lowestRow;
+        bool lose; // the level lost first
+        bool reported;
+    };
+    const float H = 1024;
+    ASSERT_GT(lattice::fileRowY(10, H), 230.0f);
+    ASSERT_LT(lattice::fileRowY(13, H), 230.0f);
+    const Case cases[] = {
+        {"the column ends above the line", 10, false, false},
+        {"the column reaches below the line", 13, false, true},
+        {"below the line, the level lost", 13, true, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::string xml =
+            R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="-1"/>)";
+        for (int y = 7; y <= k.lowestRow; ++y)
+            xml += R"(<ball type="ball3" xPos="5" yPos=")" + std::to_string(y) + R"("/>)";
+        xml += "</l>";
+        GameFixture g(H);
+        MainProject* mp = g.start(xml, 7, {}, true);
+        ASSERT_TRUE(mp && mp->readyToAim());
+        if (k.lose) mp->onLevelFailed();
+        InvariantChecker c;
+        std::vector<Violation> found;
+        for (int i = 0; i < 3; ++i) {
+            g.frames(1);
+            for (auto& v : c.afterFrame(g.engine))
+                found.push_back(v);
+        }
+        bool below = false;
+        for (const Violation& v : found) {
+            below = below || v.what == Invariant::BelowTheLine;
+            EXPECT_EQ(v.what, Invariant::BelowTheLine) << describe(found);
+        }
+        EXPECT_EQ(below, k.reported) << describe(found);
+    }
+}
+
+TEST(SoakInvariants, AShotSettledBelowTheLineRightAfterARowCameInIsNotPlayedOn) {
+    // A column hangs from the generated rows down to row 8; a row comes in after every second shot. Three
+    // shots straight up, of alternating kinds: the third settles at y 205, under the line, just after a row
+    // came in. The level must be lost there and then; the checker watches every frame of it.
+    std::string xml =
+        R"(<l><config levleType="arcade" useBalls="ball1,ball2" scoresRequired="0" shootsIntervalRowsPopup="2"/>)";
+    for (int y = 7; y <= 8; ++y)
+        xml += R"(<ball type="ball3" xPos="5" yPos=")" + std::to_string(y) + R"("/>)";
+    xml += "</l>";
+    GameFixture g;
+    MainProject* mp = g.start(xml, 7, {}, true);
+    ASSERT_TRUE(mp && mp->readyToAim());
+    InvariantChecker c;
+    std::vector<Violation> found;
+    auto frame = [&] {
+        g.frames(1);
+        for (auto& v : c.afterFrame(g.engine))
+            found.push_back(v);
+    };
+    for (const char* kind : {"ball1", "ball2", "ball1"}) {
+        ASSERT_TRUE(mp->readyToAim()) << describe(found);
+        mp->ballShoot->setRefName(kind);
+        g.tap(384, 700);
+        for (int i = 0; i < 900; ++i) {
+            frame();
+            if (mp->readyToAim() || mp->levelEnded()) break;
+        }
+    }
+    // A few frames more: a board played on would be ready to aim with the ball still there.
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_TRUE(found.empty()) << describe(found);
+    EXPECT_TRUE(mp->gameLost);
+}
+
 TEST(SoakRuns, EveryRunEndsAtItsCapAtTheLatest) {
     const auto levels = levelFilesIn(bg::sourceTree() + "/data/levels");
     ASSERT_FALSE(levels.empty());

@@ -139,6 +139,36 @@ INSTANTIATE_TEST_SUITE_P(Levels, StartFromTheDocument, ::testing::Range(1, 55),
                              return "level" + std::to_string(i.param);
                          });
 
+// A score target's count starts on the model where the game starts it, whichever way the level is entered:
+// from nothing (level 39's "Reach 200", a player's own level with a target), half full only with the bottle.
+TEST(ArcadeStart, TheScoreCountStartsWhereTheGamesDoes) {
+    struct Case {
+        int level;
+        int count; // the game's, on its first play and on a replay
+    };
+    for (Case c : {Case{39, 0}, Case{MainProject::kBottleLevel, 100}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        const LevelSpec spec = readLevelSpec(readText(levelPath(c.level)));
+        ASSERT_TRUE(spec.isArcade() && spec.scoresRequired == 200);
+        for (bool replay : {false, true}) {
+            levels::GameSession s;
+            s.start(c.level, levelPath(c.level), 1, replay);
+            // A first play shows its hint pages; their last OK starts it. Read as play begins (the bottle
+            // drains a point a second from then).
+            for (int frame = 1; frame < 900 && !(s.game() && s.game()->levelStarted); ++frame) {
+                s.frames(1);
+                if (frame % 45 == 0) s.apply({{"call", "onHintOk"}});
+            }
+            ASSERT_TRUE(s.game() && s.game()->levelStarted) << "replay " << replay;
+            EXPECT_EQ(s.game()->scoresObtained, c.count) << "replay " << replay;
+        }
+        Random rules;
+        const ModelGame model = arcadeStart(spec, 1, rules, 1024, c.level == MainProject::kBottleLevel);
+        EXPECT_EQ(model.arcade->scoresObtained, c.count);
+        EXPECT_EQ(model.arcade->bottleDrains, c.level == MainProject::kBottleLevel);
+    }
+}
+
 // The greedy bot's aims on the model, played in the real game at the solver's pace: after every shot the
 // boards are the same, bit for bit.
 class ArcadeOnTheModel : public ::testing::TestWithParam<int> {};
@@ -166,8 +196,7 @@ TEST_P(ArcadeOnTheModel, StaysTheRealGameShotAfterShot) {
     levels::GameSession s;
     startReal(s, level, 1, {}, false);
     Random rules;
-    ModelGame model = arcadeStart(spec, 1, rules);
-    model.arcade->bottleDrains = o.scoreBottle;
+    ModelGame model = arcadeStart(spec, 1, rules, 1024, o.scoreBottle);
     float lastRelease = -100;
     const std::vector<Move> moves = lines.empty() ? std::vector<Move>{} : lines.front().moves;
     // Without a won line (capped at 40 shots) the same aims are taken from a model game played along.
