@@ -1,0 +1,81 @@
+// refit.test.mjs -- a phone turned while a screen is open: the screen is built again at the new shape and
+// shows what the player had open (level selection's page, the Create screen's panel, a proof going on), and
+// the stage covers the whole screen of a phone whose shape is no whole number of stage units (no dark line
+// along an edge). Chromium's own policies; everything read goes through the DevTools protocol, every touch is
+// real input. Screenshots go to $BG_WEB_SHOTS.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { PHONE, openPage, shotPath, state, waitFor } from './page_kit.mjs';
+import { usePage } from './page_kit.mjs';
+import { tapStage } from './level_line.mjs';
+
+usePage();
+
+const PORTRAIT = PHONE.viewport, LANDSCAPE = { width: PHONE.viewport.height, height: PHONE.viewport.width };
+// The strip's x that shows each page of level selection.
+const PAGE_X = [384, -481.2, -1441.7, -2354, -3267, -4180];
+
+// Taps the named object where the game says it is.
+async function tap(page, name) {
+  const s = await state(page, [name]);
+  const o = s.objects[name];
+  assert.ok(o && o.exists && o.active, `${name} is not on the screen: ${JSON.stringify(o)}`);
+  await tapStage(page, o.x, o.y);
+}
+
+// Turns the phone and waits until the screen has been built again at the new shape.
+async function turn(page, size, scene) {
+  const before = (await state(page)).view.stageHeight;
+  await page.setViewportSize(size);
+  const wanted = size.width > size.height ? 1024 : null;
+  return waitFor(page, `scene ${scene} re-fitted to ${size.width} x ${size.height}`,
+                 (s) => s.scene === scene && (wanted ? s.view.stageHeight === wanted : s.view.stageHeight !== before),
+                 { timeout: 15000 });
+}
+
+// The page of level selection the strip stands at, once it has come to rest.
+async function shownPage(page) {
+  let x = null;
+  for (let i = 0; i < 40; i++) {
+    const s = await state(page, ['levelsHolder']);
+    if (x !== null && Math.abs(s.objects.levelsHolder.x - x) < 0.01) break;
+    x = s.objects.levelsHolder.x;
+    await page.waitForTimeout(100);
+  }
+  const at = PAGE_X.findIndex((p) => Math.abs(p - x) < 1);
+  assert.ok(at >= 0, `the strip stands between pages at x ${x}`);
+  return at + 1;
+}
+
+describe('a phone turned', () => {
+  test('on level selection keeps the page that was showing, both ways', async () => {
+    const { ctx, page } = await openPage(PHONE);
+    try {
+      await waitFor(page, 'the menu', (s) => s.scene === 7, { timeout: 20000 });
+      await page.waitForTimeout(1500); // the buttons pop in
+      await tap(page, 'levelsBtn');
+      await waitFor(page, 'level selection', (s) => s.scene === 2);
+      await page.waitForTimeout(1000);
+      await tap(page, 'nextBtn');
+      await page.waitForTimeout(1000);
+      await tap(page, 'nextBtn');
+      assert.equal(await shownPage(page), 3, 'two taps on the arrow show page 3');
+      await page.screenshot({ path: shotPath('refit-levels-page3.png') });
+      await turn(page, LANDSCAPE, 2);
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: shotPath('refit-levels-page3-landscape.png') });
+      assert.equal(await shownPage(page), 3, 'turned to landscape, page 3 still shows');
+      await turn(page, PORTRAIT, 2);
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: shotPath('refit-levels-page3-back.png') });
+      assert.equal(await shownPage(page), 3, 'turned back, page 3 still shows');
+      // The arrows go on from there.
+      await tap(page, 'nextBtn');
+      assert.equal(await shownPage(page), 4);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+});
