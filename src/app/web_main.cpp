@@ -115,9 +115,11 @@ void refitStage(WebGame& g) {
     if (!cam || g.engine.pendingScene() >= 0 || cam->height == g.engine.stageHeightFor(w, h)) return;
     const int index = scene.buildIndex();
     if (index == scenes::Game || index == scenes::LevelComplete) return;
-    // What the player had open comes back on the new build: level selection's page.
+    // What the player had open comes back on the new build: level selection's page, the Create screen's
+    // panel and its proof going on.
     ScreenController* screen = ScreenController::find(scene);
     if (auto* levels = dynamic_cast<SelectLevel*>(screen)) SelectLevel::reopenPage = levels->page;
+    if (auto* create = dynamic_cast<CreateScreen*>(screen)) create->holdForRefit();
     g.engine.loadScene(index);
     g.engine.applyPendingLoad();
 }

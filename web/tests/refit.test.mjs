@@ -78,4 +78,86 @@ describe('a phone turned', () => {
     }
   });
 
+  // The Create screen with a board the solver needs a while for (two rows of four colours, a book of each),
+  // the settings panel open.
+  async function createWithBoard() {
+    const { ctx, page } = await openPage(PHONE, '?seed=5');
+    await waitFor(page, 'the menu', (s) => s.scene === 7, { timeout: 20000 });
+    await page.waitForTimeout(1500);
+    await tap(page, 'createBtn');
+    await waitFor(page, 'the Create screen', (s) => s.scene === 8);
+    await page.waitForTimeout(500);
+    const kinds = ['ball1', 'ball2', 'ball3', 'ball4'];
+    for (let row = 1; row <= 2; row++) {
+      for (let col = 1; col <= 8; col++) {
+        await tap(page, `pal_${kinds[(col + row) % 4]}`);
+        await tap(page, `cell_${row}_${col}`);
+      }
+    }
+    await tap(page, 'settingsBtn');
+    for (const k of kinds) await tap(page, `stock_${k}`);
+    const s = await state(page);
+    assert.equal(s.editor.panel, 'settingsPanel');
+    assert.equal(s.editor.balls.length, 16);
+    return { ctx, page };
+  }
+
+  test('on the Create screen keeps the open panel', async () => {
+    const { ctx, page } = await createWithBoard();
+    try {
+      await page.screenshot({ path: shotPath('refit-create-settings.png') });
+      await turn(page, LANDSCAPE, 8);
+      await page.waitForTimeout(800);
+      await page.screenshot({ path: shotPath('refit-create-settings-landscape.png') });
+      let s = await state(page, ['settingsPanel', 'settingsDone', 'panelBackdrop']);
+      assert.equal(s.editor.panel, 'settingsPanel', 'the settings are still open');
+      assert.ok(s.objects.settingsPanel.active && s.objects.settingsDone.active && s.objects.panelBackdrop.active,
+                'and shown');
+      assert.equal(s.editor.balls.length, 16, 'the board is kept');
+      await turn(page, PORTRAIT, 8);
+      await page.waitForTimeout(800);
+      s = await state(page, ['settingsPanel']);
+      assert.ok(s.editor.panel === 'settingsPanel' && s.objects.settingsPanel.active, 'turned back, still open');
+      // Its button still closes it.
+      await tap(page, 'settingsDone');
+      s = await state(page, ['settingsPanel']);
+      assert.equal(s.editor.panel, '');
+      assert.ok(!s.objects.settingsPanel.active);
+      assert.deepEqual(s.editor.problems, []);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await ctx.close();
+    }
+  });
+
+  test('on the Create screen lets a proof going on carry on to its answer', async () => {
+    const { ctx, page } = await createWithBoard();
+    try {
+      await tap(page, 'settingsDone');
+      await tap(page, 'proveBtn');
+      let s = await state(page);
+      assert.equal(s.editor.proof.running, true, 'the proof is going on before the turn');
+      await turn(page, LANDSCAPE, 8);
+      await page.screenshot({ path: shotPath('refit-create-proof-turned.png') });
+      s = await state(page, ['proofPanel', 'proofCancel']);
+      assert.equal(s.editor.panel, 'proofPanel', 'the proof panel is still open');
+      assert.ok(s.objects.proofPanel.active && s.objects.proofCancel.active, 'with its cancel');
+      s = await waitFor(page, 'the proof\'s answer', (x) => x.editor && !x.editor.proof.running, { timeout: 120000 });
+      const turned = s.editor.proof;
+      assert.ok(['winnable', 'not winnable'].includes(turned.status), `an answer: ${JSON.stringify(turned)}`);
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: shotPath('refit-create-proof-answer.png') });
+      // The same answer as a proof of the same board at the same shape that no turn met.
+      await turn(page, PORTRAIT, 8);
+      await tap(page, 'proofClose');
+      await tap(page, 'proveBtn');
+      s = await waitFor(page, 'the second proof\'s answer', (x) => x.editor && !x.editor.proof.running,
+                        { timeout: 120000 });
+      for (const k of ['status', 'shots', 'difficulty', 'line'])
+        assert.deepEqual(turned[k], s.editor.proof[k], `the proof's ${k}, turned and not`);
+      assert.deepEqual(page.problems, []);
+    } finally {
+      await ctx.close();
+    }
+  });
 });
