@@ -8,6 +8,7 @@ import assert from 'node:assert/strict';
 import { PHONE, openPage, shotPath, state, waitFor } from './page_kit.mjs';
 import { usePage } from './page_kit.mjs';
 import { tapStage } from './level_line.mjs';
+import { decodePng } from './screen_pixels.mjs';
 
 usePage();
 
@@ -160,4 +161,44 @@ describe('a phone turned', () => {
       await ctx.close();
     }
   });
+});
+
+// The share of an edge's pixels that are black (the bars' colour), the edge taken one pixel thick.
+function blackShare(image, edge) {
+  const { width, height, pixels } = image;
+  const points = [];
+  if (edge === 'top' || edge === 'bottom') {
+    const y = edge === 'top' ? 0 : height - 1;
+    for (let x = 0; x < width; x++) points.push([x, y]);
+  } else {
+    const x = edge === 'left' ? 0 : width - 1;
+    for (let y = 0; y < height; y++) points.push([x, y]);
+  }
+  const black = points.filter(([x, y]) => {
+    const k = (y * width + x) * 3;
+    return pixels[k] < 8 && pixels[k + 1] < 8 && pixels[k + 2] < 8;
+  }).length;
+  return black / points.length;
+}
+
+describe('the stage on a phone', () => {
+  // Phones whose shape asks for a stage between 1024 and 1708 units that is no whole number of them.
+  for (const [width, height, deviceScaleFactor] of [[360, 800, 3], [412, 915, 2.625], [390, 844, 3], [393, 873, 2.75]]) {
+    test(`at ${width} x ${height} @${deviceScaleFactor} covers the screen to every edge`, async () => {
+      const device = { ...PHONE, viewport: { width, height }, deviceScaleFactor };
+      const { ctx, page } = await openPage(device);
+      try {
+        const s = await waitFor(page, 'the menu', (x) => x.scene === 7, { timeout: 20000 });
+        assert.ok(s.view.stageHeight > 1024 && s.view.stageHeight < 1708, `a tall stage: ${s.view.stageHeight}`);
+        await page.waitForTimeout(1500);
+        const name = `refit-edges-${width}x${height}.png`;
+        const image = decodePng(await page.screenshot({ path: shotPath(name) }));
+        for (const edge of ['top', 'bottom', 'left', 'right'])
+          assert.ok(blackShare(image, edge) < 0.5,
+                    `the ${edge} edge is a dark line (${(100 * blackShare(image, edge)).toFixed(0)} % black) in ${name}`);
+      } finally {
+        await ctx.close();
+      }
+    });
+  }
 });
