@@ -5,6 +5,7 @@
 #   share/metainfo/<id>.metainfo.xml                    the AppStream description, for software centres
 #   share/icons/hicolor/<N>x<N>/apps/<id>.png, scalable/apps/<id>.svg    the icon (the page's icon too)
 #   share/man/man6/bubblegrove.6.gz                     the manual page
+#   share/doc/bubblegrove/copyright, changelog.gz        the copyright and the release history
 # The tree holds no path of the build or the checkout, so it works from any prefix, moved or not. Nothing in it is
 # written at run time: the progress is saved in the player's data folder.
 # Included from the top CMakeLists.txt for the window build that makes its own data folder.
@@ -46,6 +47,14 @@ add_custom_command(
   DEPENDS "${_bg_pkg_src}/bubblegrove.6"
   VERBATIM)
 list(APPEND _bg_pkg_outputs "${_bg_pkg}/bubblegrove.6.gz")
+# The Debian changelog, compressed the same way; the copyright file beside it.
+add_custom_command(
+  OUTPUT "${_bg_pkg}/changelog.gz"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${_bg_pkg_src}/changelog" "${_bg_pkg}/changelog"
+  COMMAND "${BG_GZIP}" -9nf "${_bg_pkg}/changelog"
+  DEPENDS "${_bg_pkg_src}/changelog"
+  VERBATIM)
+list(APPEND _bg_pkg_outputs "${_bg_pkg}/changelog.gz")
 add_custom_target(bg_desktop_files ALL DEPENDS ${_bg_pkg_outputs})
 
 install(TARGETS bubblegrove RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -56,9 +65,10 @@ install(DIRECTORY "${_bg_pkg}/icons/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icon
 install(FILES "${_bg_icon_svg}" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
         RENAME "${BG_APP_ID}.svg")
 install(FILES "${_bg_pkg}/bubblegrove.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${_bg_pkg_src}/copyright" "${_bg_pkg}/changelog.gz" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/bubblegrove")
 
 # The Debian package (scripts/package): the same tree under /usr, the program stripped, the dependencies
-# read from the libraries it links.
+# read from the libraries it links; the program in /usr/games and the fonts the system's (deb_layout.cmake).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bubblegrove)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -77,6 +87,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BG_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_SOURCE_DIR}/cmake/deb_layout.cmake")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -40,7 +40,9 @@ std::optional<CommandLine> parseCommandLine(int argc, const char* const* argv, s
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
+            // An empty value or an option in its place is a value forgotten ("--data-dir --level 3" must
+            // not keep the save in a folder named "--level"); a name that starts so can be given as ./--x.
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::strncmp(argv[i + 1], "--", 2) == 0) {
                 error = a + " needs " + what;
                 return nullptr;
             }

@@ -13,6 +13,7 @@
 #include "engine/scene.hpp"
 #include "engine/sprite_collection.hpp"
 #include "play/statics.hpp"
+#include "prefs/player_data_folder.hpp"
 #include "prefs/secured_player_prefs.hpp"
 #include "scenes/scene_table.hpp"
 #include "screens/create_screen.hpp"
@@ -41,6 +42,8 @@ int runWindow(const CommandLine& cl) {
     std::string dataDir;
     if (cl.dataDir) {
         dataDir = *cl.dataDir;
+    } else if (auto folder = playerDataFolder()) {
+        dataDir = *folder;
     } else if (char* pref = SDL_GetPrefPath("BubbleGrove", "BubbleGrove")) {
         dataDir = pref;
         SDL_free(pref);

@@ -25,9 +25,16 @@ class SystemFileSystem final : public PrefsFileSystem {
 
     bool readFile(const std::string& path, std::string& bytes, std::string& error) override {
         bytes.clear();
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking on the open: a pipe or a device put in a save's place would hold the game at start.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             error = reason("cannot open", path, errno);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error = "cannot read " + path + ": not a plain file";
+            ::close(fd);
             return false;
         }
         char buffer[8192];

@@ -26,6 +26,13 @@ TEST(CommandLine, Table) {
         {{"--renderer", "gpu", "--level", "3"}, true, ""},
         {{"--renderer", "opengl"}, false, "gpu or software"},
         {{"--renderer"}, false, "needs"},
+        // An option where a value belongs is a value forgotten, not a folder or a file named "--level".
+        {{"--data-dir", "--level", "3"}, false, "--data-dir needs a folder"},
+        {{"--headless", "--scenario", "--seed", "1"}, false, "--scenario needs a file"},
+        {{"--play", "--level", "3"}, false, "--play needs"},
+        {{"--frames", "3", "--screenshot", "--level", "2"}, false, "--screenshot needs a file"},
+        {{"--data-dir", "./--level"}, true, ""},
+        {{"--data-dir", ""}, false, "--data-dir needs a folder"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv{"bubblegrove"};

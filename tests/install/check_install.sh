@@ -39,6 +39,11 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 man_warnings=$(zcat "$game/share/man/man6/bubblegrove.6.gz" | groff -man -ww -z 2>&1)
 [ -z "$man_warnings" ] || fail "the manual page: $man_warnings"
+# Every option the program's --help lists is in the manual page too.
+man_text=$(zcat "$game/share/man/man6/bubblegrove.6.gz" | sed 's/\\-/-/g')
+for option in $("$game/bin/bubblegrove" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "$option" <<<"$man_text" || fail "the manual page does not name $option"
+done
 
 before=$(cd "$game" && find . -printf '%p %s %T@ %m\n' | sort)
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data"
@@ -60,4 +65,13 @@ read -r width height colours < <(python3 "$source/tests/install/png_colours.py" 
 [ -n "$(ls -A "$XDG_DATA_HOME/BubbleGrove/BubbleGrove" 2>/dev/null)" ] || fail "nothing in the player's data folder"
 after=$(cd "$game" && find . -printf '%p %s %T@ %m\n' | sort)
 [ "$before" = "$after" ] || fail "the game wrote in its installed tree:"$'\n'"$(diff <(echo "$before") <(echo "$after"))"
+# A relative XDG_DATA_HOME is no folder of the player's (the XDG base directories say to ignore it, as an
+# empty one): the progress goes in ~/.local/share, not in whatever folder the game was started from.
+export HOME="$work/home2" XDG_DATA_HOME="relative/data"
+mkdir -p "$HOME"
+"$source/tests/platform/run_under_xvfb.sh" "$game/bin/bubblegrove" --frames 5 --screenshot "$work/relative.png" \
+  >"$work/window2.log" 2>&1 || { cat "$work/window2.log" >&2; fail "the window game did not run"; }
+[ ! -e "$work/elsewhere/relative" ] || fail "the game saved under the working folder: $(find "$work/elsewhere/relative" | head -3)"
+[ -n "$(ls -A "$HOME/.local/share/BubbleGrove/BubbleGrove" 2>/dev/null)" ] \
+  || fail "a relative XDG_DATA_HOME: nothing in ~/.local/share/BubbleGrove/BubbleGrove"
 echo "installed game: level 1 won headless, menu in $shots/installed_menu.png (${width}x$height, $colours colours)"

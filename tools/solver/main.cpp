@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/scenario.hpp"
+#include "engine/data_folder.hpp"
 #include "level_check.hpp"
 #include "play/level_count.hpp"
 #include "play/main_project.hpp"
@@ -254,8 +255,13 @@ class LevelFinish {
         if (done_) return true;
         if (recording_.valid()) {
             if (!isIn(recording_)) return false;
-            const PlayResult fast = recording_.get();
+            const Recorded rec = recording_.get();
             recording_ = {};
+            if (!rec.failure.empty()) {
+                couldNotCheck("the line could not be recorded: " + rec.failure);
+                return true;
+            }
+            const PlayResult& fast = rec.play;
             if (ctx_.desc.type == LevelType::Arcade) {
                 judgeFastPace(fast);
                 return done_;
@@ -267,6 +273,10 @@ class LevelFinish {
             return false;
         }
         if (!isIn(fastCheck_) || !isIn(humanCheck_)) return false;
+        if (const std::string why = checkFailure(); !why.empty()) {
+            couldNotCheck(why);
+            return true;
+        }
         if (judging_) {
             judging_ = false;
             const Verified v = humanCheck_.get();
@@ -309,6 +319,21 @@ class LevelFinish {
             fs::weakly_canonical(root_) != fs::weakly_canonical(fs::path(bg::sourceTree()));
         if (elsewhere) scen["level_file"] = fs::absolute(ctx_.file).string();
         return scen;
+    }
+
+    // Why the checks asked for could not be made ("": they ran).
+    std::string checkFailure() const {
+        for (const auto* f : {&fastCheck_, &humanCheck_})
+            if (f->valid() && !f->get().failure.empty())
+                return "the check through the scenario runner could not run: " + f->get().failure;
+        return "";
+    }
+
+    // A check that could not be made says nothing of the line: the level's solution stays as it was.
+    void couldNotCheck(const std::string& why) {
+        done_ = true;
+        rep_["won"] = false;
+        rep_["note"] = why;
     }
 
     void startChecks(bool withHuman) {
@@ -384,6 +409,10 @@ class LevelFinish {
             if (!opt_.noRebound) fs::remove(out);
             return;
         }
+        if (const std::string why = checkFailure(); !why.empty()) {
+            couldNotCheck(why);
+            return;
+        }
         const Verified fast = fastCheck_.get();
         const Verified human = humanCheck_.get();
         rep_["fast"] = {fast.won, fast.stars, fast.seconds};
@@ -413,7 +442,7 @@ class LevelFinish {
     solver::RunResult found_;
     nlohmann::json scen_;
     std::shared_future<Verified> fastCheck_, humanCheck_;
-    std::shared_future<PlayResult> recording_; // the line being played at the fast pace
+    std::shared_future<Recorded> recording_; // the line being played at the fast pace
     std::chrono::steady_clock::time_point t0_;
     // Arcade: the won seeds tried so far, and the one whose human pace is being checked.
     std::size_t nextWin_ = 0;
@@ -507,6 +536,24 @@ void writeReadme(const fs::path& root) {
 
 } // namespace
 
+// The game's data folder, the same for every game this tool plays (its own, and its checks' processes'):
+// BG_ASSET_DIR when set, else the one the game's program finds beside itself (a build tree's assets/, or an
+// installed game's), else the one this tool finds beside itself, else the build's; "" when none holds the
+// data.
+static std::string assetFolderFor(const std::string& game) {
+    if (const char* env = std::getenv("BG_ASSET_DIR"); env && *env) return fs::absolute(env).string();
+    std::string found;
+    std::error_code ec;
+    if (!game.empty()) {
+        bg::setProgramFolder(fs::absolute(game, ec).parent_path().string());
+        found = bg::findDataFolder();
+        bg::setProgramFolder("");
+    }
+    if (found.empty()) found = bg::findDataFolder();
+    if (found.empty() && bg::isDataFolder(bg::treeDataFolder())) found = bg::treeDataFolder();
+    return found.empty() ? found : fs::absolute(found).string();
+}
+
 int main(int argc, char** argv) {
     fs::path root = bg::sourceTree();
     std::vector<int> levels;
@@ -563,6 +610,9 @@ int main(int argc, char** argv) {
             return a == "--help" ? 0 : 2;
         }
     }
+    // Every game played here and in the checks' processes reads the same data.
+    const std::string assets = assetFolderFor(game);
+    if (!assets.empty()) setenv("BG_ASSET_DIR", assets.c_str(), 1);
     if (!playLineJob.empty()) {
         // A line recorded in the real game for the process that found it (ScenarioChecks::record).
         std::ifstream in(playLineJob);
@@ -573,6 +623,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     opt.spritesManifest = (root / "assets/sprites/manifest.txt").string();
+    // Without the game's data no line can be played: say where it was looked for rather than report every
+    // level lost.
+    if (assets.empty() && !readme && !checkOnly) {
+        std::cerr << bg::missingDataMessage() << "\n";
+        return 2;
+    }
     // One set of workers for every level searched at a time.
     if (opt.threads > 1) opt.workers = std::make_shared<solver::Workers>(opt.threads - 1);
     if (readme) {
@@ -600,7 +656,7 @@ int main(int argc, char** argv) {
         contexts.push_back(contextOf(root, level));
     std::map<int, nlohmann::json> reports;
     {
-        ScenarioChecks checks(game, checkProcesses);
+        ScenarioChecks checks(game, checkProcesses, assets);
         std::vector<double> cost;
         for (const LevelContext& c : contexts) {
             cost.push_back(searchCost(root, c.level));

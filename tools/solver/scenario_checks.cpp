@@ -3,7 +3,9 @@
 #include "scenario_checks.hpp"
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -39,6 +41,19 @@ Verified verdictOf(const nlohmann::json& out, int level) {
     return v;
 }
 
+namespace {
+
+// The last line of text in `file` that is not blank.
+std::string lastLine(const std::string& file) {
+    std::ifstream in(file);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+    return last;
+}
+
+} // namespace
+
 struct ScenarioChecks::State {
     std::string game;
     int processes = 1;
@@ -47,12 +62,23 @@ struct ScenarioChecks::State {
     int running = 0;
     std::atomic<long> made{0};
 
-    std::string self; // this tool, for the recordings
+    std::string self;   // this tool, for the recordings
+    std::string assets; // the data folder every process is given
+
+    // The environment of a process: this one's, with BG_ASSET_DIR naming `assets`.
+    std::vector<std::string> environment() const {
+        std::vector<std::string> env;
+        for (char** e = environ; e && *e; ++e)
+            if (assets.empty() || std::strncmp(*e, "BG_ASSET_DIR=", 13) != 0) env.push_back(*e);
+        if (!assets.empty()) env.push_back("BG_ASSET_DIR=" + assets);
+        return env;
+    }
 
     // Runs `program` on `input` (written to a file, whose name is the last argument) in a process of its own;
-    // what it printed, or null when it failed.
+    // what it printed, or null when it failed, with `failure` saying how (and the last line the program
+    // wrote on its error stream).
     nlohmann::json runApart(const std::string& program, std::vector<std::string> args,
-                            const nlohmann::json& input) {
+                            const nlohmann::json& input, std::string& failure) {
         {
             std::unique_lock<std::mutex> lock(m);
             freed.wait(lock, [&] { return running < processes; });
@@ -71,40 +97,62 @@ struct ScenarioChecks::State {
         const std::string stem = (fs::temp_directory_path() / ("bg_solver-" + std::to_string(getpid()) + "-" +
                                                                std::to_string(made.fetch_add(1))))
                                      .string();
-        const std::string in = stem + ".json", outFile = stem + ".out";
+        const std::string in = stem + ".json", outFile = stem + ".out", errFile = stem + ".err";
         std::ofstream(in) << input.dump();
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         args.insert(args.begin(), program);
         args.push_back(in);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        std::vector<std::string> env = environment();
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
         pid_t pid = 0;
         nlohmann::json result;
-        if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ) == 0) {
+        const int started = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
+        if (started != 0) {
+            failure = program + " could not be started: " + std::strerror(started);
+        } else {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             std::ifstream got(outFile);
             std::stringstream text;
             text << got.rdbuf();
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            if (WIFSIGNALED(status))
+                failure = program + " crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+            else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                failure = program + " failed (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+            else
                 result = nlohmann::json::parse(text.str(), nullptr, false);
-            if (result.is_discarded()) result = nullptr;
+            if (result.is_discarded() || (failure.empty() && !result.is_object())) {
+                result = nullptr;
+                failure = program + " printed no result";
+            }
+            if (!failure.empty()) {
+                const std::string said = lastLine(errFile);
+                if (!said.empty()) failure += ": " + said;
+            }
         }
         posix_spawn_file_actions_destroy(&files);
         std::error_code ignored;
         fs::remove(in, ignored);
         fs::remove(outFile, ignored);
+        fs::remove(errFile, ignored);
         return result;
     }
 };
 
-ScenarioChecks::ScenarioChecks(const std::string& game, int processes) : s_(std::make_shared<State>()) {
+ScenarioChecks::ScenarioChecks(const std::string& game, int processes, const std::string& assets)
+    : s_(std::make_shared<State>()) {
+    s_->assets = assets;
     std::error_code ec;
     if (!game.empty() && fs::is_regular_file(game, ec) && access(game.c_str(), X_OK) == 0) {
         s_->game = game;
@@ -126,22 +174,32 @@ std::shared_future<Verified> ScenarioChecks::check(const nlohmann::json& scenari
         std::promise<Verified> here;
         std::string error;
         const auto s = parseScenario(scenario.dump(), ".", error);
-        here.set_value(s ? verdictOf(runScenario(*s, error), level) : Verified{});
+        Verified v;
+        if (s) {
+            const nlohmann::json result = runScenario(*s, error);
+            v = verdictOf(result, level);
+            if (!result.is_object()) v.failure = "the scenario runner gave no result: " + error;
+        } else
+            v.failure = "the scenario was refused: " + error;
+        here.set_value(v);
         return here.get_future().share();
     }
     std::shared_ptr<State> s = s_;
-    return std::async(
-               std::launch::async,
-               [s, scenario, level] {
-                   return verdictOf(s->runApart(s->game, {"--headless", "--scenario"}, scenario), level);
-               })
+    return std::async(std::launch::async,
+                      [s, scenario, level] {
+                          std::string failure;
+                          Verified v = verdictOf(
+                              s->runApart(s->game, {"--headless", "--scenario"}, scenario, failure), level);
+                          v.failure = failure;
+                          return v;
+                      })
         .share();
 }
 
-std::shared_future<PlayResult> ScenarioChecks::record(const LevelContext& ctx, const Line& line) {
+std::shared_future<Recorded> ScenarioChecks::record(const LevelContext& ctx, const Line& line) {
     if (!apart() || s_->self.empty()) {
-        std::promise<PlayResult> here;
-        here.set_value(playLine(ctx, line, true));
+        std::promise<Recorded> here;
+        here.set_value(Recorded{playLine(ctx, line, true), ""});
         return here.get_future().share();
     }
     std::shared_ptr<State> s = s_;
@@ -149,7 +207,11 @@ std::shared_future<PlayResult> ScenarioChecks::record(const LevelContext& ctx, c
     c.file = fs::absolute(ctx.file).string();
     const nlohmann::json job = lineJob(c, line);
     return std::async(std::launch::async,
-                      [s, job] { return playResultOf(s->runApart(s->self, {"--play-line"}, job)); })
+                      [s, job] {
+                          Recorded r;
+                          r.play = playResultOf(s->runApart(s->self, {"--play-line"}, job, r.failure));
+                          return r;
+                      })
         .share();
 }
 

@@ -17,6 +17,15 @@ struct Verified {
     bool won = false;
     int stars = 0;
     float seconds = 0; // game time from the level's clock start to the end
+    // Why the check could not be made (its process did not start, crashed or printed no result); empty
+    // when the game ran the scenario to its end. A failed check says nothing of the line.
+    std::string failure;
+};
+
+// A line as recorded by a process of this tool's own, or why it could not be.
+struct Recorded {
+    PlayResult play;
+    std::string failure;
 };
 
 // What a runner's result says of a scenario of level `level`.
@@ -25,8 +34,9 @@ Verified verdictOf(const nlohmann::json& result, int level);
 class ScenarioChecks {
   public:
     // `game`: the game's program ("" or missing: the checks run in this process); at most `processes` at a
-    // time.
-    ScenarioChecks(const std::string& game, int processes);
+    // time. `assets`: the game's data folder, handed to every process (BG_ASSET_DIR) so that each plays the
+    // levels with the same data as this one ("": theirs as they find it).
+    ScenarioChecks(const std::string& game, int processes, const std::string& assets = "");
     ~ScenarioChecks();
     // Whether the checks run in processes of their own.
     bool apart() const;
@@ -35,7 +45,7 @@ class ScenarioChecks {
     std::shared_future<Verified> check(const nlohmann::json& scenario);
     // Plays `line` through the real game at the fast pace and records it (playLine), in a process of this
     // tool's own (`--play-line FILE`), or in this process when the checks run here.
-    std::shared_future<PlayResult> record(const LevelContext& ctx, const Line& line);
+    std::shared_future<Recorded> record(const LevelContext& ctx, const Line& line);
 
     struct State;
 
