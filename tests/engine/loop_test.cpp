@@ -114,15 +114,17 @@ TEST(Loop, TheStageCoversAPhoneToEveryEdge) {
         int w, h;
         bool bars;
     };
-    for (Case c : {Case{1080, 2400, false}, Case{1082, 2402, false}, Case{1170, 2532, false},
-                   Case{1081, 2401, false}, Case{1440, 3200, false}, Case{1440, 3120, false},
-                   Case{1080, 2340, false}, Case{768, 1024, false}, Case{1233, 2880, true},
-                   Case{2532, 1170, true}, Case{1000, 1000, true}}) {
+    for (Case c :
+         {Case{1080, 2400, false}, Case{1082, 2402, false}, Case{1170, 2532, false}, Case{1081, 2401, false},
+          Case{1440, 3200, false}, Case{1440, 3120, false}, Case{1080, 2340, false}, Case{768, 1024, false},
+          Case{1233, 2880, true}, Case{2532, 1170, true}, Case{1000, 1000, true}}) {
         const float stageH = e.stageHeightFor(c.w, c.h);
         const StageViewport v = letterbox(c.w, c.h, 768, stageH);
-        const long right = std::lround(v.offsetX + 768 * v.scale), top = std::lround(v.offsetY + stageH * v.scale);
+        const long right = std::lround(v.offsetX + 768 * v.scale),
+                   top = std::lround(v.offsetY + stageH * v.scale);
         const bool covered = v.offsetX == 0 && v.offsetY == 0 && right >= c.w && top >= c.h;
-        EXPECT_EQ(covered, !c.bars) << c.w << "x" << c.h << ": stage " << stageH << ", " << right << " x " << top;
+        EXPECT_EQ(covered, !c.bars) << c.w << "x" << c.h << ": stage " << stageH << ", " << right << " x "
+                                    << top;
         if (covered) {
             EXPECT_LT(768 * v.scale - float(c.w), v.scale) << c.w << "x" << c.h;
             EXPECT_LT(stageH * v.scale - float(c.h), v.scale) << c.w << "x" << c.h;
