@@ -30,6 +30,7 @@
 #include "scenes/scene_table.hpp"
 #include "screens/create_screen.hpp"
 #include "screens/screen_controller.hpp"
+#include "screens/select_level.hpp"
 
 namespace bg {
 
@@ -95,8 +96,8 @@ void syncDataFolder() {
 
 // A screen that changed shape (a phone rotated, a window resized) gets a stage of its shape once the size has
 // held for a few frames (a rotation reports several sizes on its way). The screens without a game going on
-// are built again at the new shape; a level and the level-complete screen keep their stage, letterboxed,
-// until the next screen, so that nothing of the game in play is lost.
+// are built again at the new shape, each opening as the player left it; a level and the level-complete screen
+// keep their stage, letterboxed, until the next screen, so that nothing of the game in play is lost.
 void refitStage(WebGame& g) {
     const int w = g.sdl.screenWidth(), h = g.sdl.screenHeight();
     if (w != g.screenW || h != g.screenH) {
@@ -114,6 +115,11 @@ void refitStage(WebGame& g) {
     if (!cam || g.engine.pendingScene() >= 0 || cam->height == g.engine.stageHeightFor(w, h)) return;
     const int index = scene.buildIndex();
     if (index == scenes::Game || index == scenes::LevelComplete) return;
+    // What the player had open comes back on the new build: level selection's page, the Create screen's
+    // panel and its proof going on.
+    ScreenController* screen = ScreenController::find(scene);
+    if (auto* levels = dynamic_cast<SelectLevel*>(screen)) SelectLevel::reopenPage = levels->page;
+    if (auto* create = dynamic_cast<CreateScreen*>(screen)) create->holdForRefit();
     g.engine.loadScene(index);
     g.engine.applyPendingLoad();
 }

@@ -75,7 +75,13 @@ inline StageViewport letterbox(int screenWidth, int screenHeight, float stageWid
     float sx = static_cast<float>(screenWidth) / stageWidth;
     float sy = static_cast<float>(screenHeight) / stageHeight;
     v.scale = sx < sy ? sx : sy;
-    // Truncation of a positive, finite half-bar is well defined.
+    // A bar thinner than one unit of the stage is no bar but a dark line along the edge (a phone whose shape
+    // gives a stage of 1706.67 units gets 1706): the stage is scaled to cover the screen instead, and less
+    // than a unit of it goes past the edge.
+    const float bar = sx < sy ? static_cast<float>(screenHeight) - stageHeight * sx
+                              : static_cast<float>(screenWidth) - stageWidth * sy;
+    if (bar > 0 && bar < v.scale) v.scale = sx < sy ? sy : sx;
+    // Truncation of a finite half-bar is well defined; a stage past the edges starts at the corner.
     v.offsetX =
         static_cast<float>(static_cast<int>((static_cast<float>(screenWidth) - stageWidth * v.scale) * 0.5f));
     v.offsetY = static_cast<float>(

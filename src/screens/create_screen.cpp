@@ -70,10 +70,39 @@ void CreateScreen::start() {
     for (const char* name : {"settingsPanel", "proofPanel", "sharePanel", "ownPanel", "panelBackdrop"})
         if (auto* o = scene().find(name)) o->setActive(false);
     refresh();
+    if (s.refit.held) {
+        s.refit.held = false;
+        ownPage_ = s.refit.ownPage;
+        proof_ = std::move(s.refit.proof);
+        if (!s.refit.panel.empty()) openPanel(s.refit.panel, false);
+        if (s.refit.panel == "sharePanel") {
+            setText("shareCode", s.refit.shareCode);
+            setText("shareNote", s.refit.shareNote);
+            if (auto* o = scene().find("shareCopy")) o->setActive(s.refit.shareCopy);
+        }
+        s.refit.panel.clear();
+    }
     if (!s.linkRefused.empty()) {
         showRefusal(s.linkRefused);
         s.linkRefused.clear();
     }
+}
+
+void CreateScreen::holdForRefit() {
+    CreateSession& s = createSession();
+    s.refit.held = true;
+    s.refit.panel = panel_;
+    s.refit.ownPage = ownPage_;
+    s.refit.proof = std::move(proof_);
+    const auto text = [this](const char* name) {
+        SceneObject* o = scene().find(name);
+        auto* t = o ? o->getComponent<TextMesh>() : nullptr;
+        return t ? t->text : std::string();
+    };
+    s.refit.shareCode = text("shareCode");
+    s.refit.shareNote = text("shareNote");
+    SceneObject* copy = scene().find("shareCopy");
+    s.refit.shareCopy = !copy || copy->activeSelf();
 }
 
 void CreateScreen::onDestroy() {
@@ -153,13 +182,13 @@ void CreateScreen::refresh() {
     if (auto* o = scene().find("settingsFault")) o->setActive(settingsFault);
 }
 
-void CreateScreen::openPanel(const std::string& name) {
+void CreateScreen::openPanel(const std::string& name, bool pop) {
     for (const char* p : {"settingsPanel", "proofPanel", "sharePanel", "ownPanel"})
         if (auto* o = scene().find(p)) o->setActive(name == p);
     if (auto* b = scene().find("panelBackdrop")) b->setActive(!name.empty());
     panel_ = name;
     painting_ = false;
-    if (auto* o = scene().find(name)) fx::popIn(o, {1, 1, 1}, 0.3f, 0.85f);
+    if (auto* o = scene().find(name); o && pop) fx::popIn(o, {1, 1, 1}, 0.3f, 0.85f);
     refresh();
 }
 

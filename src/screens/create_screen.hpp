@@ -39,6 +39,16 @@ struct CreateSession {
     int levelBefore = 1;
     bool returning = false;
     bool watched = false; // the play was the proof's line played back
+    // What the screen hands to its next build at a new shape (a phone turned): the open panel, the own
+    // levels' page and the proof going on, which carries on there.
+    struct Held {
+        bool held = false;
+        std::string panel;
+        int ownPage = 0;
+        std::string shareCode, shareNote; // the share panel's words, set when it opened
+        bool shareCopy = true;
+        std::unique_ptr<editor::BackgroundProof> proof;
+    } refit;
 };
 CreateSession& createSession();
 
@@ -53,6 +63,8 @@ class CreateScreen : public ScreenController {
     void start() override;
     void update() override;
     void onDestroy() override;
+    // The screen is about to be built again at a new shape: what it has open is kept for the new build.
+    void holdForRefit();
 
     // Opens a share code (a link's ?play=, a pasted text): on success the level becomes the draft, is kept
     // as an imported own level and, with `play`, starts in the game. False, with the player's message, for a
@@ -111,7 +123,7 @@ class CreateScreen : public ScreenController {
     void refreshSettings();
     void refreshProof();
     void refreshOwn();
-    void openPanel(const std::string& name);
+    void openPanel(const std::string& name, bool pop = true);
     // The share panel open with a refused code's reason (the note over the board keeps to a short line).
     void showRefusal(const std::string& why);
     bool paintAt(Vec3 point);

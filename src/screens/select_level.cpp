@@ -40,10 +40,12 @@ int SelectLevel::levelsOpen() {
 
 void SelectLevel::start() {
     setUpQuitDialog();
+    if (reopenPage >= 1 && reopenPage <= kPages) page = reopenPage;
+    reopenPage = 0;
     for (int i = 0; i < kPages; ++i) {
         titles[std::size_t(i)] = Sprite::wrap(scene().find("title" + std::to_string(i + 1)));
         backgrounds[std::size_t(i)] = Sprite::wrap(scene().find("Background" + std::to_string(i + 1)));
-        if (i > 0) {
+        if (i != page - 1) {
             if (titles[std::size_t(i)]) {
                 titles[std::size_t(i)]->setAlpha(0);
                 fx::setTextAlpha(titles[std::size_t(i)]->gameObject(), 0);
@@ -52,6 +54,7 @@ void SelectLevel::start() {
         }
     }
     levelsHolder = Sprite::wrap(scene().find("levelsHolder"));
+    if (levelsHolder && page != 1) levelsHolder->setX(kPageX[std::size_t(page - 1)]);
     lockDisplay();
     showPageDots();
 }

@@ -26,6 +26,10 @@ class SelectLevel : public ScreenController, public SelectLevelStatics {
 
     void start() override;
 
+    // The page the next start opens at instead of the first (1 to kPages, 0 for none), read once: a screen
+    // built again at a new shape (a phone turned) shows the page the player had open.
+    static inline int reopenPage = 0;
+
     void onPreviousSet();
     void onNextSet();
     void onLevelSelected(const std::string& level);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/engine_fixture.hpp"
@@ -99,4 +101,37 @@ TEST(Loop, StageHeightFollowsTheAspect) {
     }
     e.stageHeightOverride = 1300;
     EXPECT_EQ(e.stageHeightFor(768, 1024), 1300);
+}
+
+// A phone whose shape asks for a stage of no whole number of units (360 x 800 wants 1706.67 and gets 1706)
+// still shows the stage to every edge: the window's stage rectangle (its edges rounded to whole pixels) is
+// the whole screen, and less than one unit of the stage goes past an edge. A screen whose shape really is
+// wider or taller than the stage keeps its bars.
+TEST(Loop, TheStageCoversAPhoneToEveryEdge) {
+    HeadlessPlatform p;
+    Engine e(p);
+    struct Case {
+        int w, h;
+        bool bars;
+    };
+    for (Case c :
+         {Case{1080, 2400, false}, Case{1082, 2402, false}, Case{1170, 2532, false}, Case{1081, 2401, false},
+          Case{1440, 3200, false}, Case{1440, 3120, false}, Case{1080, 2340, false}, Case{768, 1024, false},
+          Case{1233, 2880, true}, Case{2532, 1170, true}, Case{1000, 1000, true}}) {
+        const float stageH = e.stageHeightFor(c.w, c.h);
+        const StageViewport v = letterbox(c.w, c.h, 768, stageH);
+        const long right = std::lround(v.offsetX + 768 * v.scale),
+                   top = std::lround(v.offsetY + stageH * v.scale);
+        const bool covered = v.offsetX == 0 && v.offsetY == 0 && right >= c.w && top >= c.h;
+        EXPECT_EQ(covered, !c.bars) << c.w << "x" << c.h << ": stage " << stageH << ", " << right << " x "
+                                    << top;
+        if (covered) {
+            EXPECT_LT(768 * v.scale - float(c.w), v.scale) << c.w << "x" << c.h;
+            EXPECT_LT(stageH * v.scale - float(c.h), v.scale) << c.w << "x" << c.h;
+        } else {
+            // Real bars are at least a unit of the stage thick.
+            EXPECT_GE(std::max(float(c.w) - 768 * v.scale, float(c.h) - stageH * v.scale), v.scale)
+                << c.w << "x" << c.h;
+        }
+    }
 }
