@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "play/game_play_utils.hpp"
+#include "play/sprite_table.hpp"
 
 namespace bg {
 
@@ -23,49 +24,6 @@ BallList BoardSnapshot::spritesOf(const std::vector<BallId>& ids) const {
     return out;
 }
 
-namespace {
-
-// Sprite -> slot, open addressing over a power of two, kept between snapshots (one per thread).
-class SlotTable {
-  public:
-    void reset(std::size_t count) {
-        std::size_t size = 16;
-        while (size < count * 2)
-            size *= 2;
-        keys_.assign(size, nullptr);
-        values_.resize(size);
-        mask_ = size - 1;
-    }
-    // Inserts unless present; false when the sprite was there already.
-    bool insert(const Sprite* key, Slot value) {
-        for (std::size_t i = hash(key);; i = (i + 1) & mask_) {
-            if (keys_[i] == key) return false;
-            if (!keys_[i]) {
-                keys_[i] = key;
-                values_[i] = value;
-                return true;
-            }
-        }
-    }
-    Slot find(const Sprite* key) const {
-        for (std::size_t i = hash(key);; i = (i + 1) & mask_) {
-            if (keys_[i] == key) return values_[i];
-            if (!keys_[i]) return kNoSlot;
-        }
-    }
-
-  private:
-    std::size_t hash(const Sprite* key) const {
-        const auto v = reinterpret_cast<std::uintptr_t>(key);
-        return std::size_t((v >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;
-    }
-    std::vector<const Sprite*> keys_;
-    std::vector<Slot> values_;
-    std::size_t mask_ = 0;
-};
-
-} // namespace
-
 BoardSnapshot snapshotBoard(const BoardState& state) {
     BoardSnapshot snap;
     snapshotBoard(state, snap);
@@ -73,7 +31,7 @@ BoardSnapshot snapshotBoard(const BoardState& state) {
 }
 
 void snapshotBoard(const BoardState& state, BoardSnapshot& snap) {
-    thread_local SlotTable slots;
+    thread_local SpriteTable<Slot> slots; // one per thread
     BoardModel& m = snap.model;
     snap.sprites.clear();
     slots.reset(state.balls.size());
@@ -110,7 +68,7 @@ void snapshotBoard(const BoardState& state, BoardSnapshot& snap) {
         ModelBall& mb = m.balls[i];
         mb.cached = true;
         for (const SpriteRef& nb : it->second.neighbours) {
-            const Slot at = nb ? slots.find(nb.get()) : kNoSlot;
+            const Slot at = nb ? slots.find(nb.get(), kNoSlot) : kNoSlot;
             if (at != kNoSlot) mb.neighbours.push_back(at);
         }
     }
@@ -121,7 +79,7 @@ void snapshotBoard(const BoardState& state, BoardSnapshot& snap) {
         m.holders.push_back({h->refName(), p.x, p.y});
     }
     m.launcher = kNoSlot;
-    if (state.ballShoot) m.launcher = slots.find(state.ballShoot.get());
+    if (state.ballShoot) m.launcher = slots.find(state.ballShoot.get(), kNoSlot);
     m.hasStage = GamePlayUtils::stage != nullptr;
     m.stageHeight = m.hasStage ? GamePlayUtils::stage->height() : 1024.0f;
     m.newLine = state.newLine;

@@ -11,6 +11,7 @@
 
 #include "base/log.hpp"
 #include "base/math.hpp"
+#include "play/sprite_table.hpp"
 
 namespace bg::GamePlayUtils {
 namespace {
@@ -147,34 +148,6 @@ void spare(CacheMap::node_type node) {
     if (spareEntries().size() < 1024) spareEntries().push_back(std::move(node));
 }
 
-// A set of sprites, open addressing over a power of two, its storage kept between builds.
-class SeenSet {
-  public:
-    void reset(std::size_t count) {
-        std::size_t size = 16;
-        while (size < count * 2)
-            size *= 2;
-        keys_.assign(size, nullptr);
-        mask_ = size - 1;
-    }
-    // False when the sprite was in the set already.
-    bool insert(const Sprite* key) {
-        const auto v = reinterpret_cast<std::uintptr_t>(key);
-        for (std::size_t i = std::size_t((v >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask_;;
-             i = (i + 1) & mask_) {
-            if (keys_[i] == key) return false;
-            if (!keys_[i]) {
-                keys_[i] = key;
-                return true;
-            }
-        }
-    }
-
-  private:
-    std::vector<const Sprite*> keys_;
-    std::size_t mask_ = 0;
-};
-
 // The entry of `b`, made (from a spare when there is one) if it has none.
 CacheEntry& entryFor(const SpriteRef& b) {
     auto it = _cacheData.find(b.get());
@@ -210,7 +183,7 @@ void initialiseAllCache() {
     present.assign(n, 0);
     lists.assign(n, nullptr);
     counts.assign(n, 0);
-    static SeenSet seen;
+    static SpriteTable<char> seen; // a set: the value is unused
     seen.reset(n);
     bool repeated = false;
     std::size_t listed = 0;
